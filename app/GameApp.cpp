@@ -1,0 +1,1 @@
+// Game start-up glue: filled in by the runtime.

@@ -1,0 +1,28 @@
+# Third-party libraries, all from Debian 12 packages (see scripts/setup.sh).
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+
+# Bullet's CONFIG package is broken on Debian 12; the module mode works.
+find_package(Bullet MODULE REQUIRED)
+
+# Recast/Detour ship no CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+
+find_path(STB_INCLUDE_DIR stb/stb_truetype.h PATHS /usr/include REQUIRED)
+
+add_library(duskvane_deps_engine INTERFACE)
+target_include_directories(duskvane_deps_engine SYSTEM INTERFACE
+  ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}/recastnavigation ${STB_INCLUDE_DIR})
+target_link_libraries(duskvane_deps_engine INTERFACE
+  PkgConfig::PUGIXML OpenSSL::Crypto ${BULLET_LIBRARIES}
+  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY} Threads::Threads)
+add_library(duskvane::deps_engine ALIAS duskvane_deps_engine)
+
+add_library(duskvane_deps_game INTERFACE)
+target_link_libraries(duskvane_deps_game INTERFACE PkgConfig::PUGIXML OpenSSL::Crypto)
+add_library(duskvane::deps_game ALIAS duskvane_deps_game)

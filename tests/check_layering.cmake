@@ -1,0 +1,12 @@
+# Fails when a file under engine/ includes a header of the game folders.
+file(GLOB_RECURSE files ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(core|story|persistence|player|characters|items|world|text|ui|menu|services|app)/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine/ includes game headers:\n${bad}")
+endif()
