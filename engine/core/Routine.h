@@ -1,0 +1,217 @@
+// Timed routines: C++20 coroutines owned by a component and resumed by the frame loop.
+//
+//   dv::Routine Blink() { while (true) { co_await dv::WaitForSeconds(0.5f); Toggle(); } }
+//   StartRoutine(Blink());
+//
+// A routine lives in its owner's list and dies with it: it is destroyed when the owner's object
+// is deactivated or destroyed, when it is stopped, or when the component is destroyed. A member
+// routine also remembers the component it was called on and never resumes once that component
+// is gone, even when it was started on another component.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace dv {
+
+class Component;
+class RoutineScheduler;
+
+namespace detail {
+
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until };
+
+struct RoutineState {
+    std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
+    std::coroutine_handle<> current; ///< the innermost routine, the one to resume
+    Component* owner = nullptr;
+    Handle<Component> bound;         ///< the component a member routine was called on
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    int64_t armed = 0;               ///< frame (or fixed step) the wait began in
+    std::function<bool()> until;     ///< true = resume (WaitWhile is stored negated)
+    bool running = false;
+    bool finished = false;
+    bool dead = false;
+    uint64_t id = 0;
+};
+
+} // namespace detail
+
+/// A routine not yet started. Move-only; dropping it unstarted destroys its frame.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        detail::RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation; ///< the routine that awaits this one
+        Handle<Component> bound;
+
+        promise_type() = default;
+        template <class First, class... Rest> promise_type(First& first, Rest&...) {
+            if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<First>>)
+                bound = Handle<Component>(const_cast<std::remove_cvref_t<First>*>(&first));
+        }
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        auto final_suspend() noexcept {
+            struct Final {
+                bool await_ready() noexcept { return false; }
+                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                    promise_type& p = h.promise();
+                    if (p.continuation && !p.failed) {
+                        p.state->current = p.continuation;
+                        return p.continuation;
+                    }
+                    if (p.state) p.state->finished = true;
+                    return std::noop_coroutine();
+                }
+                void await_resume() noexcept {}
+            };
+            return Final{};
+        }
+        void return_void() {}
+        void unhandled_exception();
+        bool failed = false;
+    };
+
+    using Handle_t = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    // Awaiting a routine runs it as a nested step of the caller's routine.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle_t parent) noexcept {
+        promise_type& child = handle_.promise();
+        child.state = parent.promise().state;
+        child.continuation = parent;
+        if (!child.bound) child.bound = parent.promise().bound;
+        child.state->current = handle_;
+        return handle_;
+    }
+    void await_resume() const noexcept {}
+
+private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle_t h) : handle_(h) {}
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle_t Release() { return std::exchange(handle_, {}); }
+
+    Handle_t handle_;
+};
+
+/// Refers to a started routine; reads as not running once it finished or was stopped.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+
+private:
+    friend class RoutineScheduler;
+    friend class Component;
+    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
+    std::weak_ptr<detail::RoutineState> state_;
+};
+
+namespace detail {
+template <WaitKind Kind> struct SimpleWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle_t h) const noexcept {
+        RoutineState* s = h.promise().state;
+        s->wait = Kind;
+        s->armed = Kind == WaitKind::FixedStep ? Time::FixedStepCount() : Time::FrameCount();
+        s->current = h;
+    }
+    void await_resume() const noexcept {}
+};
+
+struct TimedWait {
+    double seconds;
+    bool real;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle_t h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct ConditionWait {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle_t h) {
+        RoutineState* s = h.promise().state;
+        s->wait = WaitKind::Until;
+        s->until = std::move(condition);
+        s->armed = Time::FrameCount();
+        s->current = h;
+    }
+    void await_resume() const noexcept {}
+};
+} // namespace detail
+
+/// Resumes in the next frame's routine step.
+inline detail::SimpleWait<detail::WaitKind::NextFrame> WaitNextFrame() { return {}; }
+/// Resumes after all per-frame and late steps of this frame (after rendering).
+inline detail::SimpleWait<detail::WaitKind::EndOfFrame> WaitForEndOfFrame() { return {}; }
+/// Resumes after the next fixed physics step.
+inline detail::SimpleWait<detail::WaitKind::FixedStep> WaitForFixedUpdate() { return {}; }
+/// Scaled seconds: stands still while the time scale is 0.
+inline detail::TimedWait WaitForSeconds(double seconds) { return {seconds, false}; }
+/// Real seconds, unaffected by the time scale.
+inline detail::TimedWait WaitForSecondsRealtime(double seconds) { return {seconds, true}; }
+/// Checked once a frame in the routine step; resumes as soon as the condition holds.
+inline detail::ConditionWait WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline detail::ConditionWait WaitWhile(std::function<bool()> condition) {
+    return {[c = std::move(condition)] { return !c(); }};
+}
+
+/// Owns every started routine and resumes them in start order at the frame loop's steps.
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(Component& owner);
+
+    void RunFrameStep();      ///< next-frame, timed and condition waits
+    void RunEndOfFrameStep(); ///< end-of-frame waits
+    void RunFixedStep();      ///< fixed-step waits
+    void Clear();             ///< destroys every routine (engine shutdown)
+
+    size_t ActiveCount() const;
+    static RoutineScheduler* Current();
+
+private:
+    void Resume(detail::RoutineState& s);
+    void Kill(detail::RoutineState& s);
+    void RunKind(bool (*ready)(const detail::RoutineState&, double, double), detail::WaitKind kind);
+    void Compact();
+
+    std::vector<std::shared_ptr<detail::RoutineState>> states_;
+    uint64_t nextId_ = 0;
+    int passDepth_ = 0;
+    bool needsCompact_ = false;
+};
+
+} // namespace dv

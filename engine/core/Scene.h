@@ -1,0 +1,70 @@
+// A scene: the objects of one location or menu. While a scene is being built (not yet live) its
+// objects are inactive in the hierarchy and receive no callbacks; Activate() wakes them all.
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dv {
+
+class Scene {
+public:
+    explicit Scene(std::string name, bool live = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::string& Path() const { return path_; } ///< asset path of the file it came from, if any
+    void SetPath(std::string path) { path_ = std::move(path); }
+    bool IsLive() const { return live_; }
+
+    /// Creates an object (active) as a root or under `parent`. Pass a transform subclass for
+    /// interface objects.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr,
+                                 std::unique_ptr<Transform> transform = nullptr);
+
+    const std::vector<Transform*>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    /// First object with this name that is active in the hierarchy, in creation order.
+    GameObject* Find(std::string_view name) const;
+    /// Components of type T on objects active in the hierarchy (or all objects), in creation order.
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            for (auto& c : o->components_)
+                if (!c->destroyed_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyed_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    /// Makes a scene that was built offline live: every active object wakes, in hierarchy order.
+    void Activate();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Transform;
+
+    std::string name_;
+    std::string path_;
+    bool live_;
+    std::vector<std::unique_ptr<GameObject>> objects_; ///< creation order
+    std::vector<Transform*> roots_;                    ///< sibling order of the roots
+};
+
+} // namespace dv
