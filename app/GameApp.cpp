@@ -1,1 +1,131 @@
-// Game start-up glue: filled in by the runtime.
+#include "app/GameApp.h"
+
+#include "app/SandboxScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/FrameRunner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+namespace Duskvane {
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string LaunchUsage() {
+    return "usage: duskvane [options]\n"
+           "  --headless          run without a window or sound\n"
+           "  --frames N          stop after N frames\n"
+           "  --fixed-dt S        advance exactly S seconds per frame (deterministic)\n"
+           "  --seed N            seed of the random source\n"
+           "  --scene NAME        start in the scene NAME\n"
+           "  --data-dir DIR      keep saves, logs and settings' data in DIR\n"
+           "  --state-hash        print a hash of the scene state at the end\n"
+           "  --version           print the version\n"
+           "  --help              this text\n";
+}
+
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            auto* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number >= 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--fixed-dt") {
+            auto* v = value("seconds");
+            if (!v) return std::nullopt;
+            if (!ParseDouble(*v, o.fixedDt) || !(o.fixedDt > 0) || o.fixedDt > 1) {
+                error = "--fixed-dt needs seconds between 0 and 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            auto* v = value("a number");
+            if (!v) return std::nullopt;
+            uint32_t seed = 0;
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--scene") {
+            auto* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
+        } else if (a == "--data-dir") {
+            auto* v = value("a directory");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--state-hash") {
+            o.printStateHash = true;
+        } else if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int RunGame(const LaunchOptions& options) {
+    if (options.showVersion) {
+        std::cout << "duskvane 0.1.0\n";
+        return 0;
+    }
+    dv::Application::SetHeadless(true); // the window front end switches this off when it exists
+    if (options.seed) dv::Random::Global().InitState(*options.seed);
+
+    auto scene = BuildSandboxScene(options.scene.empty() ? "Sandbox" : options.scene);
+    if (!scene) return 1;
+    dv::Engine engine;
+    engine.ReplaceScene(std::move(scene));
+
+    dv::FrameRunner::InstallSignalHandlers();
+    dv::FrameRunnerDef def;
+    def.frames = options.frames;
+    def.fixedDt = options.fixedDt;
+    if (!options.headless && def.fixedDt <= 0) dv::Application::SetTargetFrameRate(60);
+    const int64_t ran = dv::FrameRunner::Run(engine, def);
+    dv::Log::Info("ran ", ran, " frames");
+    if (options.printStateHash) std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
+    return 0;
+}
+
+} // namespace Duskvane

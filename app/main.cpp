@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include "app/GameApp.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = Duskvane::ParseLaunchOptions(args, error);
+    if (!options) {
+        std::cerr << "duskvane: " << error << "\n\n" << Duskvane::LaunchUsage();
+        return 2;
+    }
+    if (options->showHelp) {
+        std::cout << Duskvane::LaunchUsage();
+        return 0;
+    }
+    return Duskvane::RunGame(*options);
+}
