@@ -12,11 +12,6 @@ uint32_t& FreeHead() {
 }
 } // namespace
 
-std::vector<ObjectSlot>& ObjectTable::Slots() {
-    static std::vector<ObjectSlot> slots(1);
-    return slots;
-}
-
 uint32_t ObjectTable::Allocate(Object* object, uint32_t& generation) {
     auto& slots = Slots();
     uint32_t& head = FreeHead();

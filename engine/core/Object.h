@@ -33,7 +33,8 @@ public:
     }
 
 private:
-    static std::vector<ObjectSlot>& Slots();
+    static std::vector<ObjectSlot>& Slots() { return slots_; }
+    static inline std::vector<ObjectSlot> slots_{1}; ///< slot 0 is reserved so that it can mean "no slot"
 };
 
 } // namespace detail

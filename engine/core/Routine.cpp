@@ -27,6 +27,15 @@ void detail::TimedWait::await_suspend(Routine::Handle_t h) const noexcept {
     s->wakeAt = (real ? Time::UnscaledTime() : Time::ScaledTime()) + seconds;
     s->armed = Time::FrameCount();
     s->current = h;
+    EnqueueWait(s);
+}
+
+void detail::EnqueueWait(RoutineState* s) {
+    RoutineScheduler::Queue q = s->wait == WaitKind::EndOfFrame ? RoutineScheduler::EndOfFrameQueue
+                                : s->wait == WaitKind::FixedStep ? RoutineScheduler::FixedQueue
+                                                                 : RoutineScheduler::FrameQueue;
+    s->queued = true;
+    s->scheduler->queues_[q].push_back(s);
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -47,6 +56,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->current = h;
     s->owner = &owner;
     s->bound = h.promise().bound;
+    s->checkBound = s->bound.Key() != 0 && s->bound.Get() != &owner; // the owner's death kills it anyway
+    s->scheduler = this;
     s->id = ++nextId_;
     h.promise().state = s.get();
     states_.push_back(s);
@@ -58,7 +69,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Resume(detail::RoutineState& s) {
     // A member routine never runs on once the component it belongs to is gone.
-    if (s.bound.Key() != 0 && !s.bound) {
+    if (s.checkBound && !s.bound) {
         Kill(s);
         return;
     }
@@ -93,53 +104,59 @@ void RoutineScheduler::StopAll(Component& owner) {
     for (auto* s : copy) Kill(*s);
 }
 
-void RoutineScheduler::RunKind(bool (*ready)(const detail::RoutineState&, double, double), detail::WaitKind) {
-    const double scaled = Time::ScaledTime();
-    const double real = Time::UnscaledTime();
+template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
+    // Waits begun while the queue runs land on the fresh queue: they are for a later pass.
+    std::vector<detail::RoutineState*> batch = std::move(spare_);
+    batch.clear();
+    batch.swap(queues_[q]);
     ++passDepth_;
-    const size_t n = states_.size(); // routines started during the pass already ran to their first wait
-    for (size_t i = 0; i < n; ++i) {
-        detail::RoutineState* s = states_[i].get();
-        if (s->dead || s->running || !s->root) continue;
-        if (ready(*s, scaled, real)) Resume(*s);
+    for (detail::RoutineState* s : batch) {
+        if (s->dead || !s->root) {
+            s->queued = false;
+            continue;
+        }
+        if (!ready(*s)) {
+            queues_[q].push_back(s);
+            continue;
+        }
+        s->queued = false;
+        Resume(*s);
     }
     --passDepth_;
+    spare_ = std::move(batch);
     Compact();
 }
 
 void RoutineScheduler::RunFrameStep() {
     constexpr double slack = 1e-9; // 0.1 added ten times must reach 1.0
-    RunKind(
-        [](const detail::RoutineState& s, double scaled, double real) {
-            if (s.armed >= Time::FrameCount()) return false; // never in the frame the wait began
-            switch (s.wait) {
-            case detail::WaitKind::NextFrame: return true;
-            case detail::WaitKind::ScaledSeconds: return scaled + slack >= s.wakeAt;
-            case detail::WaitKind::RealSeconds: return real + slack >= s.wakeAt;
-            case detail::WaitKind::Until: return s.until && s.until();
-            default: return false;
-            }
-        },
-        detail::WaitKind::None);
+    const int64_t frame = Time::FrameCount();
+    const double scaled = Time::ScaledTime();
+    const double real = Time::UnscaledTime();
+    RunQueue(FrameQueue, [&](const detail::RoutineState& s) {
+        if (s.armed >= frame) return false; // never in the frame the wait began
+        switch (s.wait) {
+        case detail::WaitKind::NextFrame: return true;
+        case detail::WaitKind::ScaledSeconds: return scaled + slack >= s.wakeAt;
+        case detail::WaitKind::RealSeconds: return real + slack >= s.wakeAt;
+        case detail::WaitKind::Until: return s.until && s.until();
+        default: return false;
+        }
+    });
 }
 
 void RoutineScheduler::RunEndOfFrameStep() {
-    RunKind([](const detail::RoutineState& s, double, double) { return s.wait == detail::WaitKind::EndOfFrame; },
-            detail::WaitKind::EndOfFrame);
+    RunQueue(EndOfFrameQueue, [](const detail::RoutineState&) { return true; });
 }
 
 void RoutineScheduler::RunFixedStep() {
-    RunKind(
-        [](const detail::RoutineState& s, double, double) {
-            return s.wait == detail::WaitKind::FixedStep && s.armed < Time::FixedStepCount();
-        },
-            detail::WaitKind::FixedStep);
+    const int64_t step = Time::FixedStepCount();
+    RunQueue(FixedQueue, [step](const detail::RoutineState& s) { return s.armed < step; });
 }
 
 void RoutineScheduler::Compact() {
     if (passDepth_ > 0 || !needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(states_, [](const std::shared_ptr<detail::RoutineState>& s) { return !s->root; });
+    std::erase_if(states_, [](const std::shared_ptr<detail::RoutineState>& s) { return !s->root && !s->queued; });
 }
 
 void RoutineScheduler::Clear() {

@@ -28,6 +28,10 @@ namespace detail {
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
+struct RoutineState;
+/// Puts a routine that just began a wait on its scheduler's queue for that wait.
+void EnqueueWait(RoutineState* state);
+
 struct RoutineState {
     std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
     std::coroutine_handle<> current; ///< the innermost routine, the one to resume
@@ -37,6 +41,9 @@ struct RoutineState {
     double wakeAt = 0;
     int64_t armed = 0;               ///< frame (or fixed step) the wait began in
     std::function<bool()> until;     ///< true = resume (WaitWhile is stored negated)
+    RoutineScheduler* scheduler = nullptr;
+    bool checkBound = false;         ///< bound to a component other than the owner
+    bool queued = false;             ///< on one of the scheduler's wait queues
     bool running = false;
     bool finished = false;
     bool dead = false;
@@ -142,6 +149,7 @@ template <WaitKind Kind> struct SimpleWait {
         s->wait = Kind;
         s->armed = Kind == WaitKind::FixedStep ? Time::FixedStepCount() : Time::FrameCount();
         s->current = h;
+        EnqueueWait(s);
     }
     void await_resume() const noexcept {}
 };
@@ -163,6 +171,7 @@ struct ConditionWait {
         s->until = std::move(condition);
         s->armed = Time::FrameCount();
         s->current = h;
+        EnqueueWait(s);
     }
     void await_resume() const noexcept {}
 };
@@ -203,12 +212,16 @@ public:
     static RoutineScheduler* Current();
 
 private:
+    friend void detail::EnqueueWait(detail::RoutineState*);
+    enum Queue { FrameQueue, EndOfFrameQueue, FixedQueue, QueueCount };
     void Resume(detail::RoutineState& s);
     void Kill(detail::RoutineState& s);
-    void RunKind(bool (*ready)(const detail::RoutineState&, double, double), detail::WaitKind kind);
+    template <class Ready> void RunQueue(Queue q, Ready ready);
     void Compact();
 
     std::vector<std::shared_ptr<detail::RoutineState>> states_;
+    std::vector<detail::RoutineState*> queues_[QueueCount];
+    std::vector<detail::RoutineState*> spare_;
     uint64_t nextId_ = 0;
     int passDepth_ = 0;
     bool needsCompact_ = false;

@@ -8,6 +8,19 @@ namespace dv {
 
 class Engine;
 
+namespace detail {
+struct TimeState {
+    float delta = 0, unscaledDelta = 0, smoothDelta = 0;
+    float fixedDelta = 0.02f;
+    float timeScale = 1;
+    float maxDelta = 1.0f / 3.0f;
+    double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0;
+    int64_t frameCount = 0;
+    int64_t fixedStepCount = 0;
+    bool inFixedStep = false;
+};
+} // namespace detail
+
 class Time {
 public:
     static float DeltaTime() { return S().inFixedStep ? S().fixedDelta : S().delta; } ///< scaled
@@ -30,17 +43,9 @@ public:
 
 private:
     friend class Engine;
-    struct State {
-        float delta = 0, unscaledDelta = 0, smoothDelta = 0;
-        float fixedDelta = 0.02f;
-        float timeScale = 1;
-        float maxDelta = 1.0f / 3.0f;
-        double time = 0, unscaledTime = 0, fixedTime = 0, realtime = 0;
-        int64_t frameCount = 0;
-        int64_t fixedStepCount = 0;
-        bool inFixedStep = false;
-    };
-    static State& S();
+    using State = detail::TimeState;
+    static State& S() { return state_; }
+    static inline State state_{};
 };
 
 } // namespace dv
