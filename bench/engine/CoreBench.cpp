@@ -26,6 +26,7 @@ public:
         }
     }
     int ticks = 0;
+    std::function<void()> callback;
 };
 
 // One engine frame with 10,000 updating components (Update list dispatch plus the frame's fixed cost).
@@ -67,13 +68,18 @@ void BM_RoutineResume10k(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume10k);
 
-// Floor: one std::function call per routine.
+// Floor: the callback design routines replace: one std::function per waiting component, held by
+// the same components and called once a frame.
 void BM_RoutineResume10k_Baseline(benchmark::State& state) {
-    std::vector<int> ticks(kCount);
-    std::vector<std::function<void()>> fns;
-    for (int i = 0; i < kCount; ++i) fns.emplace_back([&ticks, i] { ++ticks[size_t(i)]; });
+    dv::Engine engine;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < kCount; ++i) {
+        auto* w = engine.ActiveScene().CreateGameObject("w")->AddComponent<Waiter>();
+        w->callback = [w] { ++w->ticks; };
+        waiters.push_back(w);
+    }
     for (auto _ : state) {
-        for (auto& f : fns) f();
+        for (Waiter* w : waiters) w->callback();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);

@@ -28,8 +28,7 @@ Engine::~Engine() {
     // Unload the scene with its destroy steps, then drop every routine still held.
     if (scene_) {
         for (auto* s : systems_) s->SceneUnloading(*scene_);
-        const auto roots = scene_->roots_;
-        for (Transform* r : roots) KillObject(r->GetGameObject());
+        KillAll(*scene_);
     }
     routines_.Clear();
     FreeGraveyard();
@@ -201,17 +200,34 @@ void Engine::KillObject(GameObject& go) {
     }
     // Detach the tree and hand its memory to the graveyard (freed at the end of the frame).
     Transform& t = go.GetTransform();
-    auto& siblings = t.SiblingList();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
-    t.parent_ = nullptr;
-    auto& objects = go.scene_->objects_;
-    for (GameObject* o : tree) {
-        auto it = std::find_if(objects.begin(), objects.end(), [o](auto& p) { return p.get() == o; });
-        if (it != objects.end()) {
-            graveyard_.push_back(std::move(*it));
-            objects.erase(it);
-        }
+    if (!(bulkKill_ && !t.parent_)) { // a bulk kill drops all roots at once
+        auto& siblings = t.SiblingList();
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
     }
+    t.parent_ = nullptr;
+    if (bulkKill_) return; // the caller sweeps the scene once for all
+    SweepDestroyed(*go.scene_);
+}
+
+void Engine::SweepDestroyed(Scene& scene) {
+    auto& objects = scene.objects_;
+    size_t w = 0;
+    for (size_t r = 0; r < objects.size(); ++r) {
+        if (objects[r]->destroyed_)
+            graveyard_.push_back(std::move(objects[r]));
+        else
+            objects[w++] = std::move(objects[r]);
+    }
+    objects.resize(w);
+}
+
+void Engine::KillAll(Scene& scene) {
+    bulkKill_ = true;
+    const auto roots = scene.roots_;
+    for (Transform* r : roots) KillObject(r->GetGameObject());
+    bulkKill_ = false;
+    scene.roots_.clear();
+    SweepDestroyed(scene);
 }
 
 void Engine::KillComponent(Component& c) {
@@ -308,8 +324,7 @@ void Engine::Step(double realDeltaSeconds) {
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     if (scene_) {
         for (auto* s : systems_) s->SceneUnloading(*scene_);
-        const auto roots = scene_->roots_;
-        for (Transform* r : roots) KillObject(r->GetGameObject());
+        KillAll(*scene_);
         delayed_.clear();
         FreeGraveyard();
     }

@@ -87,6 +87,8 @@ private:
     void DisableComponent(Component& c);
     void KillObject(GameObject& go);
     void KillComponent(Component& c);
+    void KillAll(Scene& scene);
+    void SweepDestroyed(Scene& scene);
     void ScheduleDestroy(Object* object, float delay);
     void DropFromList(Component& c, int list);
     void AddToLists(Component& c);
@@ -115,6 +117,7 @@ private:
     double fixedAccumulator_ = 0;
     double smoothAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool bulkKill_ = false;
     bool quitDelivered_ = false;
     Engine* previous_ = nullptr;
 };

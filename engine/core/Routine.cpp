@@ -38,9 +38,15 @@ void detail::EnqueueWait(RoutineState* s) {
     s->scheduler->queues_[q].push_back(s);
 }
 
+detail::RoutineState* RoutineHandle::State() const {
+    auto& slots = RoutineScheduler::slots_;
+    if (slot_ == 0 || slot_ >= slots.size() || slots[slot_].generation != generation_) return nullptr;
+    return slots[slot_].state;
+}
+
 bool RoutineHandle::IsRunning() const {
-    auto s = state_.lock();
-    return s && !s->dead && s->root;
+    detail::RoutineState* s = State();
+    return s && !s->dead;
 }
 
 RoutineScheduler::RoutineScheduler() = default;
@@ -48,21 +54,42 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineScheduler* RoutineScheduler::Current() { return Engine::HasCurrent() ? &Engine::Current().Routines() : nullptr; }
 
+uint32_t RoutineScheduler::AllocateSlot(detail::RoutineState* s) {
+    uint32_t index;
+    if (freeSlot_ != 0) {
+        index = freeSlot_;
+        freeSlot_ = slots_[index].nextFree;
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].state = s;
+    return index;
+}
+
+void RoutineScheduler::ReleaseSlot(uint32_t index) {
+    detail::RoutineSlot& slot = slots_[index];
+    slot.state = nullptr;
+    if (++slot.generation == 0) slot.generation = 1;
+    slot.nextFree = freeSlot_;
+    freeSlot_ = index;
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     auto h = routine.Release();
     if (!h) return {};
-    auto s = std::make_shared<detail::RoutineState>();
+    detail::RoutineState* s = &h.promise().self;
     s->root = h;
     s->current = h;
     s->owner = &owner;
     s->bound = h.promise().bound;
     s->checkBound = s->bound.Key() != 0 && s->bound.Get() != &owner; // the owner's death kills it anyway
     s->scheduler = this;
-    s->id = ++nextId_;
-    h.promise().state = s.get();
-    states_.push_back(s);
-    owner.routines_.push_back(s.get());
-    RoutineHandle handle{std::weak_ptr<detail::RoutineState>(s)};
+    s->slot = AllocateSlot(s);
+    h.promise().state = s;
+    owner.routines_.push_back(s);
+    ++live_;
+    RoutineHandle handle(s->slot, slots_[s->slot].generation);
     Resume(*s); // runs to its first wait, as a call would
     return handle;
 }
@@ -81,22 +108,28 @@ void RoutineScheduler::Resume(detail::RoutineState& s) {
 }
 
 void RoutineScheduler::Kill(detail::RoutineState& s) {
-    if (!s.root) return;
-    s.dead = true;
-    needsCompact_ = true;
-    if (s.running) return; // destroyed by Resume once it suspends
-    if (s.owner) {
-        auto& list = s.owner->routines_;
-        list.erase(std::remove(list.begin(), list.end(), &s), list.end());
-        s.owner = nullptr;
+    if (!s.dead) {
+        s.dead = true;
+        --live_;
+        ReleaseSlot(s.slot);
+        if (s.owner) {
+            auto& list = s.owner->routines_;
+            list.erase(std::remove(list.begin(), list.end(), &s), list.end());
+            s.owner = nullptr;
+        }
     }
-    s.until = nullptr;
+    // The state lives in the frame: a frame still on a queue (or running) goes when it comes off.
+    if (s.running || s.queued) return;
+    DestroyFrame(s);
+}
+
+void RoutineScheduler::DestroyFrame(detail::RoutineState& s) {
     auto root = std::exchange(s.root, {});
-    root.destroy();
+    if (root) root.destroy(); // s is gone from here on
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (auto s = handle.state_.lock()) Kill(*s);
+    if (auto* s = handle.State()) Kill(*s);
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
@@ -109,10 +142,10 @@ template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
     std::vector<detail::RoutineState*> batch = std::move(spare_);
     batch.clear();
     batch.swap(queues_[q]);
-    ++passDepth_;
     for (detail::RoutineState* s : batch) {
-        if (s->dead || !s->root) {
+        if (s->dead) {
             s->queued = false;
+            if (!s->running) DestroyFrame(*s);
             continue;
         }
         if (!ready(*s)) {
@@ -122,9 +155,7 @@ template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
         s->queued = false;
         Resume(*s);
     }
-    --passDepth_;
     spare_ = std::move(batch);
-    Compact();
 }
 
 void RoutineScheduler::RunFrameStep() {
@@ -153,21 +184,18 @@ void RoutineScheduler::RunFixedStep() {
     RunQueue(FixedQueue, [step](const detail::RoutineState& s) { return s.armed < step; });
 }
 
-void RoutineScheduler::Compact() {
-    if (passDepth_ > 0 || !needsCompact_) return;
-    needsCompact_ = false;
-    std::erase_if(states_, [](const std::shared_ptr<detail::RoutineState>& s) { return !s->root && !s->queued; });
-}
-
 void RoutineScheduler::Clear() {
-    ++passDepth_;
-    for (size_t i = 0; i < states_.size(); ++i) Kill(*states_[i]);
-    --passDepth_;
-    Compact();
+    for (size_t i = 1; i < slots_.size(); ++i)
+        if (detail::RoutineState* s = slots_[i].state; s && s->scheduler == this) Kill(*s);
+    for (auto& queue : queues_) {
+        for (detail::RoutineState* s : queue) {
+            s->queued = false;
+            DestroyFrame(*s);
+        }
+        queue.clear();
+    }
 }
 
-size_t RoutineScheduler::ActiveCount() const {
-    return size_t(std::count_if(states_.begin(), states_.end(), [](auto& s) { return s->root && !s->dead; }));
-}
+size_t RoutineScheduler::ActiveCount() const { return live_; }
 
 } // namespace dv

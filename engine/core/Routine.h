@@ -33,21 +33,29 @@ struct RoutineState;
 void EnqueueWait(RoutineState* state);
 
 struct RoutineState {
-    std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
+    // Hot fields first: the frame loop reads these for every waiting routine.
     std::coroutine_handle<> current; ///< the innermost routine, the one to resume
-    Component* owner = nullptr;
-    Handle<Component> bound;         ///< the component a member routine was called on
+    std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;
-    int64_t armed = 0;               ///< frame (or fixed step) the wait began in
-    std::function<bool()> until;     ///< true = resume (WaitWhile is stored negated)
-    RoutineScheduler* scheduler = nullptr;
     bool checkBound = false;         ///< bound to a component other than the owner
     bool queued = false;             ///< on one of the scheduler's wait queues
     bool running = false;
     bool finished = false;
     bool dead = false;
-    uint64_t id = 0;
+    int64_t armed = 0;               ///< frame (or fixed step) the wait began in
+    double wakeAt = 0;
+    RoutineScheduler* scheduler = nullptr;
+    Component* owner = nullptr;
+    Handle<Component> bound;         ///< the component a member routine was called on
+    std::function<bool()> until;     ///< true = resume (WaitWhile is stored negated)
+    uint32_t slot = 0;               ///< in the handle table
+};
+
+/// Table behind RoutineHandle: a slot per started routine, its generation bumped when it ends.
+struct RoutineSlot {
+    RoutineState* state = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
 };
 
 } // namespace detail
@@ -56,6 +64,7 @@ struct RoutineState {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
+        detail::RoutineState self;          ///< used when this is the outermost routine: kept in its frame
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation; ///< the routine that awaits this one
         Handle<Component> bound;
@@ -137,8 +146,10 @@ public:
 private:
     friend class RoutineScheduler;
     friend class Component;
-    explicit RoutineHandle(std::weak_ptr<detail::RoutineState> s) : state_(std::move(s)) {}
-    std::weak_ptr<detail::RoutineState> state_;
+    RoutineHandle(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}
+    detail::RoutineState* State() const;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
 };
 
 namespace detail {
@@ -217,14 +228,16 @@ private:
     void Resume(detail::RoutineState& s);
     void Kill(detail::RoutineState& s);
     template <class Ready> void RunQueue(Queue q, Ready ready);
-    void Compact();
+    void DestroyFrame(detail::RoutineState& s);
+    static uint32_t AllocateSlot(detail::RoutineState* s);
+    static void ReleaseSlot(uint32_t slot);
 
-    std::vector<std::shared_ptr<detail::RoutineState>> states_;
+    friend class RoutineHandle;
+    static inline std::vector<detail::RoutineSlot> slots_{1}; ///< slot 0 means "none"
+    static inline uint32_t freeSlot_ = 0;
     std::vector<detail::RoutineState*> queues_[QueueCount];
     std::vector<detail::RoutineState*> spare_;
-    uint64_t nextId_ = 0;
-    int passDepth_ = 0;
-    bool needsCompact_ = false;
+    size_t live_ = 0;
 };
 
 } // namespace dv
