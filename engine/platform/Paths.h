@@ -1,0 +1,34 @@
+// Where the game keeps its files, and the two file operations everything persistent goes through.
+// The directories are resolved once and created on first use; writes replace a file whole or not at all.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dv {
+
+class Paths {
+public:
+    /// Saves and other persistent data. Order: override (--data-dir), $DUSKVANE_DATA_DIR,
+    /// $XDG_DATA_HOME/duskvane, $HOME/.local/share/duskvane. Falls back to a temp dir with a warning.
+    static std::filesystem::path DataDir();
+    /// Preferences and the device id. Order: override, $DUSKVANE_CONFIG_DIR, $XDG_CONFIG_HOME/duskvane,
+    /// $HOME/.config/duskvane. Falls back to a temp dir with a warning.
+    static std::filesystem::path ConfigDir();
+
+    static void SetDataDirOverride(const std::filesystem::path& dir);   ///< empty path clears it
+    static void SetConfigDirOverride(const std::filesystem::path& dir); ///< empty path clears it
+    static void ResetForTests(); ///< drops overrides and resolved directories
+
+    /// Replaces `target` with `bytes` through a synced temp file in the same directory. On failure the
+    /// old file is untouched, no temp file is left, and `error` (if given) says why.
+    static bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
+                                std::string* error = nullptr);
+    /// Whole file as bytes; empty optional and `error` set when it is missing or unreadable.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file,
+                                               std::string* error = nullptr);
+};
+
+} // namespace dv

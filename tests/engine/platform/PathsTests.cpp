@@ -1,0 +1,209 @@
+// Where data and config go, and the atomic file replacement every persistent file relies on.
+#include "engine/platform/Paths.h"
+
+#include "LogCapture.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
+
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dv::Paths;
+
+std::set<std::string> Entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct DirKind {
+    const char* name;
+    fs::path (*get)();
+    void (*setOverride)(const fs::path&);
+    const char* ownEnv;
+    const char* xdgEnv;
+    fs::path homeSuffix;
+};
+
+void PrintTo(const DirKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+const DirKind dirKinds[] = {
+    {"DataDir", &Paths::DataDir, &Paths::SetDataDirOverride, "DUSKVANE_DATA_DIR", "XDG_DATA_HOME",
+     ".local/share"},
+    {"ConfigDir", &Paths::ConfigDir, &Paths::SetConfigDirOverride, "DUSKVANE_CONFIG_DIR", "XDG_CONFIG_HOME",
+     ".config"},
+};
+
+class PathsDirTest : public ::testing::TestWithParam<DirKind> {
+protected:
+    void SetUp() override { Paths::ResetForTests(); }
+    void TearDown() override { Paths::ResetForTests(); }
+
+    TempDir temp;
+    ScopedEnv home{"HOME", (temp / "home").string()};
+    ScopedEnv own{GetParam().ownEnv, (temp / "own").string()};
+    ScopedEnv xdg{GetParam().xdgEnv, (temp / "xdg").string()};
+};
+
+TEST_P(PathsDirTest, FlagBeatsOwnVariableBeatsXdgBeatsHomeAndEachIsCreated) {
+    const DirKind& kind = GetParam();
+    kind.setOverride(temp / "flag");
+    EXPECT_EQ(kind.get(), temp / "flag");
+    EXPECT_TRUE(fs::is_directory(temp / "flag"));
+
+    Paths::ResetForTests();
+    EXPECT_EQ(kind.get(), temp / "own");
+
+    own.Set(std::nullopt);
+    Paths::ResetForTests();
+    EXPECT_EQ(kind.get(), temp / "xdg" / "duskvane");
+
+    xdg.Set(std::nullopt);
+    Paths::ResetForTests();
+    EXPECT_EQ(kind.get(), temp / "home" / kind.homeSuffix / "duskvane");
+    EXPECT_TRUE(fs::is_directory(temp / "home" / kind.homeSuffix / "duskvane"));
+}
+
+TEST_P(PathsDirTest, EmptyOrRelativeXdgValueIsIgnoredInFavourOfHome) {
+    const DirKind& kind = GetParam();
+    own.Set(std::nullopt);
+    for (const char* value : {"", "relative/dir"}) {
+        SCOPED_TRACE(value);
+        xdg.Set(value);
+        Paths::ResetForTests();
+        EXPECT_EQ(kind.get(), temp / "home" / kind.homeSuffix / "duskvane");
+    }
+}
+
+TEST_P(PathsDirTest, DirectoryThatCannotBeCreatedFallsBackToATempDirWithAWarning) {
+    const DirKind& kind = GetParam();
+    ASSERT_TRUE(Paths::WriteFileAtomic(temp / "plain-file", "x"));
+    ScopedEnv tmpdir("TMPDIR", (temp / "tmp").string()); // keeps the fallback inside this test's dir
+    fs::create_directory(temp / "tmp");
+    LogCapture log;
+    kind.setOverride(temp / "plain-file" / "sub");
+    fs::path dir = kind.get();
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(dir.string().rfind((temp / "tmp").string(), 0), 0u) << dir;
+    EXPECT_EQ(log.Count(dv::LogLevel::Warning, (temp / "plain-file" / "sub").string()), 1) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathsDirTest, ::testing::ValuesIn(dirKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathsFiles, WriteReplacesTheWholeFileAndLeavesNoTempBehind) {
+    TempDir temp;
+    const fs::path file = temp / "data.bin";
+    const std::string binary("with\0nul\xff and more", 19);
+    ASSERT_TRUE(Paths::WriteFileAtomic(file, "a much longer first version of the file"));
+    std::string error;
+    ASSERT_TRUE(Paths::WriteFileAtomic(file, binary, &error)) << error;
+    EXPECT_EQ(Paths::ReadFile(file), binary);
+    EXPECT_EQ(Entries(temp.path), std::set<std::string>{"data.bin"});
+}
+
+TEST(PathsFiles, ReadingAMissingFileOrADirectoryFailsWithTheReason) {
+    TempDir temp;
+    for (const fs::path& path : {temp / "missing.xml", temp.path}) {
+        SCOPED_TRACE(path.string());
+        std::string error;
+        EXPECT_FALSE(Paths::ReadFile(path, &error).has_value());
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+}
+
+// Each case prepares a target whose replacement must fail, with "old" as what must survive.
+struct FailedWrite {
+    const char* name;
+    std::function<fs::path(const TempDir&)> prepare;
+    std::function<void(const fs::path&)> expectUntouched;
+    std::string errorPart;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void ExpectOldFile(const fs::path& target) {
+    EXPECT_EQ(Paths::ReadFile(target), "old");
+}
+
+const FailedWrite failedWrites[] = {
+    {"TargetIsADirectory",
+     [](const TempDir& t) {
+         fs::create_directory(t / "prefs.xml");
+         Paths::WriteFileAtomic(t / "prefs.xml" / "inside", "old");
+         return t / "prefs.xml";
+     },
+     [](const fs::path& target) {
+         EXPECT_TRUE(fs::is_directory(target));
+         ExpectOldFile(target / "inside");
+     },
+     "cannot replace"},
+    // The temp name is the target's plus a suffix, so a name near the limit leaves no room for it.
+    {"TempFileNameIsTooLong",
+     [](const TempDir& t) {
+         fs::path target = t / std::string(250, 'p');
+         std::ofstream(target) << "old";
+         return target;
+     },
+     &ExpectOldFile, "cannot create a temp file"},
+    {"DirectoryIsMissing", [](const TempDir& t) { return t / "missing" / "prefs.xml"; },
+     [](const fs::path& target) { EXPECT_FALSE(fs::exists(target.parent_path())); },
+     "cannot create a temp file"},
+};
+
+class PathsFailedWriteTest : public ::testing::TestWithParam<FailedWrite> {};
+
+TEST_P(PathsFailedWriteTest, KeepsTheOldFileRemovesTheTempAndSaysWhy) {
+    TempDir temp;
+    const fs::path target = GetParam().prepare(temp);
+    const std::set<std::string> before = Entries(temp.path);
+    std::string error;
+    EXPECT_FALSE(Paths::WriteFileAtomic(target, "new contents", &error));
+    EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+    EXPECT_NE(error.find(target.filename().string()), std::string::npos) << error;
+    GetParam().expectUntouched(target);
+    EXPECT_EQ(Entries(temp.path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathsFailedWriteTest, ::testing::ValuesIn(failedWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file size limit makes write() fail part way, as a full disk would; it binds root too.
+TEST(PathsFiles, WriteThatFailsPartWayKeepsTheOldFileAndRemovesTheTemp) {
+    TempDir temp;
+    const fs::path target = temp / "prefs.xml";
+    ASSERT_TRUE(Paths::WriteFileAtomic(target, "old"));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = Paths::WriteFileAtomic(target, std::string(64 * 1024, 'n'), &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(Paths::ReadFile(target), "old");
+    EXPECT_EQ(Entries(temp.path), std::set<std::string>{"prefs.xml"});
+}
+
+} // namespace
