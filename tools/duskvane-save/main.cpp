@@ -1,0 +1,117 @@
+// duskvane-save: encrypts and decrypts save files with the game's own cipher, for support and
+// debugging. Uses the same pass phrase the game does ($DUSKVANE_SAVE_KEY overrides it).
+// Exit codes: 0 done, 1 the operation failed, 2 bad command line.
+#include "core/ProtectionManager.h"
+#include "engine/platform/Paths.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Duskvane::ProtectionManager;
+using Args = std::span<const std::string_view>;
+
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitUsage = 2;
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+
+int Fail(const std::string& message) {
+    std::cerr << "duskvane-save: " << message << '\n';
+    return exitFailed;
+}
+
+std::optional<std::string> ReadInput(std::string_view path) {
+    std::string error;
+    std::optional<std::string> bytes = dv::Paths::ReadFile(std::filesystem::path(path), &error);
+    if (!bytes) Fail("cannot read input: " + error);
+    return bytes;
+}
+
+int WriteOutput(std::string_view path, std::string_view bytes) {
+    std::string error;
+    if (!dv::Paths::WriteFileAtomic(std::filesystem::path(path), bytes, &error))
+        return Fail("cannot write output: " + error);
+    return exitOk;
+}
+
+int EncryptCommand(Args args) {
+    std::optional<std::string> text = ReadInput(args[0]);
+    if (!text) return exitFailed;
+    // The game encrypts texts, not files: a byte-order mark an editor put in front is not part of it.
+    std::string_view plain = *text;
+    if (plain.starts_with(utf8Bom)) plain.remove_prefix(utf8Bom.size());
+    return WriteOutput(args[1], ProtectionManager::Encrypt(plain));
+}
+
+int DecryptCommand(Args args) {
+    std::optional<std::string> base64 = ReadInput(args[0]);
+    if (!base64) return exitFailed;
+    std::optional<std::string> plain;
+    try {
+        plain = ProtectionManager::Decrypt(*base64);
+    } catch (const ProtectionManager::DecodeError& e) {
+        return Fail("'" + std::string(args[0]) + "' is not an encrypted save (" + e.what() + ")");
+    }
+    if (!plain) return Fail("cannot decrypt '" + std::string(args[0]) + "': wrong key or damaged file");
+    return WriteOutput(args[1], *plain);
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view summary;
+    size_t argumentCount;
+    int (*run)(Args);
+};
+
+const Command commands[] = {
+    {"encrypt", "IN OUT", "encrypt the text file IN into the save file OUT", 2, EncryptCommand},
+    {"decrypt", "IN OUT", "decrypt the save file IN into the text file OUT", 2, DecryptCommand},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: duskvane-save COMMAND ARGS...\n\ncommands:\n";
+    for (const Command& c : commands) {
+        std::string head = std::string(c.name) + " " + std::string(c.arguments);
+        out << "  " << head << std::string(head.size() < 20 ? 20 - head.size() : 1, ' ') << c.summary << '\n';
+    }
+    out << "\nThe pass phrase is the game's own; DUSKVANE_SAVE_KEY overrides it.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> all(argv + 1, argv + argc);
+    if (all.empty()) {
+        PrintUsage(std::cerr);
+        return exitUsage;
+    }
+    if (all[0] == "help" || all[0] == "--help" || all[0] == "-h") {
+        PrintUsage(std::cout);
+        return exitOk;
+    }
+    for (const Command& c : commands) {
+        if (c.name != all[0]) continue;
+        Args args = Args(all).subspan(1);
+        if (args.size() != c.argumentCount) {
+            std::cerr << "duskvane-save: " << c.name << " takes " << c.arguments << "\n\n";
+            PrintUsage(std::cerr);
+            return exitUsage;
+        }
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            return Fail(e.what());
+        }
+    }
+    std::cerr << "duskvane-save: unknown command '" << all[0] << "'\n\n";
+    PrintUsage(std::cerr);
+    return exitUsage;
+}
