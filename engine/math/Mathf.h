@@ -12,12 +12,22 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f; ///< tolerance for "equal enough" floats near 1
 
-inline constexpr float Clamp(float value, float lo, float hi) { return value < lo ? lo : (value > hi ? hi : value); }
-inline constexpr int Clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
-inline constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline constexpr float Clamp(float value, float lo, float hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+inline constexpr int Clamp(int value, int lo, int hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+inline constexpr float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 
 /// Where value lies between a and b, clamped to 0..1; 0 when a == b.
 inline constexpr float InverseLerp(float a, float b, float value) {
@@ -25,7 +35,9 @@ inline constexpr float InverseLerp(float a, float b, float value) {
 }
 
 /// 1 for zero and positive values, -1 otherwise.
-inline constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+inline constexpr float Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 /// Steps current toward target by at most maxDelta, never past it.
 inline float MoveTowards(float current, float target, float maxDelta) {
@@ -65,7 +77,9 @@ inline float DeltaAngle(float current, float target) {
 }
 
 /// Lerp that takes the short way round; t clamped to 0..1.
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 /// MoveTowards for angles: turns the short way and lands exactly on target.
 inline float MoveTowardsAngle(float current, float target, float maxDelta) {
@@ -101,9 +115,15 @@ inline int SaturateToInt(float f) {
 }
 } // namespace Detail
 
-inline int RoundToInt(float f) { return Detail::SaturateToInt(Round(f)); }
-inline int FloorToInt(float f) { return Detail::SaturateToInt(std::floor(f)); }
-inline int CeilToInt(float f) { return Detail::SaturateToInt(std::ceil(f)); }
+inline int RoundToInt(float f) {
+    return Detail::SaturateToInt(Round(f));
+}
+inline int FloorToInt(float f) {
+    return Detail::SaturateToInt(std::floor(f));
+}
+inline int CeilToInt(float f) {
+    return Detail::SaturateToInt(std::ceil(f));
+}
 
 /// Hermite ease between from and to; t clamped to 0..1.
 inline constexpr float SmoothStep(float from, float to, float t) {

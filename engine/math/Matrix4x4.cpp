@@ -8,7 +8,9 @@ namespace dv {
 
 namespace {
 
-int ClampIndex(int index) { return index < 0 ? 0 : (index > 3 ? 3 : index); }
+int ClampIndex(int index) {
+    return index < 0 ? 0 : (index > 3 ? 3 : index);
+}
 
 // 2x2 sub-determinants of the top (s) and bottom (c) row pairs: the determinant and every cofactor
 // are built from these. Kept in double so ill-conditioned transforms keep their precision.
@@ -103,7 +105,8 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
     return r;
 }
 
-Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float nearPlane,
+                           float farPlane) {
     if (left == right || bottom == top || nearPlane == farPlane) return identity();
     Matrix4x4 r = identity();
     r(0, 0) = 2.0f / (right - left);
@@ -146,7 +149,8 @@ bool Matrix4x4::TryInverse(Matrix4x4& out) const {
          -a(3, 0) * s[3] + a(3, 1) * s[1] - a(3, 2) * s[0], a(2, 0) * s[3] - a(2, 1) * s[1] + a(2, 2) * s[0]},
     };
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) out(row, col) = static_cast<float>(b[row][col] * k);
+        for (int col = 0; col < 4; ++col)
+            out(row, col) = static_cast<float>(b[row][col] * k);
     return true;
 }
 
@@ -159,11 +163,14 @@ Matrix4x4 Matrix4x4::Inverse() const {
 Matrix4x4 Matrix4x4::Transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) r(col, row) = (*this)(row, col);
+        for (int col = 0; col < 4; ++col)
+            r(col, row) = (*this)(row, col);
     return r;
 }
 
-float Matrix4x4::Determinant() const { return static_cast<float>(Minors(*this).det); }
+float Matrix4x4::Determinant() const {
+    return static_cast<float>(Minors(*this).det);
+}
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     Vector4 r = (*this) * Vector4{p, 1.0f};
@@ -208,7 +215,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, col);
+            for (int k = 0; k < 4; ++k)
+                sum += a(row, k) * b(k, col);
             r(row, col) = sum;
         }
     return r;
@@ -230,7 +238,8 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
 std::ostream& operator<<(std::ostream& out, const Matrix4x4& matrix) {
     for (int row = 0; row < 4; ++row) {
         out << (row == 0 ? "[" : " ");
-        for (int col = 0; col < 4; ++col) out << (col ? ", " : "") << matrix(row, col);
+        for (int col = 0; col < 4; ++col)
+            out << (col ? ", " : "") << matrix(row, col);
         out << (row == 3 ? "]" : "\n");
     }
     return out;

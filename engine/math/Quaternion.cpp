@@ -40,8 +40,8 @@ Vector3 Quaternion::EulerAngles() const {
     float n2 = Dot(*this, *this);
     if (!(n2 >= 1e-10f)) return Vector3::zero();
     // Rotation matrix entries of the normalised quaternion, in double so the extraction adds no error
-    // of its own. For R = Ry(yaw) Rx(pitch) Rz(roll):
-    //   R12 = -sin(pitch), R02 / R22 = tan(yaw), R10 / R11 = tan(roll).
+    // of its own. For R = Ry(yaw) Rx(pitch) Rz(roll): R12 = -sin(pitch) and R02 / R22 = tan(yaw);
+    // with roll 0, also -R20 / R00 = tan(yaw).
     double inv = 1.0 / std::sqrt(static_cast<double>(n2));
     double qx = x * inv, qy = y * inv, qz = z * inv, qw = w * inv;
     double r00 = 1.0 - 2.0 * (qy * qy + qz * qz);
@@ -56,15 +56,20 @@ Vector3 Quaternion::EulerAngles() const {
     double pitch = std::atan2(-r12, cosPitch);
     double yaw;
     double roll;
-    // Near pitch +-90 yaw and roll turn about the same axis and only their sum (or difference) is
-    // defined; put it all in yaw. The threshold balances float noise in the general formula against
-    // the error of dropping the roll.
-    if (cosPitch < 2e-4) {
-        roll = 0.0;
+    // At pitch +-90 yaw and roll turn about the same axis and only their sum (or difference) is
+    // defined; put it all in yaw and read roll 0.
+    if (cosPitch < 5e-6) {
         yaw = std::atan2(-r20, r00);
+        roll = 0.0;
     } else {
-        roll = std::atan2(r10, r11);
         yaw = std::atan2(r02, r22);
+        // Roll is the turn left over once yaw and pitch are undone. Near the lock yaw is noisy;
+        // reading roll from the remainder (rather than from R10 / R11) cancels that noise.
+        double sy = std::sin(yaw * 0.5), cy = std::cos(yaw * 0.5);
+        double sx = std::sin(pitch * 0.5), cx = std::cos(pitch * 0.5);
+        double restZ = cy * cx * qz + sy * sx * qw - cy * sx * qy + sy * cx * qx;
+        double restW = cy * cx * qw + cy * sx * qx + sy * cx * qy - sy * sx * qz;
+        roll = 2.0 * std::atan2(restZ, restW);
     }
     const double toDeg = 180.0 / 3.14159265358979323846;
     return {Mathf::NormalizeAngle360(static_cast<float>(pitch * toDeg)),
@@ -167,7 +172,8 @@ Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     Quaternion q = b.Normalized();
     if (Dot(p, q) < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
     float s = 1.0f - t;
-    return Quaternion{s * p.x + t * q.x, s * p.y + t * q.y, s * p.z + t * q.z, s * p.w + t * q.w}.Normalized();
+    return Quaternion{s * p.x + t * q.x, s * p.y + t * q.y, s * p.z + t * q.z, s * p.w + t * q.w}
+        .Normalized();
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {

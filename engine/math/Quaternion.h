@@ -94,7 +94,9 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
-constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+constexpr bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
     return out << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';

@@ -8,7 +8,9 @@ namespace dv {
 
 namespace {
 
-uint32_t RotateLeft(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+uint32_t RotateLeft(uint32_t v, int k) {
+    return (v << k) | (v >> (32 - k));
+}
 
 uint64_t SplitMix64(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);

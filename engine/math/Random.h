@@ -33,12 +33,13 @@ public:
     float Range(float min, float max);
     /// Uniform integer in [min, max], both ends included, unbiased; min > max swaps them.
     int RangeInclusive(int min, int max);
-    /// Uniform integer in [min, maxExclusive), unbiased, for picking from a list; min when the range is empty.
+    /// Uniform integer in [min, maxExclusive), unbiased, for picking from a list; min when the range is
+    /// empty.
     int RangeExclusive(int min, int maxExclusive);
 
-    Vector2 InsideUnitCircle();  ///< uniform over the disc of radius 1
-    Vector3 InsideUnitSphere();  ///< uniform over the ball of radius 1
-    Vector3 OnUnitSphere();      ///< uniform unit direction
+    Vector2 InsideUnitCircle();   ///< uniform over the disc of radius 1
+    Vector3 InsideUnitSphere();   ///< uniform over the ball of radius 1
+    Vector3 OnUnitSphere();       ///< uniform unit direction
     Quaternion RotationUniform(); ///< uniform over all orientations, normalised
 
     /// Shared generator for gameplay that has no generator of its own; seeded by the game at start.

@@ -1,5 +1,6 @@
 // Axis-aligned 2D rectangle (UI layout, screen regions) given by its corner (x, y) and size.
-// Containment is half-open: the min edges are inside, the max edges are not, so tiled rects never share a point.
+// Containment is half-open: the min edges are inside, the max edges are not, so tiled rects never share a
+// point.
 #pragma once
 
 #include "engine/math/Vector2.h"
@@ -15,7 +16,8 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(float x_, float y_, float width_, float height_)
+        : x(x_), y(y_), width(width_), height(height_) {}
     constexpr Rect(const Vector2& position_, const Vector2& size_)
         : x(position_.x), y(position_.y), width(size_.x), height(size_.y) {}
 
@@ -46,7 +48,9 @@ struct Rect {
 constexpr bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-constexpr bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+constexpr bool operator!=(const Rect& a, const Rect& b) {
+    return !(a == b);
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
     return out << "(x:" << r.x << ", y:" << r.y << ", width:" << r.width << ", height:" << r.height << ')';

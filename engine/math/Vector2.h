@@ -31,10 +31,26 @@ struct Vector2 {
     static constexpr Vector2 right() { return {1.0f, 0.0f}; }
 
     constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
@@ -48,7 +64,9 @@ struct Vector2 {
     void Normalize() { *this = Normalized(); }
 
     static constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(const Vector2& a, const Vector2& b) { return Vector2{a.x - b.x, a.y - b.y}.Magnitude(); }
+    static float Distance(const Vector2& a, const Vector2& b) {
+        return Vector2{a.x - b.x, a.y - b.y}.Magnitude();
+    }
     static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
@@ -58,7 +76,8 @@ struct Vector2 {
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
         Vector2 to{target.x - current.x, target.y - current.y};
         float sqr = to.SqrMagnitude();
-        if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta)) return target;
+        if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))
+            return target;
         float k = maxDistanceDelta / std::sqrt(sqr);
         return {current.x + to.x * k, current.y + to.y * k};
     }
@@ -82,8 +101,12 @@ struct Vector2 {
         return {onNormal.x * k, onNormal.y * k};
     }
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
-    static Vector2 Min(const Vector2& a, const Vector2& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)}; }
-    static Vector2 Max(const Vector2& a, const Vector2& b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)}; }
+    static Vector2 Min(const Vector2& a, const Vector2& b) {
+        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y)};
+    }
+    static Vector2 Max(const Vector2& a, const Vector2& b) {
+        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+    }
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
         if (v.SqrMagnitude() <= maxLength * maxLength) return v;
         Vector2 n = v.Normalized();
@@ -99,16 +122,32 @@ struct Vector2 {
     }
 };
 
-constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator*(const Vector2& v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, const Vector2& v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(const Vector2& v, float s) { return {v.x / s, v.y / s}; }
-constexpr bool operator==(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
-constexpr bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator*(const Vector2& v, float s) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, const Vector2& v) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(const Vector2& v, float s) {
+    return {v.x / s, v.y / s};
+}
+constexpr bool operator==(const Vector2& a, const Vector2& b) {
+    return a.x == b.x && a.y == b.y;
+}
+constexpr bool operator!=(const Vector2& a, const Vector2& b) {
+    return !(a == b);
+}
 
 /// Lifts a 2D vector into 3D with z = 0.
-constexpr Vector3 ToVector3(const Vector2& v) { return {v.x, v.y, 0.0f}; }
+constexpr Vector3 ToVector3(const Vector2& v) {
+    return {v.x, v.y, 0.0f};
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Vector2& v) {
     return out << '(' << v.x << ", " << v.y << ')';
