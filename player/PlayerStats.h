@@ -1,0 +1,37 @@
+// The player's vital values and attributes (one per game scene). Only the attributes that the story
+// analytics read so far, with their ranges; health, satiety, experience and sleep come with the
+// player attributes Part.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Mathf.h"
+
+namespace Duskvane {
+
+// Derives from dv::Component until the game's MyBehaviour base exists.
+class PlayerStats : public dv::ComponentT<PlayerStats> {
+public:
+    static PlayerStats* Instance() { return instance.Get(); }
+
+    int Accuracy = 0; ///< 0..100; a plain field, the stats panel stops at 100
+
+    int Interval() const { return interval; }
+    void SetInterval(int value) { interval = dv::Mathf::Clamp(value, 0, 100); }
+    int Luck() const { return luck; }
+    void SetLuck(int value) { luck = dv::Mathf::Clamp(value, 0, 100); }
+    int Money() const { return money; }
+    void SetMoney(int value) { money = dv::Mathf::Clamp(value, 0, 1000000); }
+
+    void Awake() override { instance = this; }
+    const char* TypeName() const override { return "PlayerStats"; }
+
+    // The save loader writes these directly, without the setters' rules.
+    int interval = 0; ///< 0..100, shortens the pause between attacks
+    int luck = 0;     ///< 0..100, improves chest loot
+    int money = 0;    ///< 0..1,000,000
+
+private:
+    static inline dv::Handle<PlayerStats> instance;
+};
+
+} // namespace Duskvane
