@@ -1,0 +1,204 @@
+#include "services/AnalyticsEventsHelper.h"
+
+#include "core/TypeConverter.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "services/LocalAnalyticsService.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace Duskvane {
+
+namespace {
+
+struct HelperState {
+    bool wasInitialized = false;
+    std::future<AnalyticsDependencyCheck> pendingCheck;
+    std::shared_ptr<AnalyticsService> service; ///< the service handle; none until the check succeeded
+};
+
+HelperState& State() {
+    static HelperState state;
+    return state;
+}
+
+const char* StatusName(AnalyticsDependencyStatus status) {
+    switch (status) {
+    case AnalyticsDependencyStatus::Available: return "Available";
+    case AnalyticsDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case AnalyticsDependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case AnalyticsDependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+const char* PlaceName(AnalyticsEventsHelper::ConfigurationPlaceType place) {
+    switch (place) {
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Initial: return "Initial";
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Menu: return "Menu";
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Game: return "Game";
+    }
+    return "Initial";
+}
+
+std::string TypeNameOf(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+std::string IdOf(const dv::Handle<InventoryContent::Item>& item) { return item ? item->ID : std::string(); }
+
+} // namespace
+
+void AnalyticsEventsHelper::Initialize() {
+    if (State().wasInitialized) return;
+    // Resolved here on the main thread; the background task only touches the files.
+    std::filesystem::path dataDir;
+    try {
+        dataDir = dv::Paths::DataDir();
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+    InitializeWith(std::async(std::launch::async,
+                              [dataDir] { return LocalAnalyticsService::CheckDependencies(dataDir); }));
+}
+
+void AnalyticsEventsHelper::InitializeWith(std::future<AnalyticsDependencyCheck> check) {
+    HelperState& state = State();
+    if (state.wasInitialized) return;
+    state.wasInitialized = true;
+    state.pendingCheck = std::move(check);
+}
+
+AnalyticsService* AnalyticsEventsHelper::Service() {
+    HelperState& state = State();
+    if (state.pendingCheck.valid() &&
+        state.pendingCheck.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        AnalyticsDependencyCheck result;
+        try {
+            result = state.pendingCheck.get();
+        } catch (const std::exception& e) {
+            LogException(e);
+        }
+        if (result.status == AnalyticsDependencyStatus::Available && result.service)
+            state.service = std::move(result.service);
+        else
+            dv::Log::Error("[AnalyticsEventsHelper] Could not resolve all analytics dependencies: ",
+                           StatusName(result.status));
+    }
+    return state.service.get();
+}
+
+bool AnalyticsEventsHelper::IsSendingEnabled() { return Service() != nullptr; }
+
+bool AnalyticsEventsHelper::WaitForDependencyCheck() {
+    if (State().pendingCheck.valid()) State().pendingCheck.wait();
+    return IsSendingEnabled();
+}
+
+void AnalyticsEventsHelper::Send(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    AnalyticsService* service = Service();
+    if (!service) return;
+    try {
+        service->LogEvent(name, parameters);
+    } catch (const std::exception& e) {
+        dv::Log::Warning("[AnalyticsEventsHelper] event ", name, " not sent: ", e.what());
+    }
+}
+
+void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place, std::string_view movement,
+                                                   std::string_view rotation, std::string_view sensitivity,
+                                                   std::string_view quality) {
+    Send(ConfigurationEvent, {{"place", std::string(PlaceName(place))},
+                              {"movement", std::string(movement)},
+                              {"rotation", std::string(rotation)},
+                              {"sensitivity", std::string(sensitivity)},
+                              {"quality", std::string(quality)}});
+}
+
+std::string AnalyticsEventsHelper::StoryEventName(StoryManager::StoryPhase storyPhase) {
+    return ("SE_" + StoryManager::PhaseName(storyPhase)).substr(0, maxEventNameLength);
+}
+
+void AnalyticsEventsHelper::SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy,
+                                           int agility, int luck, const InventoryContent& inventoryContent) {
+    if (!Service()) return; // no need to build the inventory text
+    Send(StoryEventName(storyPhase), {{"m", int64_t(money)},
+                                      {"acc", int64_t(accuracy)},
+                                      {"ag", int64_t(agility)},
+                                      {"l", int64_t(luck)},
+                                      {"inv", GetSerializedInventory(inventoryContent)}});
+}
+
+void AnalyticsEventsHelper::SendFailEvent(StoryManager::StoryPhase storyPhase, float health) {
+    Send(failEvent, {{"phase", StoryManager::PhaseName(storyPhase)}, {"hp", TypeConverter::FloatToString(health)}});
+}
+
+void AnalyticsEventsHelper::SendRespawnEvent(StoryManager::StoryPhase storyPhase) {
+    Send(respawnEvent, {{"phase", StoryManager::PhaseName(storyPhase)}});
+}
+
+void AnalyticsEventsHelper::SendFpsEvent(double avgFps, std::string_view qualityLevel) {
+    Send(fpsEvent, {{"c", avgFps}, {"l", std::string(qualityLevel)}});
+}
+
+void AnalyticsEventsHelper::SendReviewEvent() { Send(reviewEvent, {}); }
+
+std::string AnalyticsEventsHelper::GetSerializedInventory(const InventoryContent& inventoryContent) {
+    const InventoryContent& inv = inventoryContent;
+    std::string text;
+    if (inv.Outfit) text += "otf:" + IdOf(inv.Outfit) + "; \n";
+    if (inv.ItemInSlot1) text += "s1:" + IdOf(inv.ItemInSlot1) + "; \n";
+    if (inv.ItemInSlot2) text += "s2:" + IdOf(inv.ItemInSlot2) + "; \n";
+    for (size_t i = 0; i < inv.ItemsInBag.size(); ++i) {
+        if (!inv.ItemsInBag[i]) continue;
+        const int count = i < inv.CountInBagSlot.size() ? inv.CountInBagSlot[i] : 0;
+        text += std::to_string(i) + ":" + IdOf(inv.ItemsInBag[i]) + "&" + std::to_string(count) + "; \n";
+    }
+    if (text.size() <= maxInventoryStringLength - 1) {
+        for (size_t i = 0; i < inv.ItemsOnBelt.size(); ++i)
+            if (inv.ItemsOnBelt[i]) text += "b" + std::to_string(i) + ":" + IdOf(inv.ItemsOnBelt[i]) + "; \n";
+    }
+    if (text.size() > maxInventoryStringLength) text.resize(maxInventoryStringLength);
+    return text;
+}
+
+void AnalyticsEventsHelper::LogException(const std::exception& exception) noexcept {
+    try {
+        const std::string type = TypeNameOf(exception);
+        dv::Log::Error("[AnalyticsEventsHelper] ", type, ": ", exception.what());
+        if (AnalyticsService* service = Service()) service->RecordException(type, exception.what());
+    } catch (...) {
+        // The last line of defence: a failing report must not become a second error.
+    }
+}
+
+void AnalyticsEventsHelper::LogException(std::exception_ptr exception) noexcept {
+    try {
+        if (!exception) return;
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        try {
+            dv::Log::Error("[AnalyticsEventsHelper] unknown exception");
+            if (AnalyticsService* service = Service()) service->RecordException("unknown", "");
+        } catch (...) {
+        }
+    }
+}
+
+void AnalyticsEventsHelper::ResetForTests() {
+    HelperState& state = State();
+    if (state.pendingCheck.valid()) state.pendingCheck.wait();
+    state = HelperState{};
+}
+
+} // namespace Duskvane
