@@ -1,0 +1,197 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace dv {
+
+namespace {
+
+constexpr uint16_t kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE;
+
+uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+int16_t ToSample16(float f) {
+    if (!std::isfinite(f)) return 0;
+    return int16_t(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
+}
+
+/// One sample of `bits` bits (integer PCM or float) as 16-bit.
+int16_t ReadSample(const unsigned char* p, int bits, bool isFloat) {
+    if (isFloat) {
+        if (bits == 32) {
+            float f;
+            std::memcpy(&f, p, 4);
+            return ToSample16(f);
+        }
+        double d;
+        std::memcpy(&d, p, 8);
+        return ToSample16(float(d));
+    }
+    switch (bits) {
+    case 8: return int16_t((int(p[0]) - 128) << 8); // 8-bit WAV is unsigned
+    case 16: return int16_t(U16(p));
+    case 24: return int16_t(U16(p + 1));            // keep the top 16 bits
+    default: return int16_t(U16(p + 2));            // 32
+    }
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
+    : name_(std::move(name)), channels_(std::max(1, channels)), frequency_(std::max(1, frequency)),
+      samples_(std::move(samples)) {
+    samples_.resize(samples_.size() - samples_.size() % size_t(channels_)); // whole frames only
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view bytes, std::string_view origin,
+                                                 std::string& error) {
+    if (bytes.substr(0, 4) == "RIFF") return LoadWav(bytes, origin, error);
+    if (bytes.substr(0, 4) == "OggS") return LoadOgg(bytes, origin, error);
+    error = std::string(origin) + ": neither WAV (RIFF) nor OGG data";
+    return nullptr;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::string_view bytes, std::string_view origin,
+                                                    std::string& error) {
+    const std::string where = std::string(origin) + ": ";
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+        error = where + "not a RIFF WAVE file";
+        return nullptr;
+    }
+    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
+    uint32_t rate = 0;
+    bool haveFormat = false;
+    const unsigned char* pcm = nullptr;
+    size_t pcmSize = 0;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const std::string_view id = bytes.substr(at, 4);
+        size_t chunk = U32(data + at + 4);
+        const size_t body = at + 8;
+        if (chunk > size - body) {
+            if (id != "data") {
+                error = where + "chunk '" + std::string(id) + "' runs past the end of the file";
+                return nullptr;
+            }
+            Log::Warning(where, "the sound data is cut short; playing what is there");
+            chunk = size - body;
+        }
+        if (id == "fmt ") {
+            if (chunk < 16) {
+                error = where + "the format chunk is too short";
+                return nullptr;
+            }
+            format = U16(data + body);
+            channels = U16(data + body + 2);
+            rate = U32(data + body + 4);
+            blockAlign = U16(data + body + 12);
+            bits = U16(data + body + 14);
+            if (format == kFormatExtensible) {
+                if (chunk < 40) {
+                    error = where + "the extensible format chunk is too short";
+                    return nullptr;
+                }
+                format = U16(data + body + 24); // the sub-format GUID starts with the plain format tag
+            }
+            haveFormat = true;
+        } else if (id == "data") {
+            pcm = data + body;
+            pcmSize = chunk;
+        }
+        at = body + chunk + (chunk & 1); // chunks are padded to even sizes
+    }
+    if (!haveFormat) {
+        error = where + "no format chunk";
+        return nullptr;
+    }
+    if (!pcm) {
+        error = where + "no data chunk";
+        return nullptr;
+    }
+    const bool isFloat = format == kFormatFloat;
+    const bool bitsOk = isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if ((format != kFormatPcm && !isFloat) || !bitsOk) {
+        error = where + "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
+                " bits (PCM 8/16/24/32 or float 32/64)";
+        return nullptr;
+    }
+    if (channels == 0 || rate == 0 || blockAlign < channels * (bits / 8)) {
+        error = where + "bad format: " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+        return nullptr;
+    }
+    const size_t frames = pcmSize / blockAlign;
+    const int bytesPerSample = bits / 8;
+    std::vector<int16_t> samples;
+    samples.reserve(frames * channels);
+    for (size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(ReadSample(pcm + f * blockAlign + size_t(c * bytesPerSample), bits, isFloat));
+    return std::make_shared<AudioClip>(std::string(origin), channels, int(rate), std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::string_view bytes, std::string_view origin,
+                                                    std::string& error) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                int(std::min<size_t>(bytes.size(), 0x7fffffff)), &channels, &rate,
+                                                &decoded);
+    if (frames < 0 || !decoded || channels <= 0 || rate <= 0) {
+        std::free(decoded);
+        error = std::string(origin) + ": not a readable OGG Vorbis stream";
+        return nullptr;
+    }
+    std::vector<int16_t> samples(decoded, decoded + size_t(frames) * size_t(channels));
+    std::free(decoded);
+    return std::make_shared<AudioClip>(std::string(origin), channels, rate, std::move(samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be opened";
+        return nullptr;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return Load(bytes.str(), path.string(), error);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Synth(float toneHz, float seconds, int frequency) {
+    frequency = std::clamp(frequency, 8000, 192000);
+    const size_t frames = size_t(std::clamp(seconds, 0.0f, 60.0f) * float(frequency));
+    const size_t edge = std::min(frames / 2, size_t(frequency / 100)); // 10 ms fades against clicks
+    std::vector<int16_t> samples(frames);
+    uint32_t noise = 0x9E3779B9u;
+    for (size_t i = 0; i < frames; ++i) {
+        float v;
+        if (toneHz > 0) {
+            v = std::sin(2.0 * 3.14159265358979323846 * toneHz * double(i) / frequency);
+        } else {
+            noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+            v = float(noise) / 2147483648.0f - 1.0f;
+        }
+        float envelope = 1;
+        if (edge > 0 && i < edge) envelope = float(i) / float(edge);
+        if (edge > 0 && frames - 1 - i < edge) envelope = std::min(envelope, float(frames - 1 - i) / float(edge));
+        samples[i] = ToSample16(0.5f * v * envelope);
+    }
+    std::ostringstream name;
+    name << "synth:" << toneHz << "Hz/" << seconds << "s";
+    return std::make_shared<AudioClip>(name.str(), 1, frequency, std::move(samples));
+}
+
+} // namespace dv

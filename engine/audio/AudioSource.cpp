@@ -1,0 +1,74 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace dv {
+
+namespace {
+enum Warning : unsigned { kNoClip = 1, kInactive = 2, kNoOneShotClip = 4 };
+}
+
+void AudioSource::WarnOnce(int what, const char* message) {
+    if (warned_ & unsigned(what)) return;
+    warned_ |= unsigned(what);
+    Log::Warning("AudioSource on '", IsAwake() ? Name() : std::string("(not in a scene)"), "': ", message);
+}
+
+void AudioSource::Play() {
+    if (!IsActiveAndEnabled()) return WarnOnce(kInactive, "cannot play while disabled or inactive");
+    if (!clip) return WarnOnce(kNoClip, "Play without a clip");
+    AudioSystem& audio = AudioSystem::Of(Engine::Current());
+    audio.StopMain(*this);
+    paused_ = false;
+    audio.Start(*this, clip, false, 1);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+    if (!IsActiveAndEnabled()) return WarnOnce(kInactive, "cannot play while disabled or inactive");
+    if (!oneShot) return WarnOnce(kNoOneShotClip, "PlayOneShot without a clip");
+    AudioSystem::Of(Engine::Current()).Start(*this, std::move(oneShot), true, std::max(0.0f, volumeScale));
+}
+
+void AudioSource::Stop() {
+    paused_ = false;
+    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).StopAll(*this);
+}
+
+// Applied at once, so a pause holds the sound from this frame on.
+void AudioSource::Pause() {
+    paused_ = true;
+    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Refresh(*this);
+}
+
+void AudioSource::UnPause() {
+    paused_ = false;
+    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Refresh(*this);
+}
+
+bool AudioSource::IsPlaying() const {
+    return !paused_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).IsPlaying(*this);
+}
+
+float AudioSource::PlaybackTime() const {
+    if (!Engine::HasCurrent()) return 0;
+    const AudioVoice* v = AudioSystem::Of(Engine::Current()).MainVoice(*this);
+    return v ? float(v->position) : 0.0f;
+}
+
+void AudioSource::SetPlaybackTime(float seconds) {
+    if (!Engine::HasCurrent()) return;
+    if (AudioVoice* v = AudioSystem::Of(Engine::Current()).MainVoice(*this))
+        v->position = std::clamp(double(seconds), 0.0, double(v->clip->Length()));
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+} // namespace dv
