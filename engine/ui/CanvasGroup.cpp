@@ -1,0 +1,55 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace dv {
+
+namespace {
+
+// Visits the enabled groups from `object` upward until one ignores its parents; stops when f says so.
+template <class F> void ForEachGroup(const GameObject& object, F&& f) {
+    for (Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        bool stop = false;
+        for (const auto& c : t->GetGameObject().Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->IsActiveAndEnabled()) continue;
+            if (!f(*g)) return;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+
+} // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject& object) {
+    float alpha = 1.0f;
+    ForEachGroup(object, [&](CanvasGroup& g) {
+        alpha *= g.alpha;
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::IsInteractable(const GameObject& object) {
+    bool result = true;
+    ForEachGroup(object, [&](CanvasGroup& g) { return result = g.interactable; });
+    return result;
+}
+
+bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
+    bool result = true;
+    ForEachGroup(object, [&](CanvasGroup& g) { return result = g.blocksRaycasts; });
+    return result;
+}
+
+void CanvasGroup::OnEnable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+}
+
+void CanvasGroup::OnDisable() {
+    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+}
+
+} // namespace dv

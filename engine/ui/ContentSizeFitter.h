@@ -1,0 +1,29 @@
+// Sizes its own rect to what its content asks for (min or preferred size of the layout elements on
+// the same object, such as a text or a layout group), per axis; the anchors stay.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/LayoutInterfaces.h"
+
+namespace dv {
+
+class ContentSizeFitter : public ComponentT<ContentSizeFitter>, public ILayoutSelfController, public ILayoutInput {
+public:
+    enum class FitMode { Unconstrained, MinSize, PreferredSize };
+
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+
+    void SetLayoutHorizontal() override { Fit(0); }
+    void SetLayoutVertical() override { Fit(1); }
+    bool LayoutInputChanged() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    const char* TypeName() const override { return "ContentSizeFitter"; }
+
+private:
+    void Fit(int axis);
+    FitMode watched_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+};
+
+} // namespace dv

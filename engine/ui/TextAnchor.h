@@ -1,0 +1,17 @@
+// Where content sits in a rectangle: text in its label, children in a layout group.
+#pragma once
+
+namespace dv {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+/// 0, 0.5 or 1 from the left.
+inline float HorizontalFraction(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
+/// 0, 0.5 or 1 from the top.
+inline float VerticalFraction(TextAnchor a) { return float(int(a) / 3) * 0.5f; }
+
+} // namespace dv
