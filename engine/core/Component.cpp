@@ -10,6 +10,22 @@ namespace {
 constexpr uint8_t kUpdateHook = 1, kLateHook = 2, kFixedHook = 4;
 }
 
+namespace {
+ReflectionHooks g_reflection;
+}
+
+void SetReflectionHooks(const ReflectionHooks& hooks) { g_reflection = hooks; }
+
+std::unique_ptr<Component> Component::Clone() const {
+    return g_reflection.clone ? g_reflection.clone(*this) : nullptr;
+}
+
+void Component::RemapReferences(const HandleRemap& remap) {
+    if (g_reflection.remapReferences) g_reflection.remapReferences(*this, remap);
+}
+
+const char* Component::TypeName() const { return g_reflection.typeName ? g_reflection.typeName(*this) : "Component"; }
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {

@@ -66,12 +66,14 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
     /// Copy of this component's configuration for cloning an object tree; null = cannot be cloned.
-    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-    /// After cloning a tree, points references into the original tree at the copies.
-    virtual void RemapReferences(const HandleRemap& /*remap*/) {}
+    /// By default a registered class is copied through its reflected fields (ReflectionHooks).
+    virtual std::unique_ptr<Component> Clone() const;
+    /// After cloning a tree, points references into the original tree at the copies. By default
+    /// the reflected handle fields of a registered class.
+    virtual void RemapReferences(const HandleRemap& remap);
 
     /// The class name the component registers under (for logs, saves and creating by name).
-    virtual const char* TypeName() const { return "Component"; }
+    virtual const char* TypeName() const;
 
 private:
     friend class GameObject;
@@ -91,6 +93,15 @@ private:
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     std::vector<detail::RoutineState*> routines_;
 };
+
+/// How the defaults of Clone, RemapReferences and TypeName reach the component registry, which
+/// sits above the core (engine/assets/ComponentRegistry.h installs them).
+struct ReflectionHooks {
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    void (*remapReferences)(Component&, const HandleRemap&) = nullptr;
+    const char* (*typeName)(const Component&) = nullptr;
+};
+void SetReflectionHooks(const ReflectionHooks& hooks);
 
 /// Gives a component class its Clone() (by copy constructor) and TypeName().
 template <class Derived, class Base = Component> class ComponentT : public Base {

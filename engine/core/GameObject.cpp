@@ -125,7 +125,17 @@ GameObject* CloneTree(const GameObject& src, Scene& scene, Transform* parent, Tr
 } // namespace
 
 GameObject* GameObject::Instantiate(const GameObject& original, Transform* parent) {
-    Scene& scene = Engine::Current().ActiveScene();
+    return Instantiate(original, Engine::Current().ActiveScene(), parent);
+}
+
+GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, Transform* parent) {
+    if (!scene.IsLive()) {
+        // Nothing wakes in a scene that is not live yet, so no holder is needed.
+        TreeRemap remap;
+        GameObject* copy = CloneTree(original, scene, parent, remap);
+        for (Component* c : remap.clones) c->RemapReferences(remap);
+        return copy;
+    }
     // Build the copy asleep under an inactive holder and remap its references before it wakes
     // where it belongs, so that every Awake sees a complete tree.
     GameObject* holder = scene.CreateGameObject("__instantiate");

@@ -95,6 +95,9 @@ public:
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                    Transform* parent = nullptr);
+    /// Clones into `scene`, which may be one being built offline (then nothing wakes until it is
+    /// activated); `parent`, if given, must belong to that scene.
+    static GameObject* Instantiate(const GameObject& original, Scene& scene, Transform* parent);
 
 private:
     friend class Scene;

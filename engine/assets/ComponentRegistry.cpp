@@ -1,0 +1,88 @@
+#include "engine/assets/ComponentRegistry.h"
+
+#include "engine/core/Log.h"
+
+#include <map>
+#include <typeindex>
+#include <unordered_map>
+
+namespace dv {
+
+namespace {
+
+struct Registry {
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+
+Registry& R() {
+    // Filled from static initialisers of other files, so it is made on first use.
+    static Registry registry;
+    return registry;
+}
+
+const ComponentType* TypeOf(const Component& c) { return ComponentRegistry::Find(typeid(c)); }
+
+std::unique_ptr<Component> CloneReflected(const Component& c) {
+    const ComponentType* type = TypeOf(c);
+    return type ? type->CloneOf(c) : nullptr;
+}
+
+void RemapReflected(Component& c, const HandleRemap& remap) {
+    if (const ComponentType* type = TypeOf(c)) type->RemapReferences(c, remap);
+}
+
+const char* ReflectedTypeName(const Component& c) {
+    const ComponentType* type = TypeOf(c);
+    return type ? type->Name().c_str() : "Component";
+}
+
+} // namespace
+
+std::string_view ComponentRegistry::ShortName(std::string_view name) {
+    const size_t colons = name.rfind("::");
+    return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    Registry& r = R();
+    if (r.byName.empty()) SetReflectionHooks({&CloneReflected, &RemapReflected, &ReflectedTypeName});
+    if (auto it = r.byName.find(type->Name()); it != r.byName.end()) {
+        if (it->second->Type() != type->Type())
+            Log::Error("two component classes register as '", type->Name(), "'; the second is ignored");
+        return *it->second;
+    }
+    const ComponentType& added = *type;
+    r.byType[std::type_index(added.Type())] = &added;
+    r.byName.emplace(added.Name(), std::move(type));
+    return added;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    Registry& r = R();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
+    Registry& r = R();
+    auto it = r.byType.find(std::type_index(type));
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+    if (const ComponentType* type = Find(name)) return type->Create();
+    Log::Error("no component class is registered as '", name, "'");
+    return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : R().byName) out.push_back(name);
+    return out;
+}
+
+// The plain transform, so that data files may name it and saves may store it by name.
+DV_REGISTER_COMPONENT(Transform)
+
+} // namespace dv
