@@ -1,11 +1,13 @@
 #include "app/GameApp.h"
 
-#include "app/SandboxScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Paths.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameRunner.h"
+#include "engine/scene/AssetValidator.h"
+#include "engine/scene/SceneManager.h"
 
 #include <charconv>
 #include <cstdio>
@@ -42,6 +44,7 @@ std::string LaunchUsage() {
            "  --scene NAME        start in the scene NAME\n"
            "  --data-dir DIR      keep saves, logs and settings' data in DIR\n"
            "  --state-hash        print a hash of the scene state at the end\n"
+           "  --validate-assets   check every scene, template and text asset, list the problems\n"
            "  --version           print the version\n"
            "  --help              this text\n";
 }
@@ -92,6 +95,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.dataDir = *v;
         } else if (a == "--state-hash") {
             o.printStateHash = true;
+        } else if (a == "--validate-assets") {
+            o.validateAssets = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--version") {
@@ -110,12 +115,16 @@ int RunGame(const LaunchOptions& options) {
         return 0;
     }
     dv::Application::SetHeadless(true); // the window front end switches this off when it exists
+    if (!options.dataDir.empty()) dv::Paths::SetDataDirOverride(options.dataDir);
     if (options.seed) dv::Random::Global().InitState(*options.seed);
 
-    auto scene = BuildSandboxScene(options.scene.empty() ? "Sandbox" : options.scene);
-    if (!scene) return 1;
     dv::Engine engine;
-    engine.ReplaceScene(std::move(scene));
+    if (options.validateAssets) {
+        dv::Log::SetStderr(false); // the problems are printed once, as a list
+        return dv::AssetValidator::RunAndPrint(std::cout);
+    }
+    // Until the main menu exists the game starts in the Sandbox test scene.
+    if (!dv::SceneManager::LoadScene(options.scene.empty() ? "Sandbox" : options.scene)) return 1;
 
     dv::FrameRunner::InstallSignalHandlers();
     dv::FrameRunnerDef def;

@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::string scene;        ///< starting scene name
     std::string dataDir;
     bool printStateHash = false;
+    bool validateAssets = false;
     bool showHelp = false;
     bool showVersion = false;
 };
