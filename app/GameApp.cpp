@@ -133,7 +133,8 @@ int RunGame(const LaunchOptions& options) {
     if (!options.headless && def.fixedDt <= 0) dv::Application::SetTargetFrameRate(60);
     const int64_t ran = dv::FrameRunner::Run(engine, def);
     dv::Log::Info("ran ", ran, " frames");
-    if (options.printStateHash) std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
+    if (options.printStateHash)
+        std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
     return 0;
 }
 

@@ -10,10 +10,10 @@ namespace Duskvane {
 
 struct LaunchOptions {
     bool headless = false;
-    int64_t frames = -1;      ///< -1 = until quit
-    double fixedDt = 0;       ///< > 0: deterministic frame time
+    int64_t frames = -1; ///< -1 = until quit
+    double fixedDt = 0;  ///< > 0: deterministic frame time
     std::optional<uint32_t> seed;
-    std::string scene;        ///< starting scene name
+    std::string scene; ///< starting scene name
     std::string dataDir;
     bool printStateHash = false;
     bool validateAssets = false;

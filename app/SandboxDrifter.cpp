@@ -20,7 +20,9 @@ void SandboxDrifter::Reflect(dv::TypeBuilder<SandboxDrifter>& b) {
         .Field("bound", &SandboxDrifter::bound);
 }
 
-void SandboxDrifter::Start() { StartRoutine(Wander()); }
+void SandboxDrifter::Start() {
+    StartRoutine(Wander());
+}
 
 void SandboxDrifter::Update() {
     dv::Transform& t = GetTransform();

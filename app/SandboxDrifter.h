@@ -11,12 +11,12 @@ namespace Duskvane {
 
 class SandboxDrifter : public dv::Component {
 public:
-    float minSpeed = 0.5f;     ///< units per second
+    float minSpeed = 0.5f; ///< units per second
     float maxSpeed = 3.0f;
-    float minInterval = 0.5f;  ///< seconds between new headings
+    float minInterval = 0.5f; ///< seconds between new headings
     float maxInterval = 2.0f;
-    float turnRate = 45.0f;    ///< degrees per second about the vertical
-    float bound = 20.0f;       ///< half size of the square it stays in, about the world origin
+    float turnRate = 45.0f; ///< degrees per second about the vertical
+    float bound = 20.0f;    ///< half size of the square it stays in, about the world origin
 
     static void Reflect(dv::TypeBuilder<SandboxDrifter>& b);
 

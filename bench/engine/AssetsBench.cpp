@@ -122,7 +122,8 @@ void BM_LoadTemplateFromFile1000(benchmark::State& state) {
             dv::LoadReport report;
             dv::DataDocument document;
             document.Load("Bench/Patrol", report);
-            dv::ObjectTreeBuilder builder(document, *scene, report, dv::ObjectTreeBuilder::FileKind::Template);
+            dv::ObjectTreeBuilder builder(document, *scene, report,
+                                          dv::ObjectTreeBuilder::FileKind::Template);
             builder.Step(builder.Total());
             builder.Finish();
             if (!report.Ok()) state.SkipWithError("template did not load cleanly");

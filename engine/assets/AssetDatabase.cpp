@@ -38,8 +38,8 @@ fs::path ResolveRoot() {
     // An installed game keeps its content beside the executable.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     fs::path beside = ec ? fs::path("assets") : exe.parent_path() / "assets";
-    if (!fs::is_directory(beside, ec)) Log::Error("no asset folder found (looked for ", beside.string(),
-                                                  "); set DUSKVANE_ASSETS_DIR");
+    if (!fs::is_directory(beside, ec))
+        Log::Error("no asset folder found (looked for ", beside.string(), "); set DUSKVANE_ASSETS_DIR");
     return beside;
 }
 
@@ -67,7 +67,9 @@ void AssetDatabase::SetRoot(const fs::path& root) {
     ++s.generation;
 }
 
-uint64_t AssetDatabase::Generation() { return S().generation; }
+uint64_t AssetDatabase::Generation() {
+    return S().generation;
+}
 
 bool AssetDatabase::IsValidPath(std::string_view path, std::string* why) {
     auto fail = [&](const char* reason) {
@@ -83,7 +85,8 @@ bool AssetDatabase::IsValidPath(std::string_view path, std::string* why) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (part.empty()) return fail("empty name between '/'");
         if (part == "." || part == "..") return fail("'.' and '..' are not allowed");
         if (slash == std::string_view::npos) break;
@@ -137,7 +140,8 @@ std::vector<std::string> AssetDatabase::List(std::string_view folder, AssetKind 
     }
     std::error_code ec;
     const auto extensions = AssetKindExtensions(kind);
-    for (fs::directory_iterator it(Root() / std::string(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(Root() / std::string(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (!it->is_regular_file(ec) || !HasExtension(it->path(), extensions)) continue;
         out.push_back(std::string(folder) + "/" + it->path().stem().string());
     }

@@ -40,7 +40,9 @@ public:
     static std::optional<std::string> Read(std::string_view assetPath, AssetKind kind);
 
     /// Text asset (".xml", then ".txt"): empty when missing.
-    static std::optional<std::string> FindText(std::string_view assetPath) { return Read(assetPath, AssetKind::Text); }
+    static std::optional<std::string> FindText(std::string_view assetPath) {
+        return Read(assetPath, AssetKind::Text);
+    }
     /// Same, but a missing or unreadable asset is logged as an error naming the path.
     static std::optional<std::string> GetText(std::string_view assetPath);
 

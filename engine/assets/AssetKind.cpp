@@ -4,11 +4,16 @@ namespace dv {
 
 std::string_view AssetKindName(AssetKind kind) {
     switch (kind) {
-    case AssetKind::Text: return "text";
-    case AssetKind::Template: return "template";
-    case AssetKind::Texture: return "texture";
-    case AssetKind::Sound: return "sound";
-    case AssetKind::AnimatorController: return "animation controller";
+    case AssetKind::Text:
+        return "text";
+    case AssetKind::Template:
+        return "template";
+    case AssetKind::Texture:
+        return "texture";
+    case AssetKind::Sound:
+        return "sound";
+    case AssetKind::AnimatorController:
+        return "animation controller";
     }
     return "asset";
 }
@@ -19,11 +24,15 @@ std::span<const std::string_view> AssetKindExtensions(AssetKind kind) {
     static constexpr std::string_view texture[] = {".png", ".jpg", ".tga"};
     static constexpr std::string_view sound[] = {".wav", ".ogg"};
     switch (kind) {
-    case AssetKind::Text: return text;
-    case AssetKind::Texture: return texture;
-    case AssetKind::Sound: return sound;
+    case AssetKind::Text:
+        return text;
+    case AssetKind::Texture:
+        return texture;
+    case AssetKind::Sound:
+        return sound;
     case AssetKind::Template:
-    case AssetKind::AnimatorController: return xml;
+    case AssetKind::AnimatorController:
+        return xml;
     }
     return xml;
 }

@@ -21,7 +21,9 @@ Registry& R() {
     return registry;
 }
 
-const ComponentType* TypeOf(const Component& c) { return ComponentRegistry::Find(typeid(c)); }
+const ComponentType* TypeOf(const Component& c) {
+    return ComponentRegistry::Find(typeid(c));
+}
 
 std::unique_ptr<Component> CloneReflected(const Component& c) {
     const ComponentType* type = TypeOf(c);
@@ -78,7 +80,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, type] : R().byName) out.push_back(name);
+    for (const auto& [name, type] : R().byName)
+        out.push_back(name);
     return out;
 }
 

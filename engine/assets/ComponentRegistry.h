@@ -23,14 +23,17 @@ public:
     /// its fields come from `static void Reflect(dv::TypeBuilder<T>&)` when it declares one.
     template <class T> static const ComponentType& Register(std::string_view name) {
         static_assert(std::is_base_of_v<Component, T>, "only components register");
-        static_assert(std::is_default_constructible_v<T>, "a registered component needs a default constructor");
+        static_assert(std::is_default_constructible_v<T>,
+                      "a registered component needs a default constructor");
         auto type = std::make_unique<ComponentType>(
-            std::string(ShortName(name)), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+            std::string(ShortName(name)), typeid(T),
+            []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
             std::is_base_of_v<Transform, T>);
         if constexpr (requires { &T::Reflect; }) {
-            static_assert(requires { static_cast<void (*)(TypeBuilder<T>&)>(&T::Reflect); },
-                          "declare static void Reflect(dv::TypeBuilder<T>&) - a base's fields come with "
-                          "b.Inherit<Base>()");
+            static_assert(
+                requires { static_cast<void (*)(TypeBuilder<T>&)>(&T::Reflect); },
+                "declare static void Reflect(dv::TypeBuilder<T>&) - a base's fields come with "
+                "b.Inherit<Base>()");
             TypeBuilder<T> builder(type->Fields());
             T::Reflect(builder);
         }
@@ -52,8 +55,8 @@ private:
 
 } // namespace dv
 
-#define DV_REGISTER_COMPONENT_JOIN(T, n)                                                                       \
-    [[maybe_unused]] static const ::dv::ComponentType& dvRegisteredComponent##n =                              \
+#define DV_REGISTER_COMPONENT_JOIN(T, n)                                                                     \
+    [[maybe_unused]] static const ::dv::ComponentType& dvRegisteredComponent##n =                            \
         ::dv::ComponentRegistry::Register<T>(#T);
 #define DV_REGISTER_COMPONENT_AT(T, n) DV_REGISTER_COMPONENT_JOIN(T, n)
 /// Registers a component class under its name; write it once, in the class's .cpp.

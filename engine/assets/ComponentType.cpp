@@ -11,7 +11,8 @@ const FieldInfo<Component>* ComponentType::FindField(std::string_view name) cons
 std::unique_ptr<Component> ComponentType::CloneOf(const Component& original) const {
     std::unique_ptr<Component> copy = Create();
     copy->SetEnabled(original.Enabled()); // not attached yet: only the flag is set
-    for (const auto& f : fields_) f->Copy(original, *copy);
+    for (const auto& f : fields_)
+        f->Copy(original, *copy);
     return copy;
 }
 

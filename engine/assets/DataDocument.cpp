@@ -22,11 +22,12 @@ bool DataDocument::Parse(std::string_view text, std::string file, LoadReport& re
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n') lineStarts_.push_back(i + 1);
     impl_->doc.reset();
-    pugi::xml_parse_result result = impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                           pugi::encoding_utf8);
+    pugi::xml_parse_result result =
+        impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) {
-        report.Error(file_, int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(result.offset)) -
-                                lineStarts_.begin()),
+        report.Error(file_,
+                     int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(result.offset)) -
+                         lineStarts_.begin()),
                      std::string("bad XML: ") + result.description());
         impl_->doc.reset();
         return false;
@@ -48,12 +49,15 @@ bool DataDocument::Load(std::string_view assetPath, LoadReport& report) {
     return Parse(*text, file, report);
 }
 
-DataNode DataDocument::Root() const { return DataNode(impl_->doc.document_element().internal_object()); }
+DataNode DataDocument::Root() const {
+    return DataNode(impl_->doc.document_element().internal_object());
+}
 
 int DataDocument::LineOf(const DataNode& node) const {
     const std::ptrdiff_t offset = node.Offset();
     if (offset < 0) return 0;
-    return int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(offset)) - lineStarts_.begin());
+    return int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), size_t(offset)) -
+               lineStarts_.begin());
 }
 
 } // namespace dv

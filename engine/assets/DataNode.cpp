@@ -6,18 +6,25 @@ namespace dv {
 
 namespace {
 
-pugi::xml_node Xml(pugi::xml_node_struct* node) { return pugi::xml_node(node); }
+pugi::xml_node Xml(pugi::xml_node_struct* node) {
+    return pugi::xml_node(node);
+}
 
 pugi::xml_node NextElement(pugi::xml_node n) {
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
     return n;
 }
 
 } // namespace
 
-std::string_view DataNode::Name() const { return node_ ? Xml(node_).name() : ""; }
+std::string_view DataNode::Name() const {
+    return node_ ? Xml(node_).name() : "";
+}
 
-std::string_view DataNode::Text() const { return node_ ? Xml(node_).child_value() : ""; }
+std::string_view DataNode::Text() const {
+    return node_ ? Xml(node_).child_value() : "";
+}
 
 std::optional<std::string_view> DataNode::Attribute(std::string_view name) const {
     if (!node_) return std::nullopt;
@@ -29,7 +36,8 @@ std::optional<std::string_view> DataNode::Attribute(std::string_view name) const
 std::vector<std::pair<std::string_view, std::string_view>> DataNode::Attributes() const {
     std::vector<std::pair<std::string_view, std::string_view>> out;
     if (!node_) return out;
-    for (pugi::xml_attribute a : Xml(node_).attributes()) out.emplace_back(a.name(), a.value());
+    for (pugi::xml_attribute a : Xml(node_).attributes())
+        out.emplace_back(a.name(), a.value());
     return out;
 }
 
@@ -45,7 +53,8 @@ DataNode DataNode::NextSibling() const {
 
 std::vector<DataNode> DataNode::Children() const {
     std::vector<DataNode> out;
-    for (DataNode c = FirstChild(); c; c = c.NextSibling()) out.push_back(c);
+    for (DataNode c = FirstChild(); c; c = c.NextSibling())
+        out.push_back(c);
     return out;
 }
 
@@ -59,6 +68,8 @@ bool DataNode::HasText() const {
     return false;
 }
 
-std::ptrdiff_t DataNode::Offset() const { return node_ ? Xml(node_).offset_debug() : -1; }
+std::ptrdiff_t DataNode::Offset() const {
+    return node_ ? Xml(node_).offset_debug() : -1;
+}
 
 } // namespace dv

@@ -37,8 +37,8 @@ template <NamedEnum E> std::string_view EnumName(E value) {
 
 } // namespace dv
 
-#define DV_ENUM_NAMES(Enum, ...)                                                                              \
+#define DV_ENUM_NAMES(Enum, ...)                                                                             \
     inline std::span<const ::dv::EnumEntry<Enum>> EnumNames(Enum) {                                          \
         static constexpr ::dv::EnumEntry<Enum> names[] = {__VA_ARGS__};                                      \
-        return names;                                                                                          \
+        return names;                                                                                        \
     }

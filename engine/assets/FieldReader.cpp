@@ -5,7 +5,8 @@
 
 namespace dv {
 
-FieldReader::FieldReader(const DataDocument& document, LoadReport& report) : document_(document), report_(report) {}
+FieldReader::FieldReader(const DataDocument& document, LoadReport& report)
+    : document_(document), report_(report) {}
 
 void FieldReader::Error(const DataNode& node, std::string_view message) {
     std::string text = context_.empty() ? std::string(message) : context_ + ": " + std::string(message);
@@ -25,6 +26,8 @@ FieldReader::Context::Context(FieldReader& reader, std::string context, std::str
     reader_.context_ = previous_.empty() ? std::move(context) : previous_ + std::string(separator) + context;
 }
 
-FieldReader::Context::~Context() { reader_.context_ = std::move(previous_); }
+FieldReader::Context::~Context() {
+    reader_.context_ = std::move(previous_);
+}
 
 } // namespace dv

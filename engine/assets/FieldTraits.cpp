@@ -19,7 +19,9 @@ std::string_view Trim(std::string_view text) {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 /// Element text for a single value; child elements are a mistake.
 bool ValueText(const DataNode& node, FieldReader& reader, std::string_view& text) {
@@ -69,8 +71,8 @@ bool SplitNumbers(std::string_view text, std::vector<float>& out) {
     out.clear();
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\n' ||
-                                   text[i] == '\r'))
+        while (i < text.size() &&
+               (text[i] == ' ' || text[i] == ',' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
             ++i;
         if (i == text.size()) break;
         size_t j = i;
@@ -85,13 +87,15 @@ bool SplitNumbers(std::string_view text, std::vector<float>& out) {
     return true;
 }
 
-bool ReadInteger(const DataNode& node, FieldReader& reader, long long& out, long long lo, unsigned long long hi) {
+bool ReadInteger(const DataNode& node, FieldReader& reader, long long& out, long long lo,
+                 unsigned long long hi) {
     std::string_view text;
     if (!ValueText(node, reader, text)) return false;
     std::string_view digits = !text.empty() && text.front() == '+' ? text.substr(1) : text;
     long long v = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && (v < lo || (v > 0 && (unsigned long long)v > hi)))) {
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && (v < lo || (v > 0 && (unsigned long long)v > hi)))) {
         reader.Error(node, Quoted(text) + " is out of range");
         return false;
     }

@@ -42,7 +42,8 @@ struct NoReferences {
 std::string_view Trim(std::string_view text);
 /// Numbers separated by blanks or commas; false when one of them is not a finite number.
 bool SplitNumbers(std::string_view text, std::vector<float>& out);
-bool ReadInteger(const DataNode& node, FieldReader& reader, long long& out, long long lo, unsigned long long hi);
+bool ReadInteger(const DataNode& node, FieldReader& reader, long long& out, long long lo,
+                 unsigned long long hi);
 bool ReadEnumName(const DataNode& node, FieldReader& reader, std::string_view& name);
 void ReportEnumName(const DataNode& node, FieldReader& reader, std::string_view name, std::string allowed);
 bool ReadAssetPath(const DataNode& node, FieldReader& reader, AssetKind kind, std::string& path);
@@ -74,8 +75,7 @@ template <> struct FieldTraits<bool> : detail::NoReferences {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldTraits<T> : detail::NoReferences {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldTraits<T> : detail::NoReferences {
     static std::string Kind() { return "whole number"; }
     static bool Read(const DataNode& node, T& value, FieldReader& reader) {
         long long v = 0;
@@ -145,7 +145,8 @@ template <NamedEnum E> struct FieldTraits<E> : detail::NoReferences {
             return true;
         }
         std::string allowed;
-        for (const auto& entry : EnumNames(E{})) allowed += (allowed.empty() ? "" : ", ") + std::string(entry.name);
+        for (const auto& entry : EnumNames(E{}))
+            allowed += (allowed.empty() ? "" : ", ") + std::string(entry.name);
         detail::ReportEnumName(node, reader, name, std::move(allowed));
         return false;
     }
@@ -172,8 +173,9 @@ template <class T> struct FieldTraits<Handle<T>> {
         Handle<T>* slot = &value; // stays put: the owner is built and its lists are sized already
         reader.DeferReference(node, std::string(id), [slot](Object& target) -> std::string {
             T* t = detail::ReferenceTarget<T>(target);
-            if (!t) return "is not " + (std::is_same_v<T, GameObject> ? std::string("an object")
-                                                                       : "a " + detail::TypeLabel(typeid(T)));
+            if (!t)
+                return "is not " + (std::is_same_v<T, GameObject> ? std::string("an object")
+                                                                  : "a " + detail::TypeLabel(typeid(T)));
             *slot = Handle<T>(t);
             return {};
         });
@@ -217,7 +219,8 @@ template <class T> struct FieldTraits<std::vector<T>> {
     }
     static void Remap(std::vector<T>& value, const HandleRemap& remap) {
         if constexpr (hasReferences)
-            for (auto& v : value) Item::Remap(v, remap);
+            for (auto& v : value)
+                Item::Remap(v, remap);
     }
 };
 

@@ -33,7 +33,8 @@ void LoadReport::RemoveDuplicates() {
 
 std::string LoadReport::ToString() const {
     std::string out;
-    for (const auto& p : problems_) out += p.ToString() + "\n";
+    for (const auto& p : problems_)
+        out += p.ToString() + "\n";
     return out;
 }
 

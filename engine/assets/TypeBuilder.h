@@ -45,8 +45,10 @@ private:
 
 /// A plain struct with reflected fields, usable as a field type.
 template <class S>
-concept ReflectedStruct = std::is_class_v<S> && !std::is_base_of_v<Object, S> &&
-                          requires(TypeBuilder<S, S>& b) { S::Reflect(b); };
+concept ReflectedStruct =
+    std::is_class_v<S> && !std::is_base_of_v<Object, S> && requires(TypeBuilder<S, S> & b) {
+    S::Reflect(b);
+};
 
 template <ReflectedStruct S> struct FieldTraits<S> {
     // Whether a struct holds handles is known only once its fields are listed; remapping one

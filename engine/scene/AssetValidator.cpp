@@ -28,19 +28,24 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 void CheckAssetUses(const LoadReport& source, LoadReport& report) {
     for (const AssetUse& use : source.Assets()) {
-        const bool found = use.kind == AssetKind::Template ? Templates::Find(use.path) != nullptr
-                                                           : AssetDatabase::FindFile(use.path, use.kind).has_value();
+        const bool found = use.kind == AssetKind::Template
+                               ? Templates::Find(use.path) != nullptr
+                               : AssetDatabase::FindFile(use.path, use.kind).has_value();
         if (found) continue;
         std::string extensions;
-        for (std::string_view ext : AssetKindExtensions(use.kind)) extensions += (extensions.empty() ? "" : ", ") + std::string(ext);
+        for (std::string_view ext : AssetKindExtensions(use.kind))
+            extensions += (extensions.empty() ? "" : ", ") + std::string(ext);
         report.Error(use.file, use.line,
-                     std::string(AssetKindName(use.kind)) + " '" + use.path + "' not found (" + extensions + ")");
+                     std::string(AssetKindName(use.kind)) + " '" + use.path + "' not found (" + extensions +
+                         ")");
     }
 }
 
 } // namespace
 
-void AssetValidator::AddCheck(std::string name, Check check) { Checks().emplace_back(std::move(name), std::move(check)); }
+void AssetValidator::AddCheck(std::string name, Check check) {
+    Checks().emplace_back(std::move(name), std::move(check));
+}
 
 LoadReport AssetValidator::Run() {
     LoadReport report;
@@ -64,7 +69,8 @@ LoadReport AssetValidator::Run() {
         const std::string_view root = document.Root().Name();
         if (root == "scene") {
             if (path.rfind("Scenes/", 0) != 0) {
-                report.Error(file, document.LineOf(document.Root()), "a scene outside the Scenes folder is never loaded");
+                report.Error(file, document.LineOf(document.Root()),
+                             "a scene outside the Scenes folder is never loaded");
                 continue;
             }
             LoadReport sceneReport;
@@ -90,7 +96,8 @@ LoadReport AssetValidator::Run() {
 
 int AssetValidator::RunAndPrint(std::ostream& out) {
     LoadReport report = Run();
-    for (const LoadProblem& p : report.Problems()) out << p.ToString() << "\n";
+    for (const LoadProblem& p : report.Problems())
+        out << p.ToString() << "\n";
     const size_t files = AssetDatabase::ListAllFiles().size();
     out << (report.Ok() ? std::string("assets ok") : std::to_string(report.Problems().size()) + " problem(s)")
         << " (" << files << " files under " << AssetDatabase::Root().string() << ")\n";

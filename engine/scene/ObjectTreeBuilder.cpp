@@ -12,7 +12,9 @@ namespace dv {
 
 namespace {
 
-std::string Q(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Q(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 bool ParseBool(std::string_view text, bool& out) {
     if (text == "true" || text == "1") return out = true, true;
@@ -22,21 +24,24 @@ bool ParseBool(std::string_view text, bool& out) {
 
 } // namespace
 
-ObjectTreeBuilder::ObjectTreeBuilder(const DataDocument& document, Scene& scene, LoadReport& report, FileKind kind,
-                                     std::string rootName)
+ObjectTreeBuilder::ObjectTreeBuilder(const DataDocument& document, Scene& scene, LoadReport& report,
+                                     FileKind kind, std::string rootName)
     : document_(document), scene_(scene), report_(report), reader_(document, report), kind_(kind),
       rootName_(std::move(rootName)) {
     const DataNode root = document.Root();
     if (!root) return; // bad XML, already reported
     const char* expected = kind == FileKind::Scene ? "scene" : "template";
     if (root.Name() != expected) {
-        reader_.Error(root, "expected <" + std::string(expected) + ">, found <" + std::string(root.Name()) + ">");
+        reader_.Error(root,
+                      "expected <" + std::string(expected) + ">, found <" + std::string(root.Name()) + ">");
         return;
     }
     if (kind == FileKind::Template) {
         size_t roots = 0;
-        for (DataNode c = root.FirstChild(); c; c = c.NextSibling()) roots += c.Name() == "object" || c.Name() == "instance";
-        if (roots != 1) reader_.Error(root, "a template holds exactly one root object, not " + std::to_string(roots));
+        for (DataNode c = root.FirstChild(); c; c = c.NextSibling())
+            roots += c.Name() == "object" || c.Name() == "instance";
+        if (roots != 1)
+            reader_.Error(root, "a template holds exactly one root object, not " + std::to_string(roots));
     }
     Flatten(root, -1);
     created_.assign(items_.size(), nullptr);
@@ -47,11 +52,13 @@ void ObjectTreeBuilder::Flatten(const DataNode& element, int parent) {
     for (DataNode child = element.FirstChild(); child; child = child.NextSibling()) {
         const std::string_view name = child.Name();
         if (name == "object" || name == "instance") {
-            if (top && kind_ == FileKind::Template && !items_.empty()) continue; // extra roots: reported above
+            if (top && kind_ == FileKind::Template && !items_.empty())
+                continue; // extra roots: reported above
             items_.push_back(Item{child, parent, name == "instance"});
             if (name == "object") Flatten(child, int(items_.size()) - 1);
         } else if (top || (name != "transform" && name != "component")) {
-            reader_.Error(child, "unexpected <" + std::string(name) + "> in <" + std::string(element.Name()) + ">");
+            reader_.Error(child,
+                          "unexpected <" + std::string(name) + "> in <" + std::string(element.Name()) + ">");
         }
     }
 }
@@ -79,7 +86,8 @@ void ObjectTreeBuilder::DeclareId(const DataNode& node, std::string_view id, Obj
     }
     auto [it, added] = ids_.emplace(std::string(id), Declared{&target, document_.LineOf(node)});
     if (!added)
-        reader_.Error(node, "id " + Q(id) + " is used twice (first on line " + std::to_string(it->second.line) + ")");
+        reader_.Error(node, "id " + Q(id) + " is used twice (first on line " +
+                                std::to_string(it->second.line) + ")");
 }
 
 void ObjectTreeBuilder::ReadObjectAttribute(GameObject& go, const DataNode& node, std::string_view name,
@@ -144,7 +152,8 @@ GameObject* ObjectTreeBuilder::CreateObject(const Item& item, Transform* parent)
     if (auto type = transformNode.Attribute("type")) {
         const ComponentType* t = ComponentRegistry::Find(*type);
         if (!t || !t->IsTransform()) {
-            reader_.Error(transformNode, Q(*type) + (t ? " is not a transform" : " is not a registered transform"));
+            reader_.Error(transformNode,
+                          Q(*type) + (t ? " is not a transform" : " is not a registered transform"));
         } else {
             transformType = t;
             transform.reset(static_cast<Transform*>(t->Create().release()));
@@ -153,7 +162,8 @@ GameObject* ObjectTreeBuilder::CreateObject(const Item& item, Transform* parent)
     GameObject* go = scene_.CreateGameObject(name, parent, std::move(transform));
 
     bool active = true;
-    for (auto [attr, value] : node.Attributes()) ReadObjectAttribute(*go, node, attr, value, active);
+    for (auto [attr, value] : node.Attributes())
+        ReadObjectAttribute(*go, node, attr, value, active);
     if (node.HasText()) reader_.Error(node, "text inside <object>");
     if (transformNode) {
         ReadPose(go->GetTransform(), transformNode, true);
@@ -180,7 +190,8 @@ void ObjectTreeBuilder::CreateComponent(GameObject& go, const DataNode& node) {
         return;
     }
     if (type->IsTransform()) {
-        reader_.Error(node, Q(*typeName) + " is a transform: write <transform type=\"" + std::string(*typeName) + "\">");
+        reader_.Error(node, Q(*typeName) + " is a transform: write <transform type=\"" +
+                                std::string(*typeName) + "\">");
         return;
     }
     std::unique_ptr<Component> component = type->Create();
@@ -223,12 +234,13 @@ GameObject* ObjectTreeBuilder::CreateInstance(const Item& item, Transform* paren
         return nullptr;
     }
     const GameObject* prototype = Templates::Find(*path);
-    if (const LoadReport* r = Templates::ReportOf(*path); r && !r->Ok() && includedReports_.emplace(*path).second)
+    if (const LoadReport* r = Templates::ReportOf(*path);
+        r && !r->Ok() && includedReports_.emplace(*path).second)
         report_.Include(*r);
     if (!prototype) {
-        reader_.Error(node, "template " + Q(*path) + (AssetDatabase::FindFile(*path, AssetKind::Template)
-                                                           ? " could not be read"
-                                                           : " not found"));
+        reader_.Error(node, "template " + Q(*path) +
+                                (AssetDatabase::FindFile(*path, AssetKind::Template) ? " could not be read"
+                                                                                     : " not found"));
         return nullptr;
     }
     GameObject* go = GameObject::Instantiate(*prototype, scene_, parent);
@@ -241,7 +253,8 @@ GameObject* ObjectTreeBuilder::CreateInstance(const Item& item, Transform* paren
         if (c.Name() == "transform")
             ReadPose(go->GetTransform(), c, false);
         else
-            reader_.Error(c, "an <instance> overrides only its <transform>, not <" + std::string(c.Name()) + ">");
+            reader_.Error(c, "an <instance> overrides only its <transform>, not <" + std::string(c.Name()) +
+                                 ">");
     }
     go->SetActive(active);
     return go;
@@ -255,11 +268,13 @@ void ObjectTreeBuilder::Finish() {
         auto it = ids_.find(ref.id);
         if (it == ids_.end()) {
             report_.Error(document_.File(), ref.line,
-                          prefix + "dangling reference " + Q(ref.id) + ": no object or component has this id");
+                          prefix + "dangling reference " + Q(ref.id) +
+                              ": no object or component has this id");
             continue;
         }
         std::string problem = ref.bind(*it->second.target);
-        if (!problem.empty()) report_.Error(document_.File(), ref.line, prefix + "reference " + Q(ref.id) + " " + problem);
+        if (!problem.empty())
+            report_.Error(document_.File(), ref.line, prefix + "reference " + Q(ref.id) + " " + problem);
     }
     reader_.Pending().clear();
 }

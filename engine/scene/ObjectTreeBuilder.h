@@ -51,8 +51,8 @@ private:
     GameObject* CreateInstance(const Item& item, Transform* parent);
     void CreateComponent(GameObject& go, const DataNode& node);
     void ReadPose(Transform& t, const DataNode& node, bool allowType);
-    void ReadObjectAttribute(GameObject& go, const DataNode& node, std::string_view name, std::string_view value,
-                             bool& active);
+    void ReadObjectAttribute(GameObject& go, const DataNode& node, std::string_view name,
+                             std::string_view value, bool& active);
     void DeclareId(const DataNode& node, std::string_view id, Object& target);
 
     const DataDocument& document_;

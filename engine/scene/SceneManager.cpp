@@ -20,7 +20,9 @@ constexpr float kBuilt = 0.95f;
 
 size_t g_objectsPerFrame = 100;
 
-std::string ScenePath(std::string_view name) { return "Scenes/" + std::string(name); }
+std::string ScenePath(std::string_view name) {
+    return "Scenes/" + std::string(name);
+}
 
 /// Reads and parses the scene file; null (with the problem reported) when that fails.
 std::unique_ptr<Scene> ReadScene(std::string_view name, DataDocument& document, LoadReport& report) {
@@ -74,8 +76,9 @@ private:
                 job_.reset();
                 return;
             }
-            job_->builder = std::make_unique<ObjectTreeBuilder>(*job_->document, *job_->scene, SceneManager::ReportOf(op),
-                                                                ObjectTreeBuilder::FileKind::Scene);
+            job_->builder =
+                std::make_unique<ObjectTreeBuilder>(*job_->document, *job_->scene, SceneManager::ReportOf(op),
+                                                    ObjectTreeBuilder::FileKind::Scene);
             SceneManager::Progress(op, kParsed);
             return;
         }
@@ -95,9 +98,13 @@ private:
     std::optional<LoadJob> job_;
 };
 
-void SceneManager::Progress(SceneLoadOperation& op, float progress) { op.Advance(progress); }
+void SceneManager::Progress(SceneLoadOperation& op, float progress) {
+    op.Advance(progress);
+}
 
-LoadReport& SceneManager::ReportOf(SceneLoadOperation& op) { return op.report_; }
+LoadReport& SceneManager::ReportOf(SceneLoadOperation& op) {
+    return op.report_;
+}
 
 void SceneManager::Finish(SceneLoadOperation& op, bool activated) {
     op.activated_ = activated;
@@ -105,7 +112,9 @@ void SceneManager::Finish(SceneLoadOperation& op, bool activated) {
     if (activated) op.Advance(1.0f);
 }
 
-const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveScene().Name(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Engine::Current().ActiveScene().Name();
+}
 
 bool SceneManager::Exists(std::string_view name) {
     return !name.empty() && AssetDatabase::FindFile(ScenePath(name), AssetKind::Template).has_value();
@@ -133,7 +142,8 @@ std::shared_ptr<const SceneLoadOperation> SceneManager::ReloadActiveScene() {
     const Scene& active = Engine::Current().ActiveScene();
     if (active.Path().empty()) {
         auto op = std::make_shared<SceneLoadOperation>(active.Name());
-        op->report_.Error(active.Name(), 0, "the active scene did not come from a file; it cannot be reloaded");
+        op->report_.Error(active.Name(), 0,
+                          "the active scene did not come from a file; it cannot be reloaded");
         Finish(*op, false);
         return op;
     }
@@ -163,6 +173,8 @@ std::unique_ptr<Scene> SceneManager::BuildScene(std::string_view name, LoadRepor
     return scene;
 }
 
-void SceneManager::SetObjectsPerFrame(size_t count) { g_objectsPerFrame = std::max<size_t>(1, count); }
+void SceneManager::SetObjectsPerFrame(size_t count) {
+    g_objectsPerFrame = std::max<size_t>(1, count);
+}
 
 } // namespace dv

@@ -59,8 +59,8 @@ const GameObject* Templates::Find(std::string_view path) {
     c.loading.emplace_back(path);
     DataDocument document;
     if (document.Load(path, entry.report)) {
-        ObjectTreeBuilder builder(document, *c.prototypes, entry.report, ObjectTreeBuilder::FileKind::Template,
-                                  LastName(path));
+        ObjectTreeBuilder builder(document, *c.prototypes, entry.report,
+                                  ObjectTreeBuilder::FileKind::Template, LastName(path));
         builder.Step(builder.Total());
         builder.Finish();
         if (!builder.Roots().empty()) entry.prototype = builder.Roots().front();
@@ -72,8 +72,9 @@ const GameObject* Templates::Find(std::string_view path) {
 const GameObject* Templates::Get(std::string_view path) {
     const GameObject* prototype = Find(path);
     if (!prototype && !IsLoading(path) && AssetDatabase::IsValidPath(path))
-        Log::Error("template '", path, AssetDatabase::FindFile(path, AssetKind::Template) ? "' could not be read"
-                                                                                          : "' not found");
+        Log::Error("template '", path,
+                   AssetDatabase::FindFile(path, AssetKind::Template) ? "' could not be read"
+                                                                      : "' not found");
     return prototype;
 }
 

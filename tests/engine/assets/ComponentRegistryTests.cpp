@@ -50,7 +50,8 @@ TEST(ComponentRegistry, ADerivedClassHasItsBaseFieldsFirst) {
     const dv::ComponentType* type = ComponentRegistry::Find("TestVeteran");
     ASSERT_NE(type, nullptr);
     std::vector<std::string> names;
-    for (const auto& f : type->Fields()) names.push_back(f->Name());
+    for (const auto& f : type->Fields())
+        names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"rank", "squad", "badge", "medals"}));
     EXPECT_TRUE(type->FindField("squad")->HasReferences());
     EXPECT_FALSE(type->FindField("medals")->HasReferences());

@@ -53,29 +53,38 @@ TEST(FieldReading, EveryKindReadsFromItsWrittenForm) {
         {"<mood>Angry</mood>", [](const TestKinds& k) { EXPECT_EQ(k.mood, Mood::Angry); }},
         {"<size>1 2</size>", [](const TestKinds& k) { EXPECT_EQ(k.size, dv::Vector2(1, 2)); }},
         {"<offset>1, 2, -3</offset>", [](const TestKinds& k) { EXPECT_EQ(k.offset, dv::Vector3(1, 2, -3)); }},
-        {"<weights>1 2 3 4</weights>", [](const TestKinds& k) { EXPECT_EQ(k.weights, dv::Vector4(1, 2, 3, 4)); }},
+        {"<weights>1 2 3 4</weights>",
+         [](const TestKinds& k) { EXPECT_EQ(k.weights, dv::Vector4(1, 2, 3, 4)); }},
         {"<facing>0 90 0</facing>",
          [](const TestKinds& k) {
              EXPECT_TRUE(dv::Quaternion::Approximately(k.facing, dv::Quaternion::Euler(0, 90, 0)));
              EXPECT_NEAR((k.facing * dv::Vector3::forward()).x, 1.0f, 1e-5f);
          }},
-        {"<tint>#FF000080</tint>",
-         [](const TestKinds& k) { EXPECT_EQ(k.tint.ToHtmlRGBA(), "#FF000080"); }},
-        {"<tint>0.5 0.25 1</tint>", [](const TestKinds& k) { EXPECT_EQ(k.tint, dv::Color(0.5f, 0.25f, 1, 1)); }},
+        {"<tint>#FF000080</tint>", [](const TestKinds& k) { EXPECT_EQ(k.tint.ToHtmlRGBA(), "#FF000080"); }},
+        {"<tint>0.5 0.25 1</tint>",
+         [](const TestKinds& k) { EXPECT_EQ(k.tint, dv::Color(0.5f, 0.25f, 1, 1)); }},
         {"<falloff><key time=\"1\" value=\"0\"/><key time=\"0\" value=\"2\" outTangent=\"inf\"/></falloff>",
          [](const TestKinds& k) {
              ASSERT_EQ(k.falloff.Length(), 2);
-             EXPECT_EQ(k.falloff.keys[0].time, 0.0f); // sorted by time
+             EXPECT_EQ(k.falloff.keys[0].time, 0.0f);         // sorted by time
              EXPECT_FLOAT_EQ(k.falloff.Evaluate(0.5f), 2.0f); // the infinite tangent holds the value
          }},
         {"<levels><item>1</item><item>5</item></levels>",
-         [](const TestKinds& k) { EXPECT_EQ(k.levels, (std::vector<int>{1, 5})); }},
+         [](const TestKinds& k) {
+             EXPECT_EQ(k.levels, (std::vector<int>{1, 5}));
+         }},
         {"<points><item>1 0 2</item></points>",
-         [](const TestKinds& k) { EXPECT_EQ(k.points, (std::vector<dv::Vector3>{{1, 0, 2}})); }},
+         [](const TestKinds& k) {
+             EXPECT_EQ(k.points, (std::vector<dv::Vector3>{{1, 0, 2}}));
+         }},
         {"<moods><item>Angry</item><item>Calm</item></moods>",
-         [](const TestKinds& k) { EXPECT_EQ(k.moods, (std::vector<Mood>{Mood::Angry, Mood::Calm})); }},
+         [](const TestKinds& k) {
+             EXPECT_EQ(k.moods, (std::vector<Mood>{Mood::Angry, Mood::Calm}));
+         }},
         {"<switches><item>true</item><item>false</item></switches>",
-         [](const TestKinds& k) { EXPECT_EQ(k.switches, (std::vector<bool>{true, false})); }},
+         [](const TestKinds& k) {
+             EXPECT_EQ(k.switches, (std::vector<bool>{true, false}));
+         }},
         {"<levels/>", [](const TestKinds& k) { EXPECT_TRUE(k.levels.empty()); }},
         {"<icon>UI/Icons/bangage</icon><spawn>Items/bangage</spawn>",
          [](const TestKinds& k) {

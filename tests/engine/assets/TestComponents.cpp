@@ -11,7 +11,9 @@ DV_REGISTER_COMPONENT(TestSquad)
 DV_REGISTER_COMPONENT(LifecycleProbe)
 
 void Waypoint::Reflect(dv::TypeBuilder<Waypoint, Waypoint>& b) {
-    b.Field("position", &Waypoint::position).Field("wait", &Waypoint::wait).Field("marker", &Waypoint::marker);
+    b.Field("position", &Waypoint::position)
+        .Field("wait", &Waypoint::wait)
+        .Field("marker", &Waypoint::marker);
 }
 
 void TestKinds::Reflect(dv::TypeBuilder<TestKinds>& b) {
@@ -38,7 +40,9 @@ void TestKinds::Reflect(dv::TypeBuilder<TestKinds>& b) {
 }
 
 void TestSoldier::Reflect(dv::TypeBuilder<TestSoldier>& b) {
-    b.Field("rank", &TestSoldier::rank).Field("squad", &TestSoldier::squad).Field("badge", &TestSoldier::badge);
+    b.Field("rank", &TestSoldier::rank)
+        .Field("squad", &TestSoldier::squad)
+        .Field("badge", &TestSoldier::badge);
 }
 
 void TestVeteran::Reflect(dv::TypeBuilder<TestVeteran>& b) {
@@ -53,6 +57,8 @@ void TestSquad::Reflect(dv::TypeBuilder<TestSquad>& b) {
         .Field("morale", &TestSquad::morale);
 }
 
-void LifecycleProbe::Reflect(dv::TypeBuilder<LifecycleProbe>& b) { b.Field("label", &LifecycleProbe::label); }
+void LifecycleProbe::Reflect(dv::TypeBuilder<LifecycleProbe>& b) {
+    b.Field("label", &LifecycleProbe::label);
+}
 
 } // namespace dvtest

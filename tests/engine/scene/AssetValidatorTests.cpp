@@ -61,8 +61,9 @@ TEST(AssetValidator, ChecksAddedByLaterSystemsRunAndPrintingGivesTheExitCode) {
     std::ostringstream failing;
     EXPECT_EQ(AssetValidator::RunAndPrint(failing), 1);
     fail = false;
-    EXPECT_NE(failing.str().find("Localization/UIEn.xml:3: key 'actionPick' has no German text\n1 problem(s)"),
-              std::string::npos)
+    EXPECT_NE(
+        failing.str().find("Localization/UIEn.xml:3: key 'actionPick' has no German text\n1 problem(s)"),
+        std::string::npos)
         << failing.str();
 }
 

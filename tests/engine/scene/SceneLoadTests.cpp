@@ -71,8 +71,9 @@ TEST_F(SceneLoadTest, TheOldScenesComponentsAreDestroyedInOrderBeforeTheNewOnesW
     const auto firstNew = std::find(events.begin(), events.end(), "new0.Awake");
     ASSERT_NE(firstNew, events.end());
     EXPECT_EQ(V(events.begin(), firstNew), (V{"oldA.OnDisable", "oldChild.OnDisable", "oldA.OnDestroy",
-                                               "oldChild.OnDestroy", "oldB.OnDisable", "oldB.OnDestroy"}));
-    EXPECT_EQ(std::count_if(firstNew, events.end(), [](const std::string& e) { return e.ends_with(".Awake"); }), 8);
+                                              "oldChild.OnDestroy", "oldB.OnDisable", "oldB.OnDestroy"}));
+    EXPECT_EQ(
+        std::count_if(firstNew, events.end(), [](const std::string& e) { return e.ends_with(".Awake"); }), 8);
     EXPECT_EQ(engine.ActiveScene().Find("OldA"), nullptr);
     Frame();
     EXPECT_EQ(events.back(), "new7.Start");
@@ -83,8 +84,11 @@ TEST_F(SceneLoadTest, TemplateInstancesInALoadedSceneReferToTheirOwnCopies) {
     dv::GameObject* squad = engine.ActiveScene().Find("Squad");
     ASSERT_NE(squad, nullptr);
     EXPECT_EQ(squad->GetTransform().Position(), dv::Vector3(0, 0, 10));
-    EXPECT_EQ(squad->GetComponent<dvtest::TestSquad>()->leader.Get(), &squad->GetTransform().Find("Leader")->GetGameObject());
-    EXPECT_EQ(squad->GetTransform().Find("Leader")->GetGameObject().GetComponent<dvtest::TestSoldier>()->awakeCalls, 1);
+    EXPECT_EQ(squad->GetComponent<dvtest::TestSquad>()->leader.Get(),
+              &squad->GetTransform().Find("Leader")->GetGameObject());
+    EXPECT_EQ(
+        squad->GetTransform().Find("Leader")->GetGameObject().GetComponent<dvtest::TestSoldier>()->awakeCalls,
+        1);
 }
 
 TEST_F(SceneLoadTest, AnUnknownSceneFailsAtOnceAndTheCurrentSceneStays) {

@@ -56,11 +56,13 @@ TEST_F(TemplatesTest, NestedObjectsAndInternalReferencesAreRemappedToEachCopy) {
     GameObject* second = Templates::Instantiate("Templates/TestSquad");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(Templates::ReportOf("Templates/TestSquad")->Ok()) << Templates::ReportOf("Templates/TestSquad")->ToString();
+    EXPECT_TRUE(Templates::ReportOf("Templates/TestSquad")->Ok())
+        << Templates::ReportOf("Templates/TestSquad")->ToString();
     ExpectReferencesInto(*first);
     ExpectReferencesInto(*second);
     const GameObject* prototype = Templates::Find("Templates/TestSquad");
-    EXPECT_NE(first->GetComponent<TestSquad>()->leader.Get(), &Child(const_cast<GameObject&>(*prototype), "Leader"));
+    EXPECT_NE(first->GetComponent<TestSquad>()->leader.Get(),
+              &Child(const_cast<GameObject&>(*prototype), "Leader"));
 }
 
 TEST_F(TemplatesTest, CopiesCarryTheTemplatesValuesPosesAndFlags) {
@@ -100,7 +102,8 @@ TEST_F(TemplatesTest, InstantiatingNeverReadsTheFileAgain) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Templates");
     for (const char* name : {"TestSquad.xml", "TestMember.xml"})
-        std::filesystem::copy_file(ScopedAssetRoot::Fixtures("assets") / "Templates" / name, dir / "Templates" / name);
+        std::filesystem::copy_file(ScopedAssetRoot::Fixtures("assets") / "Templates" / name,
+                                   dir / "Templates" / name);
     ScopedAssetRoot copyRoot(dir.path);
     const GameObject* prototype = Templates::Find("Templates/TestSquad");
     ASSERT_NE(prototype, nullptr);
