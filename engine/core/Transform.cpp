@@ -23,6 +23,8 @@ void Transform::Touch() {
     OnTransformChanged();
 }
 
+uint64_t Transform::ChangeClock() { return g_transformClock; }
+
 uint64_t Transform::Version() const {
     uint64_t v = 0;
     for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->version_);

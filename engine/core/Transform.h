@@ -74,6 +74,8 @@ public:
 
     /// Bumped on every change of this transform or of one of its ancestors' (cheap change test).
     uint64_t Version() const;
+    /// The latest Version() handed out to any transform: unchanged means no transform moved since.
+    static uint64_t ChangeClock();
 
     const char* TypeName() const override { return "Transform"; }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }

@@ -1,0 +1,13 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(BoxCollider)
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& b) {
+    b.Inherit<Collider>().Field("size", &BoxCollider::size);
+}
+
+} // namespace dv

@@ -1,0 +1,13 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(SphereCollider)
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& b) {
+    b.Inherit<Collider>().Field("radius", &SphereCollider::radius);
+}
+
+} // namespace dv

@@ -1,0 +1,16 @@
+#include "engine/physics/TerrainCollider.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(TerrainCollider)
+
+void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& b) {
+    b.Inherit<Collider>()
+        .Field("resolution", &TerrainCollider::resolution)
+        .Field("size", &TerrainCollider::size)
+        .Field("heights", &TerrainCollider::heights);
+}
+
+} // namespace dv
