@@ -13,6 +13,9 @@ namespace {
 struct Registry {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
     std::unordered_map<std::type_index, const ComponentType*> byType;
+    /// The same by address of the type_info: cloning asks once per component, and hashing the
+    /// type's name each time shows in the instantiation benchmark.
+    std::unordered_map<const std::type_info*, const ComponentType*> byAddress;
 };
 
 Registry& R() {
@@ -56,6 +59,7 @@ const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type)
     }
     const ComponentType& added = *type;
     r.byType[std::type_index(added.Type())] = &added;
+    r.byAddress.clear(); // it may remember this type as unregistered
     r.byName.emplace(added.Name(), std::move(type));
     return added;
 }
@@ -68,8 +72,11 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) {
 
 const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
     Registry& r = R();
+    if (auto hit = r.byAddress.find(&type); hit != r.byAddress.end()) return hit->second;
     auto it = r.byType.find(std::type_index(type));
-    return it == r.byType.end() ? nullptr : it->second;
+    const ComponentType* found = it == r.byType.end() ? nullptr : it->second;
+    r.byAddress.emplace(&type, found);
+    return found;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
