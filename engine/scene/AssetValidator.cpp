@@ -17,7 +17,7 @@ namespace dv {
 
 namespace {
 
-std::vector<std::pair<std::string, AssetValidator::Check>>& Checks() {
+std::vector<std::pair<std::string, AssetValidator::Check>>& AddedChecks() {
     static std::vector<std::pair<std::string, AssetValidator::Check>> checks;
     return checks;
 }
@@ -44,10 +44,10 @@ void CheckAssetUses(const LoadReport& source, LoadReport& report) {
 } // namespace
 
 void AssetValidator::AddCheck(std::string name, Check check) {
-    Checks().emplace_back(std::move(name), std::move(check));
+    AddedChecks().emplace_back(std::move(name), std::move(check));
 }
 
-LoadReport AssetValidator::Run() {
+LoadReport AssetValidator::Run(Checks checks) {
     LoadReport report;
     Templates::Clear(); // read everything afresh, so that each template reports its problems here
     std::set<std::string> seenTextPaths;
@@ -85,17 +85,19 @@ LoadReport AssetValidator::Run() {
             }
         }
     }
-    for (auto& [name, check] : Checks()) {
-        LoadReport extra;
-        check(extra);
-        report.Include(extra);
+    if (checks == Checks::All) {
+        for (auto& [name, check] : AddedChecks()) {
+            LoadReport extra;
+            check(extra);
+            report.Include(extra);
+        }
     }
     report.RemoveDuplicates();
     return report;
 }
 
-int AssetValidator::RunAndPrint(std::ostream& out) {
-    LoadReport report = Run();
+int AssetValidator::RunAndPrint(std::ostream& out, Checks checks) {
+    LoadReport report = Run(checks);
     for (const LoadProblem& p : report.Problems())
         out << p.ToString() << "\n";
     const size_t files = AssetDatabase::ListAllFiles().size();

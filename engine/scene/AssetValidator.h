@@ -18,10 +18,14 @@ public:
     /// Runs after the built-in checks, in the order added.
     static void AddCheck(std::string name, Check check);
 
-    /// Checks everything under the asset root. Needs a current engine (scenes are built offline).
-    static LoadReport Run();
+    /// BuiltInOnly leaves out the added checks, which are written for the shipped content (tools and
+    /// tests that validate other folders use it).
+    enum class Checks { All, BuiltInOnly };
+
+    /// Checks everything under the asset root.
+    static LoadReport Run(Checks checks = Checks::All);
     /// Runs, prints the problems and a summary to `out`; 0 when there are none, 1 otherwise.
-    static int RunAndPrint(std::ostream& out);
+    static int RunAndPrint(std::ostream& out, Checks checks = Checks::All);
 };
 
 } // namespace dv
