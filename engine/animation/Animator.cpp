@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationEventReceiver.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,8 +14,8 @@
 namespace dv {
 
 namespace {
-constexpr int kMaxHopsPerFrame = 8;     ///< exit-time transitions chained within one frame
-constexpr int kMaxLoopsPerFrame = 64;   ///< passes of a looping state whose events one frame sends
+constexpr int kMaxHopsPerFrame = 8;   ///< exit-time transitions chained within one frame
+constexpr int kMaxLoopsPerFrame = 64; ///< passes of a looping state whose events one frame sends
 constexpr float kNone = std::numeric_limits<float>::infinity();
 
 /// Where in (from, to] (or [from, to] right after entering) a transition's exit time is reached, or
@@ -30,6 +31,15 @@ float ExitCrossing(const AnimatorState& state, float exitTime, float from, float
 }
 } // namespace
 
+DV_REGISTER_COMPONENT(Animator)
+
+void Animator::Reflect(TypeBuilder<Animator>& b) {
+    b.Field("controller", &Animator::controllerAsset)
+        .Field("speed", &Animator::speed)
+        .Field("updateMode", &Animator::updateMode)
+        .Field("keepStateOnDisable", &Animator::keepStateOnDisable);
+}
+
 bool AnimatorStateInfo::IsName(std::string_view stateName) const {
     const int h = Animator::StringToHash(stateName);
     return !name.empty() && (h == shortNameHash || h == fullPathHash);
@@ -37,13 +47,15 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
 
 Animator::Animator(const Animator& other)
     : ComponentT<Animator>(other), speed(other.speed), updateMode(other.updateMode),
-      keepStateOnDisable(other.keepStateOnDisable), controller_(other.controller_) {
+      keepStateOnDisable(other.keepStateOnDisable), controllerAsset(other.controllerAsset),
+      controller_(other.controller_) {
     Rebind();
 }
 
 int Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     int32_t out;
     std::memcpy(&out, &h, sizeof out);
     return out;
@@ -61,7 +73,13 @@ void Animator::Rebind() {
     for (const AnimatorParameter& p : controller_->Parameters())
         parameters_.push_back(ParameterValue{p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(controller_->Layers().size());
-    for (size_t i = 0; i < layers_.size(); ++i) Enter(int(i), controller_->Layers()[i].defaultState, 0);
+    for (size_t i = 0; i < layers_.size(); ++i)
+        Enter(int(i), controller_->Layers()[i].defaultState, 0);
+}
+
+void Animator::Awake() {
+    if (!controller_ && !controllerAsset.Empty())
+        SetController(AnimatorController::Get(controllerAsset.Path()));
 }
 
 void Animator::OnEnable() {
@@ -91,14 +109,15 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    if (!controller_) return WarnOnce("play:nocontroller", "Play('" + std::string(stateName) + "') without a controller");
+    if (!controller_)
+        return WarnOnce("play:nocontroller", "Play('" + std::string(stateName) + "') without a controller");
     if (layer < 0 || size_t(layer) >= layers_.size())
         return WarnOnce("layer:" + std::to_string(layer), "no layer " + std::to_string(layer));
     const int state = controller_->Layers()[size_t(layer)].FindState(stateName);
     if (state < 0)
-        return WarnOnce("state:" + std::string(stateName),
-                        "no state '" + std::string(stateName) + "' in layer " + std::to_string(layer) + " of '" +
-                            controller_->Origin() + "'");
+        return WarnOnce("state:" + std::string(stateName), "no state '" + std::string(stateName) +
+                                                               "' in layer " + std::to_string(layer) +
+                                                               " of '" + controller_->Origin() + "'");
     Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0);
 }
 
@@ -108,12 +127,14 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
         return WarnOnce("layer:" + std::to_string(layer), "no layer " + std::to_string(layer));
     const int state = controller_->Layers()[size_t(layer)].FindStateByHash(stateNameHash);
     if (state < 0)
-        return WarnOnce("hash:" + std::to_string(stateNameHash),
-                        "no state with hash " + std::to_string(stateNameHash) + " in '" + controller_->Origin() + "'");
+        return WarnOnce("hash:" + std::to_string(stateNameHash), "no state with hash " +
+                                                                     std::to_string(stateNameHash) + " in '" +
+                                                                     controller_->Origin() + "'");
     Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0);
 }
 
-void Animator::CrossFade(std::string_view stateName, float /*durationSeconds*/, int layer, float normalizedTime) {
+void Animator::CrossFade(std::string_view stateName, float /*durationSeconds*/, int layer,
+                         float normalizedTime) {
     Play(stateName, layer, normalizedTime);
 }
 
@@ -138,7 +159,9 @@ bool Animator::IsInState(std::string_view stateName, int layer) const {
     return controller_->Layers()[size_t(layer)].states[size_t(l.state)].name == stateName;
 }
 
-int Animator::LayerCount() const { return int(layers_.size()); }
+int Animator::LayerCount() const {
+    return int(layers_.size());
+}
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
     return controller_ ? controller_->FindLayer(layerName) : -1;
@@ -149,19 +172,21 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
 int Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* use) const {
     const int index = controller_ ? controller_->FindParameter(name) : -1;
     if (index < 0) {
-        WarnOnce("param:" + std::string(name), std::string(use) + ": no parameter '" + std::string(name) + "'");
+        WarnOnce("param:" + std::string(name),
+                 std::string(use) + ": no parameter '" + std::string(name) + "'");
         return -1;
     }
     if (controller_->Parameters()[size_t(index)].type != type) {
-        WarnOnce("kind:" + std::string(name), std::string(use) + ": parameter '" + std::string(name) +
-                                                  "' is of another kind");
+        WarnOnce("kind:" + std::string(name),
+                 std::string(use) + ": parameter '" + std::string(name) + "' is of another kind");
         return -1;
     }
     return index;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) parameters_[size_t(i)].b = true;
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+        parameters_[size_t(i)].b = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -170,7 +195,8 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) parameters_[size_t(i)].b = value;
+    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+        parameters_[size_t(i)].b = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -179,7 +205,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) parameters_[size_t(i)].f = value;
+    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0)
+        parameters_[size_t(i)].f = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -188,7 +215,8 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) parameters_[size_t(i)].i = value;
+    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
+        parameters_[size_t(i)].i = value;
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -196,7 +224,9 @@ int Animator::GetInteger(std::string_view name) const {
     return i >= 0 ? parameters_[size_t(i)].i : 0;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+    return controller_ && controller_->FindParameter(name) >= 0;
+}
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
@@ -205,12 +235,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const float value = isInt ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = v.b; break;
-        case AnimatorConditionMode::IfNot: ok = !v.b; break;
-        case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = v.i == int(c.threshold); break;
-        case AnimatorConditionMode::NotEqual: ok = v.i != int(c.threshold); break;
+        case AnimatorConditionMode::If:
+            ok = v.b;
+            break;
+        case AnimatorConditionMode::IfNot:
+            ok = !v.b;
+            break;
+        case AnimatorConditionMode::Greater:
+            ok = value > c.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = value < c.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            ok = v.i == int(c.threshold);
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = v.i != int(c.threshold);
+            break;
         }
         if (!ok) return false;
     }
@@ -326,7 +368,8 @@ bool Animator::SendEvent(const AnimationEvent& e) {
         if (!self || !IsActiveAndEnabled() || controller_.get() != advancing_) return false;
     }
     if (!handled)
-        WarnOnce("event:" + e.functionName, "no component takes the animation event '" + e.functionName + "'");
+        WarnOnce("event:" + e.functionName,
+                 "no component takes the animation event '" + e.functionName + "'");
     return true;
 }
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/EnumNames.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 
 #include <memory>
@@ -16,23 +19,29 @@ namespace dv {
 
 /// What a layer is playing now.
 struct AnimatorStateInfo {
-    std::string name;          ///< empty when the animator has no controller
-    int shortNameHash = 0;     ///< Animator::StringToHash(name)
-    int fullPathHash = 0;      ///< of "<layer>.<name>"
-    float normalizedTime = 0;  ///< 1 = one pass; keeps counting past 1, looping or not
-    float length = 0;          ///< seconds of one pass at speed 1
-    float speed = 1;           ///< the state's own speed
+    std::string name;         ///< empty when the animator has no controller
+    int shortNameHash = 0;    ///< Animator::StringToHash(name)
+    int fullPathHash = 0;     ///< of "<layer>.<name>"
+    float normalizedTime = 0; ///< 1 = one pass; keeps counting past 1, looping or not
+    float length = 0;         ///< seconds of one pass at speed 1
+    float speed = 1;          ///< the state's own speed
     bool loop = false;
     bool IsName(std::string_view stateName) const;
 };
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
+DV_ENUM_NAMES(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal},
+              {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
 
 class Animator : public ComponentT<Animator> {
 public:
-    float speed = 1; ///< multiplies every layer's playback; 0 freezes time (transitions on parameters still fire)
+    float speed =
+        1; ///< multiplies every layer's playback; 0 freezes time (transitions on parameters still fire)
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-    bool keepStateOnDisable = false; ///< false: re-enabling starts over from the default states
+    bool keepStateOnDisable = false;       ///< false: re-enabling starts over from the default states
+    AnimatorControllerRef controllerAsset; ///< loaded when the animator wakes, unless a controller is set
+
+    static void Reflect(TypeBuilder<Animator>& b);
 
     Animator() = default;
     Animator(const Animator& other); ///< configuration only: a copy starts from the default states
@@ -48,7 +57,8 @@ public:
     void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);
     void Play(int stateNameHash, int layer = 0, float normalizedTime = 0);
     /// Blending is not simulated: this is Play, and the front end may blend the poses as it can.
-    void CrossFade(std::string_view stateName, float durationSeconds, int layer = 0, float normalizedTime = 0);
+    void CrossFade(std::string_view stateName, float durationSeconds, int layer = 0,
+                   float normalizedTime = 0);
 
     AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
     bool IsInState(std::string_view stateName, int layer = 0) const;
@@ -72,6 +82,7 @@ public:
     /// Back to the default states and parameter values.
     void Rebind();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     const char* TypeName() const override { return "Animator"; }

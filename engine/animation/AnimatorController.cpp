@@ -1,12 +1,15 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace dv {
 
@@ -46,7 +49,8 @@ public:
         const std::string_view v = a.value();
         if (v == "true" || v == "1") return true;
         if (v == "false" || v == "0") return false;
-        throw ParseFailure{node, std::string("'") + name + "' must be true or false, not '" + a.value() + "'"};
+        throw ParseFailure{node,
+                           std::string("'") + name + "' must be true or false, not '" + a.value() + "'"};
     }
 
     static std::string Required(pugi::xml_node node, const char* name) {
@@ -67,7 +71,8 @@ AnimatorParameterType ParameterType(pugi::xml_node node) {
     if (tag == "Int") return AnimatorParameterType::Int;
     if (tag == "Bool") return AnimatorParameterType::Bool;
     if (tag == "Trigger") return AnimatorParameterType::Trigger;
-    throw ParseFailure{node, "unknown parameter kind <" + std::string(tag) + "> (Float, Int, Bool or Trigger)"};
+    throw ParseFailure{node,
+                       "unknown parameter kind <" + std::string(tag) + "> (Float, Int, Bool or Trigger)"};
 }
 
 AnimatorCondition ReadCondition(pugi::xml_node node, const std::vector<AnimatorParameter>& parameters) {
@@ -87,18 +92,25 @@ AnimatorCondition ReadCondition(pugi::xml_node node, const std::vector<AnimatorP
         c.mode = AnimatorConditionMode::If;
         break;
     case AnimatorParameterType::Bool:
-        if (mode.empty() || mode == "true") c.mode = AnimatorConditionMode::If;
-        else if (mode == "false") c.mode = AnimatorConditionMode::IfNot;
-        else throw ParseFailure{node, "a bool condition's mode is true or false, not '" + mode + "'"};
+        if (mode.empty() || mode == "true")
+            c.mode = AnimatorConditionMode::If;
+        else if (mode == "false")
+            c.mode = AnimatorConditionMode::IfNot;
+        else
+            throw ParseFailure{node, "a bool condition's mode is true or false, not '" + mode + "'"};
         break;
     case AnimatorParameterType::Float:
     case AnimatorParameterType::Int:
-        if (mode == "greater") c.mode = AnimatorConditionMode::Greater;
-        else if (mode == "less") c.mode = AnimatorConditionMode::Less;
-        else if (it->type == AnimatorParameterType::Int && mode == "equals") c.mode = AnimatorConditionMode::Equals;
+        if (mode == "greater")
+            c.mode = AnimatorConditionMode::Greater;
+        else if (mode == "less")
+            c.mode = AnimatorConditionMode::Less;
+        else if (it->type == AnimatorParameterType::Int && mode == "equals")
+            c.mode = AnimatorConditionMode::Equals;
         else if (it->type == AnimatorParameterType::Int && mode == "notEqual")
             c.mode = AnimatorConditionMode::NotEqual;
-        else throw ParseFailure{node, "mode '" + mode + "' does not apply to parameter '" + name + "'"};
+        else
+            throw ParseFailure{node, "mode '" + mode + "' does not apply to parameter '" + name + "'"};
         needsThreshold();
         break;
     }
@@ -120,7 +132,8 @@ AnimatorTransition ReadTransition(pugi::xml_node node, const std::vector<Animato
     }
     t.offset = ControllerReader::Float(node, "offset", 0);
     t.canTransitionToSelf = ControllerReader::Bool(node, "toSelf", false);
-    for (pugi::xml_node c : node.children("Condition")) t.conditions.push_back(ReadCondition(c, parameters));
+    for (pugi::xml_node c : node.children("Condition"))
+        t.conditions.push_back(ReadCondition(c, parameters));
     if (!t.hasExitTime && t.conditions.empty())
         throw ParseFailure{node, "transition to '" + to + "' has neither a condition nor an exit time"};
     return t;
@@ -132,7 +145,8 @@ void ReadLayer(pugi::xml_node node, const std::vector<AnimatorParameter>& parame
     for (pugi::xml_node s : node.children("State")) {
         AnimatorState state;
         state.name = ControllerReader::Required(s, "name");
-        if (layer.FindState(state.name) >= 0) throw ParseFailure{s, "state '" + state.name + "' appears twice"};
+        if (layer.FindState(state.name) >= 0)
+            throw ParseFailure{s, "state '" + state.name + "' appears twice"};
         state.nameHash = Animator::StringToHash(state.name);
         state.fullPathHash = Animator::StringToHash(layer.name + "." + state.name);
         state.length = ControllerReader::Float(s, "length", 1);
@@ -198,8 +212,8 @@ int AnimatorController::FindLayer(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view origin,
-                                                                    std::string& error) {
+std::shared_ptr<const AnimatorController>
+AnimatorController::Parse(std::string_view text, std::string_view origin, std::string& error) {
     ControllerReader reader(text, origin);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
@@ -224,14 +238,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
             if (controller->FindParameter(param.name) >= 0)
                 throw ParseFailure{p, "parameter '" + param.name + "' appears twice"};
             switch (param.type) {
-            case AnimatorParameterType::Float: param.defaultFloat = ControllerReader::Float(p, "default", 0); break;
+            case AnimatorParameterType::Float:
+                param.defaultFloat = ControllerReader::Float(p, "default", 0);
+                break;
             case AnimatorParameterType::Int: {
                 const float v = ControllerReader::Float(p, "default", 0);
                 if (v != std::floor(v)) throw ParseFailure{p, "an Int default must be a whole number"};
                 param.defaultInt = int(v);
                 break;
             }
-            case AnimatorParameterType::Bool: param.defaultBool = ControllerReader::Bool(p, "default", false); break;
+            case AnimatorParameterType::Bool:
+                param.defaultBool = ControllerReader::Bool(p, "default", false);
+                break;
             case AnimatorParameterType::Trigger:
                 if (p.attribute("default")) throw ParseFailure{p, "a trigger has no default"};
                 break;
@@ -250,6 +268,32 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         error = reader.Where(failure.node) + failure.message;
         return nullptr;
     }
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Find(std::string_view assetPath) {
+    static uint64_t generation = 0;
+    // Null entries remember assets that are missing or broken, so they are reported once.
+    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+    if (generation != AssetDatabase::Generation()) {
+        generation = AssetDatabase::Generation();
+        controllers.clear();
+    }
+    if (auto it = controllers.find(assetPath); it != controllers.end()) return it->second;
+    std::shared_ptr<const AnimatorController> controller;
+    if (std::optional<std::string> text = AssetDatabase::Read(assetPath, AssetKind::AnimatorController)) {
+        std::string error;
+        controller = Parse(*text, std::string(assetPath) + ".xml", error);
+        if (!controller) Log::Error("animation controller ", error);
+    }
+    controllers.emplace(std::string(assetPath), controller);
+    return controller;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Get(std::string_view assetPath) {
+    std::shared_ptr<const AnimatorController> controller = Find(assetPath);
+    if (!controller && !AssetDatabase::FindFile(assetPath, AssetKind::AnimatorController))
+        Log::Error("animation controller '", assetPath, "' is missing");
     return controller;
 }
 

@@ -3,8 +3,8 @@
 // Parsed once from XML and shared read-only by every Animator that uses it.
 //
 //   <AnimatorController name="Bow">
-//     <Parameters> <Trigger name="attack"/> <Bool name="isWalking"/> <Float name="aim" default="0"/> </Parameters>
-//     <Layer name="Base Layer" default="Idle">
+//     <Parameters> <Trigger name="attack"/> <Bool name="isWalking"/> <Float name="aim" default="0"/>
+//     </Parameters> <Layer name="Base Layer" default="Idle">
 //       <State name="Idle" length="1" loop="true">
 //         <Event time="0" function="OnStartIdle"/>
 //         <Transition to="Attack"> <Condition parameter="attack"/> </Transition>
@@ -46,11 +46,11 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    int target = -1;          ///< state index within the layer
+    int target = -1; ///< state index within the layer
     bool hasExitTime = false;
-    float exitTime = 1;       ///< normalized time of the source state at which it may leave
-    float offset = 0;         ///< normalized time the target starts at
-    bool canTransitionToSelf = false; ///< any-state transitions only
+    float exitTime = 1;                        ///< normalized time of the source state at which it may leave
+    float offset = 0;                          ///< normalized time the target starts at
+    bool canTransitionToSelf = false;          ///< any-state transitions only
     std::vector<AnimatorCondition> conditions; ///< all must hold
 };
 
@@ -80,8 +80,8 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;
 
-    int FindState(std::string_view stateName) const;  ///< -1 when missing
-    int FindStateByHash(int hash) const;              ///< short or full-path hash; -1 when missing
+    int FindState(std::string_view stateName) const; ///< -1 when missing
+    int FindStateByHash(int hash) const;             ///< short or full-path hash; -1 when missing
 };
 
 class AnimatorController {
@@ -90,6 +90,11 @@ public:
     /// to "origin:line: what is wrong".
     static std::shared_ptr<const AnimatorController> Parse(std::string_view text, std::string_view origin,
                                                            std::string& error);
+    /// The controller asset at `assetPath` ("Animation/Bow"), parsed once and shared. Null when it
+    /// is missing (silently) or broken (logged with file and line).
+    static std::shared_ptr<const AnimatorController> Find(std::string_view assetPath);
+    /// Find, but a missing asset is logged as an error naming the path.
+    static std::shared_ptr<const AnimatorController> Get(std::string_view assetPath);
 
     const std::string& Name() const { return name_; }
     const std::string& Origin() const { return origin_; }

@@ -6,7 +6,9 @@
 
 namespace dv {
 
-AnimatorSystem& AnimatorSystem::Of(Engine& engine) { return OnDemandSystem<AnimatorSystem>(engine); }
+AnimatorSystem& AnimatorSystem::Of(Engine& engine) {
+    return OnDemandSystem<AnimatorSystem>(engine);
+}
 
 void AnimatorSystem::Register(Animator& animator) {
     if (animator.systemSlot_ >= 0) return;

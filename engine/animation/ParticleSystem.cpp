@@ -1,10 +1,20 @@
 #include "engine/animation/ParticleSystem.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 #include <cmath>
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(ParticleSystem)
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
+    b.Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+}
 
 void ParticleSystem::Play() {
     if (state_ == State::Playing) return;
@@ -28,7 +38,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnDisable() { Stop(); }
+void ParticleSystem::OnDisable() {
+    Stop();
+}
 
 void ParticleSystem::Update() {
     if (state_ != State::Playing) return;

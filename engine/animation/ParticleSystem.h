@@ -3,19 +3,22 @@
 // draws the particles as it can.
 #pragma once
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 
 namespace dv {
 
 class ParticleSystem : public ComponentT<ParticleSystem> {
 public:
-    float duration = 1;       ///< seconds of one cycle
+    float duration = 1; ///< seconds of one cycle
     bool loop = false;
-    bool playOnAwake = true;  ///< plays whenever the object becomes active
+    bool playOnAwake = true; ///< plays whenever the object becomes active
     bool useUnscaledTime = false;
 
-    void Play();              ///< from the start, unless already playing
-    void Stop();              ///< stops and clears
+    static void Reflect(TypeBuilder<ParticleSystem>& b);
+
+    void Play(); ///< from the start, unless already playing
+    void Stop(); ///< stops and clears
     void Pause();
     void Clear() { time_ = 0; }
     bool IsPlaying() const { return state_ == State::Playing; }

@@ -1,11 +1,18 @@
 #include "engine/animation/SkinnedBlendShapes.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 
 #include <cmath>
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(SkinnedBlendShapes)
+
+void SkinnedBlendShapes::Reflect(TypeBuilder<SkinnedBlendShapes>& b) {
+    b.Field("shapeNames", &SkinnedBlendShapes::shapeNames).Field("weights", &SkinnedBlendShapes::weights);
+}
 
 int SkinnedBlendShapes::GetBlendShapeIndex(std::string_view name) const {
     for (size_t i = 0; i < shapeNames.size(); ++i)
@@ -15,8 +22,8 @@ int SkinnedBlendShapes::GetBlendShapeIndex(std::string_view name) const {
 
 void SkinnedBlendShapes::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= BlendShapeCount()) {
-        Log::Warning("blend shape ", index, " does not exist on '", IsAwake() ? Name() : std::string("?"), "' (",
-                     BlendShapeCount(), " shapes)");
+        Log::Warning("blend shape ", index, " does not exist on '", IsAwake() ? Name() : std::string("?"),
+                     "' (", BlendShapeCount(), " shapes)");
         return;
     }
     if (weights.size() < shapeNames.size()) weights.resize(shapeNames.size(), 0.0f);

@@ -2,6 +2,7 @@
 // end to show; the game sets one by index (eyes closed at death).
 #pragma once
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 
 #include <string>
@@ -14,6 +15,8 @@ class SkinnedBlendShapes : public ComponentT<SkinnedBlendShapes> {
 public:
     std::vector<std::string> shapeNames; ///< index = shape index
     std::vector<float> weights;          ///< 0..100, one per name (missing entries read as 0)
+
+    static void Reflect(TypeBuilder<SkinnedBlendShapes>& b);
 
     int BlendShapeCount() const { return int(shapeNames.size()); }
     int GetBlendShapeIndex(std::string_view name) const; ///< -1 when missing

@@ -13,15 +13,15 @@ namespace dv {
 
 /// One playing sound as the backend sees it.
 struct AudioVoice {
-    uint32_t id = 0;                        ///< unique for the run, never reused
+    uint32_t id = 0; ///< unique for the run, never reused
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;                    ///< seconds into the clip
-    float gain = 1;                         ///< volume x mute x mixer groups x listener x distance
-    float pan = 0;                          ///< -1 left .. 1 right
-    float pitch = 1;                        ///< playback rate
+    double position = 0; ///< seconds into the clip
+    float gain = 1;      ///< volume x mute x mixer groups x listener x distance
+    float pan = 0;       ///< -1 left .. 1 right
+    float pitch = 1;     ///< playback rate
     bool loop = false;
     bool paused = false;
-    bool finished = false;                  ///< set by the backend when a non-looping voice ran out
+    bool finished = false; ///< set by the backend when a non-looping voice ran out
 };
 
 class AudioBackend {

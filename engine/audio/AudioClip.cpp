@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace dv {
@@ -18,8 +20,12 @@ namespace {
 
 constexpr uint16_t kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE;
 
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 int16_t ToSample16(float f) {
     if (!std::isfinite(f)) return 0;
@@ -39,10 +45,14 @@ int16_t ReadSample(const unsigned char* p, int bits, bool isFloat) {
         return ToSample16(float(d));
     }
     switch (bits) {
-    case 8: return int16_t((int(p[0]) - 128) << 8); // 8-bit WAV is unsigned
-    case 16: return int16_t(U16(p));
-    case 24: return int16_t(U16(p + 1));            // keep the top 16 bits
-    default: return int16_t(U16(p + 2));            // 32
+    case 8:
+        return int16_t((int(p[0]) - 128) << 8); // 8-bit WAV is unsigned
+    case 16:
+        return int16_t(U16(p));
+    case 24:
+        return int16_t(U16(p + 1)); // keep the top 16 bits
+    default:
+        return int16_t(U16(p + 2)); // 32
     }
 }
 
@@ -122,14 +132,16 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::string_view bytes, std:
         return nullptr;
     }
     const bool isFloat = format == kFormatFloat;
-    const bool bitsOk = isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool bitsOk =
+        isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if ((format != kFormatPcm && !isFloat) || !bitsOk) {
-        error = where + "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                " bits (PCM 8/16/24/32 or float 32/64)";
+        error = where + "unsupported sample format " + std::to_string(format) + " with " +
+                std::to_string(bits) + " bits (PCM 8/16/24/32 or float 32/64)";
         return nullptr;
     }
     if (channels == 0 || rate == 0 || blockAlign < channels * (bits / 8)) {
-        error = where + "bad format: " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+        error = where + "bad format: " + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                " Hz";
         return nullptr;
     }
     const size_t frames = pcmSize / blockAlign;
@@ -146,9 +158,9 @@ std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::string_view bytes, std:
                                                     std::string& error) {
     int channels = 0, rate = 0;
     short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                int(std::min<size_t>(bytes.size(), 0x7fffffff)), &channels, &rate,
-                                                &decoded);
+    const int frames =
+        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 int(std::min<size_t>(bytes.size(), 0x7fffffff)), &channels, &rate, &decoded);
     if (frames < 0 || !decoded || channels <= 0 || rate <= 0) {
         std::free(decoded);
         error = std::string(origin) + ": not a readable OGG Vorbis stream";
@@ -170,6 +182,31 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path
     return Load(bytes.str(), path.string(), error);
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Find(std::string_view assetPath) {
+    static uint64_t generation = 0;
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips; // null: missing or bad
+    if (generation != AssetDatabase::Generation()) {
+        generation = AssetDatabase::Generation();
+        clips.clear();
+    }
+    if (auto it = clips.find(assetPath); it != clips.end()) return it->second;
+    std::shared_ptr<const AudioClip> clip;
+    if (std::optional<std::filesystem::path> file = AssetDatabase::FindFile(assetPath, AssetKind::Sound)) {
+        std::string error;
+        clip = LoadFile(*file, error);
+        if (!clip) Log::Error("sound ", error);
+    }
+    clips.emplace(std::string(assetPath), clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Get(std::string_view assetPath) {
+    std::shared_ptr<const AudioClip> clip = Find(assetPath);
+    if (!clip && !AssetDatabase::FindFile(assetPath, AssetKind::Sound))
+        Log::Error("sound '", assetPath, "' is missing");
+    return clip;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Synth(float toneHz, float seconds, int frequency) {
     frequency = std::clamp(frequency, 8000, 192000);
     const size_t frames = size_t(std::clamp(seconds, 0.0f, 60.0f) * float(frequency));
@@ -186,7 +223,8 @@ std::shared_ptr<const AudioClip> AudioClip::Synth(float toneHz, float seconds, i
         }
         float envelope = 1;
         if (edge > 0 && i < edge) envelope = float(i) / float(edge);
-        if (edge > 0 && frames - 1 - i < edge) envelope = std::min(envelope, float(frames - 1 - i) / float(edge));
+        if (edge > 0 && frames - 1 - i < edge)
+            envelope = std::min(envelope, float(frames - 1 - i) / float(edge));
         samples[i] = ToSample16(0.5f * v * envelope);
     }
     std::ostringstream name;

@@ -10,11 +10,14 @@
 
 namespace dv {
 
-float AudioMixerGroup::Gain() const { return AudioMixer::DecibelsToGain(volumeDb); }
+float AudioMixerGroup::Gain() const {
+    return AudioMixer::DecibelsToGain(volumeDb);
+}
 
 float AudioMixerGroup::EffectiveGain() const {
     float gain = 1;
-    for (const AudioMixerGroup* g = this; g; g = g->parent) gain *= g->Gain();
+    for (const AudioMixerGroup* g = this; g; g = g->parent)
+        gain *= g->Gain();
     return gain;
 }
 
@@ -25,7 +28,8 @@ AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
     groups_.push_back(std::move(master));
 }
 
-AudioMixerGroup* AudioMixer::AddGroup(std::string_view name, std::string_view parent, std::string_view exposedParameter) {
+AudioMixerGroup* AudioMixer::AddGroup(std::string_view name, std::string_view parent,
+                                      std::string_view exposedParameter) {
     if (Group(name)) {
         Log::Warning("mixer '", name_, "': group '", name, "' exists already");
         return nullptr;
@@ -87,11 +91,12 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& dB) const {
     return true;
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string_view origin, std::string& error) {
+std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string_view origin,
+                                              std::string& error) {
     auto where = [&](ptrdiff_t offset) {
         const size_t end = std::min(size_t(std::max<ptrdiff_t>(0, offset)), text.size());
-        return std::string(origin) + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + long(end), '\n')) +
-               ": ";
+        return std::string(origin) + ":" +
+               std::to_string(1 + std::count(text.begin(), text.begin() + long(end), '\n')) + ": ";
     };
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
@@ -107,7 +112,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
     auto mixer = std::make_shared<AudioMixer>(root.attribute("name").as_string("Mixer"));
     // Parents may come after their children: add in passes until nothing more can be placed.
     std::vector<pugi::xml_node> pending;
-    for (pugi::xml_node g : root.children("Group")) pending.push_back(g);
+    for (pugi::xml_node g : root.children("Group"))
+        pending.push_back(g);
     while (!pending.empty()) {
         const size_t before = pending.size();
         for (auto it = pending.begin(); it != pending.end();) {
@@ -142,8 +148,9 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
             it = pending.erase(it);
         }
         if (pending.size() == before) {
-            error = where(pending.front().offset_debug()) + "group '" + pending.front().attribute("name").value() +
-                    "' has no parent group '" + pending.front().attribute("parent").as_string("Master") + "'";
+            error = where(pending.front().offset_debug()) + "group '" +
+                    pending.front().attribute("name").value() + "' has no parent group '" +
+                    pending.front().attribute("parent").as_string("Master") + "'";
             return nullptr;
         }
     }

@@ -20,13 +20,13 @@ class AudioMixer;
 
 struct AudioMixerGroup {
     std::string name;
-    std::string parameter;           ///< exposed volume parameter, empty when none
-    float volumeDb = 0;              ///< -80..0
+    std::string parameter;                   ///< exposed volume parameter, empty when none
+    float volumeDb = 0;                      ///< -80..0
     const AudioMixerGroup* parent = nullptr; ///< null for Master
     const AudioMixer* mixer = nullptr;
 
-    float Gain() const;              ///< of this group alone: 10^(dB/20)
-    float EffectiveGain() const;     ///< this group's gain times its parents'
+    float Gain() const;          ///< of this group alone: 10^(dB/20)
+    float EffectiveGain() const; ///< this group's gain times its parents'
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
@@ -39,7 +39,8 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     /// Parses the XML text (groups may come in any order); null with `error` "origin:line: ..." on failure.
-    static std::shared_ptr<AudioMixer> Parse(std::string_view text, std::string_view origin, std::string& error);
+    static std::shared_ptr<AudioMixer> Parse(std::string_view text, std::string_view origin,
+                                             std::string& error);
 
     static float DecibelsToGain(float dB) { return float(std::pow(10.0, double(dB) / 20.0)); }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -7,6 +8,22 @@
 #include <algorithm>
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(AudioSource)
+
+void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
+    b.Field("clip", &AudioSource::clipAsset)
+        .Field("output", &AudioSource::output)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("mute", &AudioSource::mute)
+        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance);
+}
 
 namespace {
 enum Warning : unsigned { kNoClip = 1, kInactive = 2, kNoOneShotClip = 4 };
@@ -65,10 +82,21 @@ void AudioSource::SetPlaybackTime(float seconds) {
         v->position = std::clamp(double(seconds), 0.0, double(v->clip->Length()));
 }
 
+void AudioSource::Awake() {
+    if (!clip && !clipAsset.Empty()) clip = AudioClip::Get(clipAsset.Path());
+    if (!outputAudioMixerGroup && !output.empty()) {
+        outputAudioMixerGroup = AudioSystem::Of(Engine::Current()).MainMixer()->FindGroup(output);
+        if (!outputAudioMixerGroup)
+            Log::Warning("AudioSource on '", Name(), "': the main mixer has no group '", output, "'");
+    }
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 } // namespace dv

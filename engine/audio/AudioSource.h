@@ -4,6 +4,8 @@
 // source from the frame they change.
 #pragma once
 
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
@@ -16,29 +18,34 @@ class AudioSource : public ComponentT<AudioSource> {
 public:
     std::shared_ptr<const AudioClip> clip;
     std::shared_ptr<const AudioMixerGroup> outputAudioMixerGroup; ///< null = straight to the output
-    bool playOnAwake = true;  ///< plays `clip` whenever the source becomes enabled
-    bool loop = false;        ///< the main clip only; one-shots never loop
-    float volume = 1;         ///< 0..1
-    float pitch = 1;          ///< playback rate; 2 = an octave up and twice as fast
-    bool mute = false;        ///< silent but still playing
+    bool playOnAwake = true; ///< plays `clip` whenever the source becomes enabled
+    bool loop = false;       ///< the main clip only; one-shots never loop
+    float volume = 1;        ///< 0..1
+    float pitch = 1;         ///< playback rate; 2 = an octave up and twice as fast
+    bool mute = false;       ///< silent but still playing
     bool ignoreListenerPause = false;
-    float spatialBlend = 0;   ///< 0 = flat (2D), 1 = fully placed in the world
-    float minDistance = 1;    ///< full volume up to here
-    float maxDistance = 500;  ///< no quieter beyond here
+    float spatialBlend = 0;  ///< 0 = flat (2D), 1 = fully placed in the world
+    float minDistance = 1;   ///< full volume up to here
+    float maxDistance = 500; ///< no quieter beyond here
+    SoundRef clipAsset;      ///< loaded into `clip` when the source wakes, unless a clip is set
+    std::string output;      ///< group of the main mixer to play into, when no group is set
+
+    static void Reflect(TypeBuilder<AudioSource>& b);
 
     /// Starts `clip` from the beginning (stopping the main clip if it plays). Needs an active,
     /// enabled source and a clip; otherwise logs a warning once and does nothing.
     void Play();
     /// Plays `clip` once over whatever plays already, at `volumeScale` times the volume.
     void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1);
-    void Stop();    ///< stops the main clip and every one-shot
-    void Pause();   ///< holds every sound of the source where it is
+    void Stop();  ///< stops the main clip and every one-shot
+    void Pause(); ///< holds every sound of the source where it is
     void UnPause();
     bool IsPlaying() const; ///< any sound of the source is playing and not paused
     bool IsPaused() const { return paused_; }
-    float PlaybackTime() const;             ///< seconds into the main clip; 0 when it does not play
-    void SetPlaybackTime(float seconds);    ///< moves the main clip (clamped to its length)
+    float PlaybackTime() const;          ///< seconds into the main clip; 0 when it does not play
+    void SetPlaybackTime(float seconds); ///< moves the main clip (clamped to its length)
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     const char* TypeName() const override { return "AudioSource"; }

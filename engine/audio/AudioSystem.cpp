@@ -1,9 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/OnDemandSystem.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -15,10 +17,30 @@ namespace dv {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 
-AudioSystem& AudioSystem::Of(Engine& engine) { return OnDemandSystem<AudioSystem>(engine); }
+AudioSystem& AudioSystem::Of(Engine& engine) {
+    return OnDemandSystem<AudioSystem>(engine);
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
+const std::shared_ptr<AudioMixer>& AudioSystem::MainMixer() {
+    if (mainMixer_) return mainMixer_;
+    constexpr const char* kAsset = "Audio/MainMixer";
+    if (std::optional<std::string> text = AssetDatabase::FindText(kAsset)) {
+        std::string error;
+        mainMixer_ = AudioMixer::Parse(*text, std::string(kAsset) + ".xml", error);
+        if (!mainMixer_) Log::Error("audio mixer ", error);
+    } else {
+        Log::Warning("audio mixer '", kAsset, "' is missing: sources play straight to the output");
+    }
+    if (!mainMixer_) mainMixer_ = std::make_shared<AudioMixer>("Mixer");
+    return mainMixer_;
+}
+
+void AudioSystem::SetMainMixer(std::shared_ptr<AudioMixer> mixer) {
+    mainMixer_ = std::move(mixer);
 }
 
 template <class Pred> void AudioSystem::Remove(Pred pred) {
@@ -35,7 +57,8 @@ template <class Pred> void AudioSystem::Remove(Pred pred) {
     owners_.resize(w);
 }
 
-void AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) {
+void AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot,
+                        float volumeScale) {
     AudioVoice v;
     v.id = nextId_++;
     v.clip = std::move(clip);
@@ -78,7 +101,9 @@ void AudioSystem::AddListener(AudioListener& listener) {
         listeners_.push_back(&listener);
 }
 
-void AudioSystem::RemoveListener(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::RemoveListener(AudioListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 void AudioSystem::Refresh(AudioVoice& voice, const Owner& owner) const {
     const AudioSource& s = *owner.source;
@@ -112,7 +137,8 @@ void AudioSystem::BeginFrame() {
 }
 
 void AudioSystem::RefreshAll() {
-    for (size_t i = 0; i < voices_.size(); ++i) Refresh(voices_[i], owners_[i]);
+    for (size_t i = 0; i < voices_.size(); ++i)
+        Refresh(voices_[i], owners_[i]);
 }
 
 void AudioSystem::EndFrame() {

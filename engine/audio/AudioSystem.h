@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 
 #include <memory>
@@ -23,6 +24,11 @@ public:
     void SetBackend(std::unique_ptr<AudioBackend> backend); ///< null puts the null backend back
     AudioBackend& Backend() { return *backend_; }
     const std::vector<AudioVoice>& Voices() const { return voices_; }
+
+    /// The game's mixer, that sources name their group in (`AudioSource::output`): the asset
+    /// "Audio/MainMixer" read on first use, or one with only "Master" (logged) when it is missing.
+    const std::shared_ptr<AudioMixer>& MainMixer();
+    void SetMainMixer(std::shared_ptr<AudioMixer> mixer);
 
     float listenerVolume = 1;
     bool listenerPause = false;
@@ -53,6 +59,7 @@ private:
     template <class Pred> void Remove(Pred pred);
 
     std::unique_ptr<AudioBackend> backend_;
+    std::shared_ptr<AudioMixer> mainMixer_;
     std::vector<AudioVoice> voices_;
     std::vector<Owner> owners_; ///< parallel to voices_
     std::vector<AudioListener*> listeners_;

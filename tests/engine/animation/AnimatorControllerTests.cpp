@@ -62,21 +62,25 @@ TEST(AnimatorControllerParse, ABrokenFileNamesItsLineAndWhatIsWrong) {
         {"another root", "<Controller/>", "root element", 1},
         {"no layer", "<AnimatorController/>", "no <Layer>", 1},
         {"empty layer", "<AnimatorController>\n<Layer name=\"L\"/>\n</AnimatorController>", "no states", 2},
-        {"state without name", "<AnimatorController><Layer>\n<State length=\"1\"/></Layer></AnimatorController>",
-         "'name'", 2},
+        {"state without name",
+         "<AnimatorController><Layer>\n<State length=\"1\"/></Layer></AnimatorController>", "'name'", 2},
         {"duplicate state",
          "<AnimatorController><Layer><State name=\"A\"/>\n<State name=\"A\"/></Layer></AnimatorController>",
          "appears twice", 2},
-        {"zero length", "<AnimatorController><Layer>\n\n<State name=\"A\" length=\"0\"/></Layer></AnimatorController>",
+        {"zero length",
+         "<AnimatorController><Layer>\n\n<State name=\"A\" length=\"0\"/></Layer></AnimatorController>",
          "length above 0", 3},
-        {"length not a number", "<AnimatorController><Layer><State name=\"A\" length=\"x\"/></Layer></AnimatorController>",
+        {"length not a number",
+         "<AnimatorController><Layer><State name=\"A\" length=\"x\"/></Layer></AnimatorController>",
          "not a number", 1},
         {"unknown target",
-         "<AnimatorController><Layer><State name=\"A\">\n<Transition to=\"B\" exitTime=\"1\"/></State></Layer>"
+         "<AnimatorController><Layer><State name=\"A\">\n<Transition to=\"B\" "
+         "exitTime=\"1\"/></State></Layer>"
          "</AnimatorController>",
          "unknown state 'B'", 2},
         {"unconditional transition",
-         "<AnimatorController><Layer><State name=\"A\">\n<Transition to=\"A\"/></State></Layer></AnimatorController>",
+         "<AnimatorController><Layer><State name=\"A\">\n<Transition "
+         "to=\"A\"/></State></Layer></AnimatorController>",
          "neither a condition nor an exit time", 2},
         {"unknown parameter",
          "<AnimatorController><Layer><State name=\"A\"><Transition to=\"A\">\n<Condition parameter=\"go\"/>"
@@ -99,7 +103,8 @@ TEST(AnimatorControllerParse, ABrokenFileNamesItsLineAndWhatIsWrong) {
          "<AnimatorController><Layer><State name=\"A\">\n<Event time=\"1.5\" function=\"F\"/></State></Layer>"
          "</AnimatorController>",
          "within 0..1", 2},
-        {"unknown parameter kind", "<AnimatorController><Parameters>\n<Vector name=\"v\"/></Parameters></AnimatorController>",
+        {"unknown parameter kind",
+         "<AnimatorController><Parameters>\n<Vector name=\"v\"/></Parameters></AnimatorController>",
          "unknown parameter kind", 2},
     };
     for (const Case& c : cases) {

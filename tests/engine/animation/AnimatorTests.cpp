@@ -70,7 +70,8 @@ protected:
         animator->SetController(controller);
     }
     void Frames(int n, double dt = 0.1) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Step(dt);
     }
     std::string State() const { return animator->GetCurrentStateInfo().name; }
     float Time() const { return animator->GetCurrentStateInfo().normalizedTime; }
@@ -212,7 +213,8 @@ TEST(AnimatorHash, IsThe32BitFnv1aOfTheNameInEveryRun) {
         uint32_t hash;
     };
     const Case cases[] = {{"", 0x811C9DC5u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
-    for (const Case& c : cases) EXPECT_EQ(uint32_t(Animator::StringToHash(c.name)), c.hash) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(uint32_t(Animator::StringToHash(c.name)), c.hash) << c.name;
     EXPECT_NE(Animator::StringToHash("Idle"), Animator::StringToHash("idle"));
 }
 

@@ -19,7 +19,8 @@ protected:
         fx->duration = 0.5f;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(0.1);
+        for (int i = 0; i < n; ++i)
+            engine.Step(0.1);
     }
     dv::Engine engine;
     dv::GameObject* go = nullptr;

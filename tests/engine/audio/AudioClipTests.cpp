@@ -13,8 +13,12 @@ namespace {
 
 using dv::AudioClip;
 
-void Put16(std::string& s, uint16_t v) { s.push_back(char(v & 0xff)), s.push_back(char(v >> 8)); }
-void Put32(std::string& s, uint32_t v) { Put16(s, uint16_t(v & 0xffff)), Put16(s, uint16_t(v >> 16)); }
+void Put16(std::string& s, uint16_t v) {
+    s.push_back(char(v & 0xff)), s.push_back(char(v >> 8));
+}
+void Put32(std::string& s, uint32_t v) {
+    Put16(s, uint16_t(v & 0xffff)), Put16(s, uint16_t(v >> 16));
+}
 
 /// A WAV file around `pcm` (already encoded), with an odd-sized chunk before the data to check padding.
 std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& pcm,
@@ -52,7 +56,8 @@ std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits
 TEST(AudioClipWav, EverySampleFormatReadsToTheSameSixteenBitValues) {
     // Two frames of stereo: (+half, -half), (0, near full).
     std::string pcm8, pcm16, pcm24, pcm32, f32;
-    for (uint8_t v : {uint8_t(192), uint8_t(64), uint8_t(128), uint8_t(255)}) pcm8.push_back(char(v));
+    for (uint8_t v : {uint8_t(192), uint8_t(64), uint8_t(128), uint8_t(255)})
+        pcm8.push_back(char(v));
     for (int16_t v : {int16_t(16384), int16_t(-16384), int16_t(0), int16_t(32512)}) {
         Put16(pcm16, uint16_t(v));
         pcm24.push_back('\x5a');
@@ -69,9 +74,9 @@ TEST(AudioClipWav, EverySampleFormatReadsToTheSameSixteenBitValues) {
         std::string file;
     };
     const Case cases[] = {
-        {"8-bit", Wav(1, 2, 8000, 8, pcm8)},      {"16-bit", Wav(1, 2, 8000, 16, pcm16)},
-        {"24-bit", Wav(1, 2, 8000, 24, pcm24)},   {"32-bit", Wav(1, 2, 8000, 32, pcm32)},
-        {"float", Wav(3, 2, 8000, 32, f32)},      {"extensible 16-bit", Wav(1, 2, 8000, 16, pcm16, true)},
+        {"8-bit", Wav(1, 2, 8000, 8, pcm8)},    {"16-bit", Wav(1, 2, 8000, 16, pcm16)},
+        {"24-bit", Wav(1, 2, 8000, 24, pcm24)}, {"32-bit", Wav(1, 2, 8000, 32, pcm32)},
+        {"float", Wav(3, 2, 8000, 32, f32)},    {"extensible 16-bit", Wav(1, 2, 8000, 16, pcm16, true)},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -118,7 +123,8 @@ TEST(AudioClipWav, ADamagedFileIsRefusedWithTheReason) {
 
 TEST(AudioClipWav, SoundDataCutShortPlaysTheWholeFramesThereWithAWarning) {
     std::string pcm;
-    for (int i = 0; i < 5; ++i) Put16(pcm, uint16_t(i * 100));
+    for (int i = 0; i < 5; ++i)
+        Put16(pcm, uint16_t(i * 100));
     const std::string file = Wav(1, 2, 8000, 16, pcm, false, 400); // claims 400 bytes, has 10
     LogCapture log;
     std::string error;
@@ -142,7 +148,8 @@ TEST(AudioClipSynth, GivesASoftEdgedToneOfTheLengthAskedTheSameEveryTime) {
     EXPECT_EQ(tone->SampleFrames(), 2000u);
     EXPECT_EQ(tone->Samples().front(), 0);
     int16_t peak = 0;
-    for (int16_t s : tone->Samples()) peak = std::max<int16_t>(peak, s);
+    for (int16_t s : tone->Samples())
+        peak = std::max<int16_t>(peak, s);
     EXPECT_GT(peak, 10000);
     auto noise = AudioClip::Synth(0, 0.1f, 8000);
     EXPECT_EQ(noise->Samples(), AudioClip::Synth(0, 0.1f, 8000)->Samples());

@@ -30,8 +30,8 @@ TEST(AudioMixer, ExposedParametersAreClampedToMinus80To0Decibels) {
     struct Case {
         float set, expected;
     };
-    const Case cases[] = {{-100, -80}, {-80, -80}, {-20.5f, -20.5f}, {0, 0}, {6, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), -80}};
+    const Case cases[] = {{-100, -80}, {-80, -80}, {-20.5f, -20.5f},
+                          {0, 0},      {6, 0},     {std::numeric_limits<float>::quiet_NaN(), -80}};
     for (const char* parameter : {"musicVolume", "sfxVolume", "endGameVolume"})
         for (const Case& c : cases) {
             ASSERT_TRUE(mixer->SetFloat(parameter, c.set));
@@ -99,7 +99,8 @@ TEST(AudioMixer, ABrokenMixerFileNamesItsLine) {
         {"<Mixer/>", "root element", 1},
         {"<AudioMixer>\n<Group parent=\"Master\"/></AudioMixer>", "needs a name", 2},
         {"<AudioMixer><Group name=\"A\"/>\n<Group name=\"A\"/></AudioMixer>", "appears twice", 2},
-        {"<AudioMixer>\n\n<Group name=\"A\" parent=\"Nowhere\"/></AudioMixer>", "no parent group 'Nowhere'", 3},
+        {"<AudioMixer>\n\n<Group name=\"A\" parent=\"Nowhere\"/></AudioMixer>", "no parent group 'Nowhere'",
+         3},
         {"<AudioMixer><Group name=\"A\" parameter=\"v\"/>\n<Group name=\"B\" parameter=\"v\"/></AudioMixer>",
          "exposed twice", 2},
         {"<AudioMixer>\n<Group name=\"A\" volume=\"loud\"/></AudioMixer>", "not a number", 2},

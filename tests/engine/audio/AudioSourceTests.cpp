@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { dv::Time::SetTimeScale(1); }
     void Frames(int n, double dt = 0.1) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Step(dt);
     }
     const std::vector<dv::AudioVoice>& Voices() { return dv::AudioSystem::Of(engine).Voices(); }
 
@@ -105,8 +106,8 @@ TEST_F(AudioSourceTest, AMutedSourceStillPlaysButAtNoGain) {
 
 TEST_F(AudioSourceTest, AVoiceSoundsAtVolumeTimesShotScaleTimesGroupTimesListener) {
     std::string error;
-    auto mixer = dv::AudioMixer::Parse(R"(<AudioMixer><Group name="SFX" parameter="sfxVolume"/></AudioMixer>)",
-                                       "Mixer.xml", error);
+    auto mixer = dv::AudioMixer::Parse(
+        R"(<AudioMixer><Group name="SFX" parameter="sfxVolume"/></AudioMixer>)", "Mixer.xml", error);
     ASSERT_TRUE(mixer) << error;
     source->outputAudioMixerGroup = mixer->FindGroup("SFX");
     source->volume = 0.5f;
