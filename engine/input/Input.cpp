@@ -1,0 +1,94 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+
+namespace dv {
+
+namespace {
+InputSystem* Current() {
+    return Engine::HasCurrent() ? &InputSystem::Of(Engine::Current()) : nullptr;
+}
+
+KeyCode MouseKey(int button) {
+    return button >= 0 && button <= 6 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+}
+} // namespace
+
+static_assert(Input::kMouseFingerId == InputSystem::kMouseFingerId);
+
+bool Input::GetKey(KeyCode key) {
+    return Current() && Current()->GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Current() && Current()->GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Current() && Current()->GetKeyUp(key);
+}
+bool Input::AnyKey() {
+    return Current() && Current()->AnyKey();
+}
+bool Input::AnyKeyDown() {
+    return Current() && Current()->AnyKeyDown();
+}
+
+bool Input::GetMouseButton(int button) {
+    return GetKey(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return GetKeyUp(MouseKey(button));
+}
+Vector2 Input::MousePosition() {
+    return Current() ? Current()->MousePosition() : Vector2{};
+}
+Vector2 Input::MouseScrollDelta() {
+    return Current() ? Current()->MouseScrollDelta() : Vector2{};
+}
+bool Input::MouseAsTouch() {
+    return Current() && Current()->mouseAsTouch;
+}
+
+void Input::SetMouseAsTouch(bool on) {
+    if (InputSystem* input = Current()) input->mouseAsTouch = on;
+}
+
+int Input::TouchCount() {
+    return Current() ? int(Current()->Touches().size()) : 0;
+}
+
+Touch Input::GetTouch(int index) {
+    InputSystem* input = Current();
+    const int count = input ? int(input->Touches().size()) : 0;
+    if (index < 0 || index >= count) {
+        Log::Error("Input::GetTouch(", index, ") with ", count, " touches");
+        Touch none;
+        none.phase = TouchPhase::Canceled;
+        return none;
+    }
+    return input->Touches()[size_t(index)];
+}
+
+std::vector<Touch> Input::Touches() {
+    return Current() ? Current()->Touches() : std::vector<Touch>{};
+}
+
+float Input::GetAxis(std::string_view name) {
+    return Current() ? Current()->GetAxis(name) : 0.0f;
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return Current() ? Current()->GetAxisRaw(name) : 0.0f;
+}
+
+std::vector<std::string> Input::GetJoystickNames() {
+    return Current() ? Current()->JoystickNames() : std::vector<std::string>{};
+}
+
+std::string Input::InputString() {
+    return Current() ? Current()->InputString() : std::string();
+}
+
+} // namespace dv
