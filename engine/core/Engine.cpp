@@ -206,7 +206,12 @@ void Engine::KillObject(GameObject& go) {
     }
     t.parent_ = nullptr;
     if (bulkKill_) return; // the caller sweeps the scene once for all
-    SweepDestroyed(*go.scene_);
+    // Lookups skip destroyed objects at once; the current scene's list is swept once at the end of
+    // the frame, so that destroying stays cheap in a big scene.
+    if (go.scene_ == scene_.get())
+        sceneNeedsSweep_ = true;
+    else
+        SweepDestroyed(*go.scene_);
 }
 
 void Engine::SweepDestroyed(Scene& scene) {
@@ -265,6 +270,10 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::FreeGraveyard() {
+    if (sceneNeedsSweep_) {
+        sceneNeedsSweep_ = false;
+        SweepDestroyed(*scene_);
+    }
     for (auto& h : compactComponents_)
         if (GameObject* go = h.Get()) std::erase_if(go->components_, [](auto& c) { return c->destroyed_; });
     compactComponents_.clear();

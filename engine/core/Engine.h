@@ -118,6 +118,7 @@ private:
     double smoothAccumulator_ = 0;
     bool quitRequested_ = false;
     bool bulkKill_ = false;
+    bool sceneNeedsSweep_ = false;
     bool quitDelivered_ = false;
     Engine* previous_ = nullptr;
 };
