@@ -5,6 +5,7 @@
 #include "engine/platform/Paths.h"
 #include "services/LocalAnalyticsService.h"
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -44,6 +45,16 @@ const char* PlaceName(AnalyticsEventsHelper::ConfigurationPlaceType place) {
     }
     return "Initial";
 }
+
+// Enumeration values go out as their names; a value outside the enumeration as its number.
+template <size_t N> std::string NameOf(int value, const std::array<const char*, N>& names) {
+    return value >= 0 && size_t(value) < N ? names[size_t(value)] : std::to_string(value);
+}
+
+std::string NameOf(TypeMovementControll v) { return NameOf(int(v), std::array{"Joystick", "Arrows"}); }
+std::string NameOf(TypeRotationControll v) { return NameOf(int(v), std::array{"Joystick", "Touchpad"}); }
+std::string NameOf(TypeSensetivityMovementAndRotation v) { return NameOf(int(v), std::array{"Low", "Middle", "High"}); }
+std::string NameOf(TypeQualityLevel v) { return NameOf(int(v), std::array{"Low", "Middle", "High"}); }
 
 std::string TypeNameOf(const std::exception& e) {
     const char* mangled = typeid(e).name();
@@ -113,14 +124,15 @@ void AnalyticsEventsHelper::Send(std::string_view name, const std::vector<Analyt
     }
 }
 
-void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place, std::string_view movement,
-                                                   std::string_view rotation, std::string_view sensitivity,
-                                                   std::string_view quality) {
+void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place, TypeMovementControll movement,
+                                                   TypeRotationControll rotation,
+                                                   TypeSensetivityMovementAndRotation sensitivity,
+                                                   TypeQualityLevel quality) {
     Send(ConfigurationEvent, {{"place", std::string(PlaceName(place))},
-                              {"movement", std::string(movement)},
-                              {"rotation", std::string(rotation)},
-                              {"sensitivity", std::string(sensitivity)},
-                              {"quality", std::string(quality)}});
+                              {"movement", NameOf(movement)},
+                              {"rotation", NameOf(rotation)},
+                              {"sensitivity", NameOf(sensitivity)},
+                              {"quality", NameOf(quality)}});
 }
 
 std::string AnalyticsEventsHelper::StoryEventName(StoryManager::StoryPhase storyPhase) {
@@ -145,8 +157,8 @@ void AnalyticsEventsHelper::SendRespawnEvent(StoryManager::StoryPhase storyPhase
     Send(respawnEvent, {{"phase", StoryManager::PhaseName(storyPhase)}});
 }
 
-void AnalyticsEventsHelper::SendFpsEvent(double avgFps, std::string_view qualityLevel) {
-    Send(fpsEvent, {{"c", avgFps}, {"l", std::string(qualityLevel)}});
+void AnalyticsEventsHelper::SendFpsEvent(double avgFps, TypeQualityLevel qualityLevel) {
+    Send(fpsEvent, {{"c", avgFps}, {"l", NameOf(qualityLevel)}});
 }
 
 void AnalyticsEventsHelper::SendReviewEvent() { Send(reviewEvent, {}); }

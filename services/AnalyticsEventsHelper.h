@@ -3,6 +3,7 @@
 // no send and no report ever throws into the game.
 #pragma once
 
+#include "core/GameSettings.h"
 #include "items/InventoryContent.h"
 #include "services/AnalyticsService.h"
 #include "story/StoryManager.h"
@@ -38,16 +39,16 @@ public:
     /// Blocks until a started check has come back (tools that send and exit); then IsSendingEnabled().
     static bool WaitForDependencyCheck();
 
-    /// The settings as the names of their enumeration values ("Joystick", "Touchpad", "Middle"...).
-    static void SendConfigurationEvent(ConfigurationPlaceType place, std::string_view movement,
-                                       std::string_view rotation, std::string_view sensitivity,
-                                       std::string_view quality);
+    /// The settings go as the names of their values ("Joystick", "Touchpad", "Middle"...).
+    static void SendConfigurationEvent(ConfigurationPlaceType place, TypeMovementControll movement,
+                                       TypeRotationControll rotation, TypeSensetivityMovementAndRotation sensitivity,
+                                       TypeQualityLevel quality);
     /// "SE_" + the phase name cut to 40 characters; `agility` is whatever attribute the caller passes.
     static void SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy, int agility, int luck,
                                const InventoryContent& inventoryContent);
     static void SendFailEvent(StoryManager::StoryPhase storyPhase, float health);
     static void SendRespawnEvent(StoryManager::StoryPhase storyPhase);
-    static void SendFpsEvent(double avgFps, std::string_view qualityLevel);
+    static void SendFpsEvent(double avgFps, TypeQualityLevel qualityLevel);
     static void SendReviewEvent();
 
     /// One line per item ("otf:", "s1:", "s2:", then "index:id&count" per bag stack, belt items only

@@ -72,11 +72,13 @@ TEST_F(Analytics, InitialisingASecondTimeDoesNothing) {
 
 TEST_F(Analytics, EventsCarryTheirNamesAndParameters) {
     AnalyticsEventsHelper::InitializeWith(FinishedCheck(service));
-    AnalyticsEventsHelper::SendConfigurationEvent(AnalyticsEventsHelper::ConfigurationPlaceType::Game, "Joystick",
-                                                  "Touchpad", "Middle", "High");
+    AnalyticsEventsHelper::SendConfigurationEvent(
+        AnalyticsEventsHelper::ConfigurationPlaceType::Game, Duskvane::TypeMovementControll::Joystick,
+        Duskvane::TypeRotationControll::Touchpad, Duskvane::TypeSensetivityMovementAndRotation::Middle,
+        Duskvane::TypeQualityLevel::High);
     AnalyticsEventsHelper::SendFailEvent(Phase::KillLeader, 12.5f);
     AnalyticsEventsHelper::SendRespawnEvent(Phase(60));
-    AnalyticsEventsHelper::SendFpsEvent(41.75, "Low");
+    AnalyticsEventsHelper::SendFpsEvent(41.75, Duskvane::TypeQualityLevel(7)); // a stored level out of range
 
     ASSERT_EQ(service->EventNames(), (Names{"configuration", "fail", "respawn", "fps"}));
     const auto& config = service->events[0];
@@ -89,7 +91,7 @@ TEST_F(Analytics, EventsCarryTheirNamesAndParameters) {
     EXPECT_EQ(service->events[1].Text("hp"), "12.5");
     EXPECT_EQ(service->events[2].Text("phase"), "60");
     EXPECT_EQ(std::get<double>(service->events[3].Find("c")->value), 41.75);
-    EXPECT_EQ(service->events[3].Text("l"), "Low");
+    EXPECT_EQ(service->events[3].Text("l"), "7");
 }
 
 TEST(AnalyticsStoryEventName, IsSEAndThePhaseNameCutTo40Characters) {
