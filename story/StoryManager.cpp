@@ -1,5 +1,6 @@
 #include "story/StoryManager.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "items/ItemsManager.h"
 #include "player/PlayerStats.h"
@@ -76,8 +77,74 @@ constexpr std::array<std::string_view, S::PhaseCount> phaseNames = {
     "LastSpeakWithSwampLeader",
 };
 
-// What each phase switches on and off. Every behaviour of the scene is switched on by some row,
-// so the On columns also list everything DisableAllBehaviour touches.
+// Every object reference of the scene data, under its field name.
+struct BehaviourField {
+    std::string_view name;
+    Ref member;
+};
+
+constexpr std::array<BehaviourField, 58> behaviourFields = {{
+    {"startGameBarrier", &S::startGameBarrier},
+    {"pickMedAndPipe", &S::pickMedAndPipe},
+    {"afterWolfInForestDead", &S::afterWolfInForestDead},
+    {"spawnMonsterInForest", &S::spawnMonsterInForest},
+    {"vilageBaseBlackout", &S::vilageBaseBlackout},
+    {"caveJail", &S::caveJail},
+    {"blockPlayerInCave", &S::blockPlayerInCave},
+    {"planting", &S::planting},
+    {"afterPlanting", &S::afterPlanting},
+    {"commandantAfterPlanting", &S::commandantAfterPlanting},
+    {"spawnTrader", &S::spawnTrader},
+    {"findingTrader", &S::findingTrader},
+    {"findingTraderItems", &S::findingTraderItems},
+    {"dialogWithComendant", &S::dialogWithComendant},
+    {"forestGroupMeeting", &S::forestGroupMeeting},
+    {"spawnGroupInForest", &S::spawnGroupInForest},
+    {"killMonstersInForest", &S::killMonstersInForest},
+    {"spawnGroupFromForestAfterVilage", &S::spawnGroupFromForestAfterVilage},
+    {"speakWithCommendantAfterKillMonsters", &S::speakWithCommendantAfterKillMonsters},
+    {"speakWithMechanic", &S::speakWithMechanic},
+    {"findMechanicKit", &S::findMechanicKit},
+    {"giveKitMechanic", &S::giveKitMechanic},
+    {"speakFirstWithHiller", &S::speakFirstWithHiller},
+    {"findSproutsForHealer", &S::findSproutsForHealer},
+    {"giveSproutsForHealer", &S::giveSproutsForHealer},
+    {"speakBeforeEastBattle", &S::speakBeforeEastBattle},
+    {"fightOnEastVilage", &S::fightOnEastVilage},
+    {"afterEastFight", &S::afterEastFight},
+    {"closingEnterToCave1", &S::closingEnterToCave1},
+    {"closingEnterToCave2", &S::closingEnterToCave2},
+    {"closingEnterToCave3", &S::closingEnterToCave3},
+    {"afterClosingEntersToCave", &S::afterClosingEntersToCave},
+    {"killEnemiesInCave", &S::killEnemiesInCave},
+    {"afterFightInCave", &S::afterFightInCave},
+    {"speakWithGroupInForestAfterCave", &S::speakWithGroupInForestAfterCave},
+    {"fightWithSwampPeoplesInForest", &S::fightWithSwampPeoplesInForest},
+    {"speakWithWoundedInForest", &S::speakWithWoundedInForest},
+    {"speakWithWoundedInCave", &S::speakWithWoundedInCave},
+    {"speakWithComendantBeforeSwamp", &S::speakWithComendantBeforeSwamp},
+    {"meetWithGroupOnSwamp", &S::meetWithGroupOnSwamp},
+    {"shootingOnSwamp", &S::shootingOnSwamp},
+    {"retreatOnSwamp", &S::retreatOnSwamp},
+    {"meetWithAgroInVilage", &S::meetWithAgroInVilage},
+    {"escortAgroToSwamp", &S::escortAgroToSwamp},
+    {"meetWithBoatLeader", &S::meetWithBoatLeader},
+    {"waitSpawnGuardForKillAgro", &S::waitSpawnGuardForKillAgro},
+    {"protectedAgroOnSwamp", &S::protectedAgroOnSwamp},
+    {"speakWithNewLeaderAfterGuard", &S::speakWithNewLeaderAfterGuard},
+    {"killLeader", &S::killLeader},
+    {"lastSpeakWithCommandant", &S::lastSpeakWithCommandant},
+    {"jailDelivery", &S::jailDelivery},
+    {"fightWithCommandant", &S::fightWithCommandant},
+    {"speakWithNewLeaderAfterKillCommandant", &S::speakWithNewLeaderAfterKillCommandant},
+    {"speakWithSwampLeaderAfterKillCommandant", &S::speakWithSwampLeaderAfterKillCommandant},
+    {"speakWithCommandantForProtectSwamp", &S::speakWithCommandantForProtectSwamp},
+    {"waitSpawnEnemiesOnSawmill", &S::waitSpawnEnemiesOnSawmill},
+    {"killEnemiesOnSawmill", &S::killEnemiesOnSawmill},
+    {"lastSpeakWithSwampLeader", &S::lastSpeakWithSwampLeader},
+}};
+
+// What each phase switches on and off.
 struct PhaseRow {
     std::array<Ref, 3> on{};
     Ref off = nullptr;
@@ -158,10 +225,12 @@ void StoryManager::Awake() {
     DisableAllBehaviour();
 }
 
+void StoryManager::Reflect(dv::TypeBuilder<StoryManager>& b) {
+    for (const BehaviourField& field : behaviourFields) b.Field(field.name, field.member);
+}
+
 void StoryManager::DisableAllBehaviour() {
-    for (const PhaseRow& row : phaseTable)
-        for (Ref ref : row.on)
-            if (ref) SetActive(this->*ref, false);
+    for (const BehaviourField& field : behaviourFields) SetActive(this->*field.member, false);
 }
 
 void StoryManager::SetCurrentPhase(StoryPhase value) {
@@ -208,10 +277,6 @@ void StoryManager::SendStoryEventFor(StoryPhase phase) {
                                           stats->Luck(), items->ItemsInInventory);
 }
 
-void StoryManager::RemapReferences(const dv::HandleRemap& remap) {
-    for (const PhaseRow& row : phaseTable)
-        for (Ref ref : row.on)
-            if (ref) this->*ref = remap.Map(this->*ref);
-}
+DV_REGISTER_COMPONENT(StoryManager)
 
 } // namespace Duskvane

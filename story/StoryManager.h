@@ -3,7 +3,8 @@
 // the story; saves and analytics carry the phase number.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
@@ -13,8 +14,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class StoryManager : public dv::ComponentT<StoryManager> {
+class StoryManager : public MyBehaviour {
 public:
     enum class StoryPhase : int32_t {
         StartGame = 0,
@@ -96,7 +96,8 @@ public:
     void SendAnalyticsEvent();
 
     void Awake() override;
-    const char* TypeName() const override { return "StoryManager"; }
+    /// The behaviour references, by the field names scene files use.
+    static void Reflect(dv::TypeBuilder<StoryManager>& b);
 
     dv::Event<> ChangedPhaseEvent;
     /// Dialog schema name of a peaceful character -> index of the dialog variant it speaks.
@@ -161,8 +162,6 @@ public:
     dv::Handle<dv::GameObject> waitSpawnEnemiesOnSawmill;
     dv::Handle<dv::GameObject> killEnemiesOnSawmill;
     dv::Handle<dv::GameObject> lastSpeakWithSwampLeader;
-
-    void RemapReferences(const dv::HandleRemap& remap) override;
 
 private:
     /// The steps that close every set: the story event for `reported`, ChangedPhaseEvent, the notepad mark.

@@ -1,5 +1,6 @@
 #include "text/HelpText.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "text/TextKey.h"
 
@@ -19,5 +20,7 @@ void HelpText::Awake() {
     FillDictionary();
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(HelpText)
 
 } // namespace Duskvane

@@ -3,7 +3,7 @@
 // comes with the localization tables; until then FillDictionary loads nothing.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 
 #include <map>
 #include <string>
@@ -11,8 +11,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class HelpText : public dv::ComponentT<HelpText> {
+class HelpText : public MyBehaviour {
 public:
     static HelpText* Instance() { return instance.Get(); }
 
@@ -20,7 +19,6 @@ public:
     void FillDictionary();
 
     void Awake() override;
-    const char* TypeName() const override { return "HelpText"; }
 
     std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 

@@ -1,5 +1,6 @@
 #include "text/ItemsText.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Duskvane {
@@ -32,5 +33,7 @@ void ItemsText::Awake() {
     FillDictionary();
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(ItemsText)
 
 } // namespace Duskvane

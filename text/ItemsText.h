@@ -3,7 +3,7 @@
 // localization tables; until then FillDictionary only empties the table.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 
 #include <map>
 #include <string>
@@ -11,8 +11,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class ItemsText : public dv::ComponentT<ItemsText> {
+class ItemsText : public MyBehaviour {
 public:
     static ItemsText* Instance() { return instance.Get(); }
 
@@ -24,7 +23,6 @@ public:
     void FillDictionary();
 
     void Awake() override;
-    const char* TypeName() const override { return "ItemsText"; }
 
     std::map<std::string, std::string, std::less<>> ItemsName;
     std::map<std::string, std::string, std::less<>> ItemsDescription;

@@ -1,5 +1,6 @@
 #include "text/LocalizationSavesNames.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "text/TextKey.h"
 
@@ -28,5 +29,7 @@ void LocalizationSavesNames::Awake() {
     FillDictionary();
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(LocalizationSavesNames)
 
 } // namespace Duskvane

@@ -3,7 +3,7 @@
 // comes with the localization tables; until then FillDictionary loads nothing.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 
 #include <map>
 #include <string>
@@ -11,8 +11,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class LocalizationSavesNames : public dv::ComponentT<LocalizationSavesNames> {
+class LocalizationSavesNames : public MyBehaviour {
 public:
     static LocalizationSavesNames* Instance() { return instance.Get(); }
 
@@ -21,7 +20,6 @@ public:
     void FillDictionary();
 
     void Awake() override;
-    const char* TypeName() const override { return "LocalizationSavesNames"; }
 
     std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 

@@ -1,5 +1,6 @@
 #include "text/NamesText.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "text/TextKey.h"
 
@@ -19,5 +20,7 @@ void NamesText::Awake() {
     FillNotepad();
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(NamesText)
 
 } // namespace Duskvane

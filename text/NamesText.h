@@ -3,7 +3,7 @@
 // tables; until then FillNotepad (the name it has always had) loads nothing.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 
 #include <map>
 #include <string>
@@ -11,8 +11,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class NamesText : public dv::ComponentT<NamesText> {
+class NamesText : public MyBehaviour {
 public:
     static NamesText* Instance() { return instance.Get(); }
 
@@ -20,7 +19,6 @@ public:
     void FillNotepad();
 
     void Awake() override;
-    const char* TypeName() const override { return "NamesText"; }
 
     std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 

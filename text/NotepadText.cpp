@@ -1,5 +1,6 @@
 #include "text/NotepadText.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace Duskvane {
@@ -22,5 +23,7 @@ void NotepadText::Awake() {
     FillNotepad();
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(NotepadText)
 
 } // namespace Duskvane

@@ -3,7 +3,7 @@
 // loads nothing, but raises EventChangedLanguage as a load does.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 #include "engine/core/Event.h"
 
 #include <map>
@@ -12,8 +12,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class NotepadText : public dv::ComponentT<NotepadText> {
+class NotepadText : public MyBehaviour {
 public:
     static NotepadText* Instance() { return instance.Get(); }
 
@@ -25,7 +24,6 @@ public:
     void FillNotepad();
 
     void Awake() override;
-    const char* TypeName() const override { return "NotepadText"; }
 
     dv::Event<> EventChangedLanguage;
     std::map<int, std::string> notepadItems;

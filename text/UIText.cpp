@@ -1,5 +1,6 @@
 #include "text/UIText.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 #include <stdexcept>
@@ -34,5 +35,7 @@ void UIText::Awake() {
     FillDictionary(false);
     instance = this;
 }
+
+DV_REGISTER_COMPONENT(UIText)
 
 } // namespace Duskvane

@@ -3,7 +3,7 @@
 // localization tables; until then FillDictionary loads nothing, but still tells listeners to refresh.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 #include "engine/core/Event.h"
 
 #include <map>
@@ -12,8 +12,7 @@
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class UIText : public dv::ComponentT<UIText> {
+class UIText : public MyBehaviour {
 public:
     static constexpr const char* languagePrefix = "language";
     static constexpr const char* missingText = "MISSING_UI_TEXT";
@@ -31,7 +30,6 @@ public:
     void FillDictionary(bool refresh);
 
     void Awake() override;
-    const char* TypeName() const override { return "UIText"; }
 
     dv::Event<> EventUpdateByNewLanguage;
     std::map<std::string, std::string, std::less<>> textForCurrentLanguage;

@@ -1,5 +1,6 @@
 #include "ui/NotepadScreen.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "story/StoryManager.h"
 #include "text/NotepadText.h"
 #include "ui/GameUIManager.h"
@@ -19,5 +20,7 @@ void NotepadScreen::CheckMarkNotepadButton() {
     }
     ui->SetMarkNotepadButton(marked);
 }
+
+DV_REGISTER_COMPONENT(NotepadScreen)
 
 } // namespace Duskvane

@@ -3,12 +3,11 @@
 // with the notepad issue.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "core/MyBehaviour.h"
 
 namespace Duskvane {
 
-// Derives from dv::Component until the game's MyBehaviour base exists.
-class NotepadScreen : public dv::ComponentT<NotepadScreen> {
+class NotepadScreen : public MyBehaviour {
 public:
     static NotepadScreen* Instance() { return instance.Get(); }
 
@@ -17,7 +16,6 @@ public:
     void CheckMarkNotepadButton();
 
     void Awake() override { instance = this; }
-    const char* TypeName() const override { return "NotepadScreen"; }
 
     int lastPhaseIndexForLoading = -1; ///< story phase up to which entries were created
     int lastViewPhaseForMark = -1;     ///< story phase current when the notepad was last opened

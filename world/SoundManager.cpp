@@ -1,5 +1,7 @@
 #include "world/SoundManager.h"
 
+#include "engine/assets/ComponentRegistry.h"
+
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
@@ -42,5 +44,7 @@ dv::Routine SoundManager::FadeOut() {
     if (auto* effects = sourceBackgroundEffects.Get()) effects->volume = 0;
     nowBackMusicFading = false;
 }
+
+DV_REGISTER_COMPONENT(SoundManager)
 
 } // namespace Duskvane

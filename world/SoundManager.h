@@ -3,13 +3,14 @@
 // the hit and medicine sounds come with the sound issue.
 #pragma once
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace Duskvane {
 
-class SoundManager : public dv::ComponentT<SoundManager> {
+class SoundManager : public dv::Component {
 public:
     static constexpr float backgroundEffectsFadingTime = 0.5f; ///< seconds of every fade
 
@@ -21,7 +22,10 @@ public:
     void BackroundPlayed(bool enabled);
 
     void Awake() override;
-    const char* TypeName() const override { return "SoundManager"; }
+    static void Reflect(dv::TypeBuilder<SoundManager>& b) {
+        b.Field("sourceBackTheme", &SoundManager::sourceBackTheme)
+            .Field("sourceBackgroundEffects", &SoundManager::sourceBackgroundEffects);
+    }
 
     // Scene data.
     dv::Handle<dv::AudioSource> sourceBackTheme;
@@ -30,11 +34,6 @@ public:
     float maxBackgroundThemeVolume = 1;   ///< the theme source's volume as configured, taken when created
     float maxBackgroundEffectsVolume = 1; ///< the same for the effects source
     bool nowBackMusicFading = false;
-
-    void RemapReferences(const dv::HandleRemap& remap) override {
-        sourceBackTheme = remap.Map(sourceBackTheme);
-        sourceBackgroundEffects = remap.Map(sourceBackgroundEffects);
-    }
 
 private:
     dv::Routine FadeOut();

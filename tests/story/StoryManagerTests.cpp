@@ -1,13 +1,18 @@
 #include "story/StoryManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "items/ItemsManager.h"
 #include "player/PlayerStats.h"
 #include "services/AnalyticsEventsHelper.h"
+#include "tests/engine/assets/TestAssets.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/services/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -229,6 +234,55 @@ TEST(StoryPhase, NamesFollowTheEnumerationAndOutOfRangeValuesReadAsNumbers) {
     EXPECT_EQ(StoryManager::PhaseName(Phase(56)), "56");
     EXPECT_EQ(StoryManager::PhaseName(Phase(-1)), "-1");
     static_assert(sizeof(Phase) == 4);
+}
+
+} // namespace
+
+namespace {
+
+// The behaviour references come from the scene file by their field names.
+TEST(StoryManagerSceneData, AScenesBehaviourReferencesAreReadByTheirFieldNames) {
+    TempDir assets;
+    std::filesystem::create_directories(assets / "Scenes");
+    std::ofstream(assets / "Scenes" / "l5_cave.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
+<scene>
+  <object name="Story">
+    <component type="StoryManager">
+      <caveJail ref="jail"/>
+      <afterClosingEntersToCave ref="closed"/>
+      <killEnemiesInCave ref="fight"/>
+      <startGameBarrier ref="barrier"/>
+    </component>
+  </object>
+  <object name="CaveSpawn" id="jail"/>
+  <object name="AfterClosingEntersToCave" id="closed"/>
+  <object name="KillEnemiesInCave" id="fight"/>
+  <object name="Barrier" id="barrier"/>
+</scene>)";
+    ScopedAssetRoot root(assets.path);
+    dv::Engine engine;
+    AnalyticsEventsHelper::ResetForTests();
+    LogCapture log;
+    ASSERT_TRUE(dv::SceneManager::LoadScene("l5_cave"));
+    EXPECT_TRUE(log.Lines(dv::LogLevel::Error).empty()) << log.Lines(dv::LogLevel::Error).front();
+
+    StoryManager* story = StoryManager::Instance();
+    ASSERT_NE(story, nullptr);
+    dv::Scene& scene = engine.ActiveScene();
+    auto active = [&](const char* name) {
+        for (dv::Transform* root : scene.Roots())
+            if (root->GetGameObject().Name() == name) return root->GetGameObject().ActiveSelf();
+        ADD_FAILURE() << name << " not in the scene";
+        return false;
+    };
+    for (const char* name : {"CaveSpawn", "AfterClosingEntersToCave", "KillEnemiesInCave", "Barrier"})
+        EXPECT_FALSE(active(name)) << name << " is off once the scene is live";
+
+    story->SetCurrentPhase(Phase::AfterClosingEntersToCave);
+    story->SetCurrentPhase(Phase::KillEnemiesInCave);
+    EXPECT_TRUE(active("KillEnemiesInCave"));
+    EXPECT_FALSE(active("AfterClosingEntersToCave"));
+    EXPECT_FALSE(active("CaveSpawn"));
 }
 
 } // namespace
