@@ -1,0 +1,67 @@
+#include "engine/render/Mesh.h"
+
+#include <atomic>
+
+namespace dv {
+
+namespace {
+uint64_t NextMeshId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+} // namespace
+
+Mesh::Mesh() : id_(NextMeshId()) {}
+
+Mesh::Mesh(const Mesh& other)
+    : name(other.name), vertices(other.vertices), normals(other.normals), uv(other.uv), uv2(other.uv2),
+      triangles(other.triangles), bounds_(other.bounds_), id_(NextMeshId()) {}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
+    Vector3 lo = vertices[0], hi = vertices[0];
+    for (const Vector3& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3::zero());
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+        // Clockwise winding seen from the front in our left-handed space: (b-a) x (c-a) points out.
+        const Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vector3& n : normals) n = n.Normalized();
+}
+
+void Mesh::MarkChanged() {
+    RecalculateBounds();
+    ++version_;
+}
+
+bool Mesh::Validate(std::string* error) const {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    const size_t n = vertices.size();
+    if (!normals.empty() && normals.size() != n) return fail("normals do not match the vertices");
+    if (!uv.empty() && uv.size() != n) return fail("uv does not match the vertices");
+    if (!uv2.empty() && uv2.size() != n) return fail("uv2 does not match the vertices");
+    if (triangles.size() % 3 != 0) return fail("triangle indices are not a multiple of three");
+    for (uint32_t i : triangles)
+        if (i >= n) return fail("triangle index " + std::to_string(i) + " past " + std::to_string(n) + " vertices");
+    return true;
+}
+
+} // namespace dv

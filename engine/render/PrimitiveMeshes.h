@@ -1,0 +1,28 @@
+// The built-in shapes, made once and shared, so every box of a scene is one mesh (and one batch).
+// Sizes: box 1 x 1 x 1, sphere diameter 1, capsule and cylinder 2 high and 1 across (along Y),
+// plane 10 x 10 in XZ facing up, quad 1 x 1 in XY facing -Z; all centred on the origin.
+#pragma once
+
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace dv {
+
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class PrimitiveMeshes {
+public:
+    /// The shared mesh of the shape (do not change it; copy it first).
+    static std::shared_ptr<Mesh> Get(PrimitiveType type);
+    /// "Box" ("Cube" too), "Sphere", "Capsule", "Cylinder", "Plane", "Quad"; empty when unknown.
+    static std::optional<PrimitiveType> FromName(std::string_view name);
+    static const char* Name(PrimitiveType type);
+
+    /// A fresh mesh (not shared): for shapes that are then changed.
+    static std::shared_ptr<Mesh> Build(PrimitiveType type);
+};
+
+} // namespace dv

@@ -1,0 +1,53 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+namespace dv {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sharedMaterials(other.sharedMaterials), lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset) {
+    // A clone gets its own instance too, as the original had one.
+    if (other.ownsMaterial_ && !sharedMaterials.empty() && sharedMaterials[0]) {
+        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        ownsMaterial_ = true;
+    }
+}
+
+std::shared_ptr<Material> Renderer::SharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (sharedMaterials.empty()) sharedMaterials.resize(1);
+    sharedMaterials[0] = std::move(material);
+    ownsMaterial_ = false;
+}
+
+Material* Renderer::GetMaterial() {
+    if (sharedMaterials.empty() || !sharedMaterials[0]) return nullptr;
+    if (!ownsMaterial_) {
+        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        ownsMaterial_ = true;
+    }
+    return sharedMaterials[0].get();
+}
+
+dv::Bounds Renderer::Bounds() const {
+    const dv::Bounds local = LocalBounds();
+    const Matrix4x4 m = GetTransform().LocalToWorldMatrix();
+    // Transformed box: the centre moves, the extents grow by the absolute rotation-scale part.
+    const Vector3 c = m.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    Vector3 ext;
+    for (int row = 0; row < 3; ++row)
+        ext[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
+    dv::Bounds b;
+    b.center = c;
+    b.extents = ext;
+    return b;
+}
+
+} // namespace dv

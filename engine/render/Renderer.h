@@ -1,0 +1,42 @@
+// Base of everything the front end draws in the 3D view: switched on and off as a component,
+// with its shared materials, its world bounds and its place in the scene's lightmaps.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector4.h"
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <vector>
+
+namespace dv {
+
+class Renderer : public Component {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other);
+
+    /// The first shared material, or null.
+    std::shared_ptr<Material> SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    /// This renderer's own copy of its first material, made from the shared one on first use (so
+    /// changing it touches no other renderer). Null when there is no material.
+    Material* GetMaterial();
+
+    /// World-space box around what is drawn.
+    dv::Bounds Bounds() const;
+    /// Box in the object's own space.
+    virtual dv::Bounds LocalBounds() const = 0;
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials; ///< one per sub-mesh; the first is used today
+    int lightmapIndex = -1;                                   ///< into Lightmaps::Textures(); -1 = none
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};                  ///< uv2 * (x, y) + (z, w)
+
+    const char* TypeName() const override { return "Renderer"; }
+
+private:
+    bool ownsMaterial_ = false; ///< sharedMaterials[0] is this renderer's instance
+};
+
+} // namespace dv

@@ -1,0 +1,97 @@
+#include "engine/core/Engine.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TextMesh.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using dv::Vector3;
+
+class TerrainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = std::make_shared<dv::TerrainData>(3, Vector3{20, 10, 20});
+        // A ridge along z: heights 0, 1, 0 across x.
+        ASSERT_TRUE(data->SetHeights(3, {0, 1, 0, 0, 1, 0, 0, 1, 0}));
+        go = engine.ActiveScene().CreateGameObject("Terrain");
+        go->GetTransform().SetPosition({100, 5, 50});
+        terrain = go->AddComponent<dv::Terrain>();
+        terrain->terrainData = data;
+    }
+    dv::Engine engine;
+    std::shared_ptr<dv::TerrainData> data;
+    dv::GameObject* go = nullptr;
+    dv::Terrain* terrain = nullptr;
+};
+
+TEST_F(TerrainTest, SampleHeightInterpolatesBetweenSamplesInWorldSpace) {
+    struct Case {
+        float x, z, y;
+    } cases[] = {{100, 50, 5}, {110, 55, 15}, {105, 60, 10}, {120, 70, 5}, {50, 50, 5} /* outside: edge */};
+    for (const Case& c : cases) EXPECT_NEAR(terrain->SampleHeight({c.x, 0, c.z}), c.y, 1e-4) << c.x << "," << c.z;
+}
+
+TEST_F(TerrainTest, WrongHeightCountsAreRefusedAndOutOfRangeValuesClamped) {
+    EXPECT_FALSE(data->SetHeights(3, {0, 0}));
+    EXPECT_FALSE(data->SetHeights(1, {0}));
+    EXPECT_EQ(data->GetHeight(1, 1), 1.0f); // unchanged
+    ASSERT_TRUE(data->SetHeights(2, {-1, 2, 0.5f, std::nanf("")}));
+    EXPECT_EQ(data->Heights(), (std::vector<float>{0, 1, 0.5f, 0}));
+}
+
+TEST_F(TerrainTest, TheMeshFollowsTheDataAndIsRebuiltOnlyWhenItChanges) {
+    auto mesh = terrain->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices.size(), 9u);
+    EXPECT_EQ(mesh->triangles.size(), 2u * 2u * 6u);
+    EXPECT_TRUE(mesh->Validate());
+    EXPECT_EQ(terrain->GetMesh(), mesh);
+    EXPECT_NEAR(mesh->vertices[1].y, 10, 1e-5);
+    const dv::Bounds b = terrain->Bounds();
+    EXPECT_TRUE(Vector3::Approximately(b.min(), {100, 5, 50}, 1e-4f)) << b;
+    EXPECT_TRUE(Vector3::Approximately(b.max(), {120, 15, 70}, 1e-4f)) << b;
+    ASSERT_TRUE(data->SetHeights(2, {0, 0, 0, 0}));
+    EXPECT_NE(terrain->GetMesh(), mesh);
+    EXPECT_EQ(terrain->GetMesh()->vertices.size(), 4u);
+}
+
+TEST_F(TerrainTest, ALargeFieldIsDrawnWithAtMost257SamplesASide) {
+    auto big = std::make_shared<dv::TerrainData>(1025, Vector3{500, 20, 500});
+    terrain->terrainData = big;
+    auto mesh = terrain->GetMesh();
+    EXPECT_EQ(mesh->vertices.size(), 257u * 257u);
+    EXPECT_TRUE(Vector3::Approximately(mesh->LocalBounds().max(), {500, 0, 500}, 1e-3f));
+}
+
+TEST_F(TerrainTest, ActiveTerrainSkipsDisabledOnes) {
+    EXPECT_EQ(dv::Terrain::ActiveTerrain(), terrain);
+    terrain->SetEnabled(false);
+    EXPECT_EQ(dv::Terrain::ActiveTerrain(), nullptr);
+}
+
+TEST(TextMesh, TheAnchorDecidesWhereTheTextSitsAroundItsObject) {
+    dv::Engine engine;
+    auto* label = engine.ActiveScene().CreateGameObject("Label")->AddComponent<dv::TextMesh>();
+    label->text = "Привет, мир";
+    label->characterSize = 0.5f;
+    struct Case {
+        dv::TextAnchor anchor;
+        int sx, sy; ///< expected side of the centre: -1, 0 or +1
+    } cases[] = {{dv::TextAnchor::UpperLeft, +1, -1},  {dv::TextAnchor::MiddleCenter, 0, 0},
+                 {dv::TextAnchor::LowerRight, -1, +1}, {dv::TextAnchor::MiddleLeft, +1, 0}};
+    for (const Case& c : cases) {
+        label->anchor = c.anchor;
+        const dv::Bounds b = label->LocalBounds();
+        ASSERT_GT(b.size().x, 1.0f) << int(c.anchor); // eleven letters at half a unit per em
+        ASSERT_GT(b.size().y, 0.3f);
+        auto side = [](float v, float extent) { return std::fabs(v) < extent * 0.2f ? 0 : (v > 0 ? 1 : -1); };
+        EXPECT_EQ(side(b.center.x, b.extents.x), c.sx) << int(c.anchor) << " " << b;
+        EXPECT_EQ(side(b.center.y, b.extents.y), c.sy) << int(c.anchor) << " " << b;
+    }
+    EXPECT_FALSE(label->Layout().glyphs.empty());
+    label->text.clear();
+    EXPECT_EQ(label->LocalBounds().size(), Vector3::zero());
+}
+
+} // namespace
