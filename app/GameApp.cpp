@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "engine/automation/AutomationRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -45,6 +46,8 @@ std::string LaunchUsage() {
            "  --data-dir DIR      keep saves, logs and settings' data in DIR\n"
            "  --state-hash        print a hash of the scene state at the end\n"
            "  --validate-assets   check every scene, template and text asset, list the problems\n"
+           "  --script FILE       play the automation script FILE (docs/automation.md)\n"
+           "  --screenshot FILE   save the last frame drawn as a PNG when the run ends\n"
            "  --version           print the version\n"
            "  --help              this text\n";
 }
@@ -97,6 +100,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             o.printStateHash = true;
         } else if (a == "--validate-assets") {
             o.validateAssets = true;
+        } else if (a == "--script" || a == "--screenshot") {
+            auto* v = value("a file");
+            if (!v) return std::nullopt;
+            (a == "--script" ? o.script : o.screenshot) = *v;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--version") {
@@ -106,15 +113,19 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window: a headless run draws nothing";
+        return std::nullopt;
+    }
     return o;
 }
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& options, GameHost* host) {
     if (options.showVersion) {
         std::cout << "duskvane 0.1.0\n";
         return 0;
     }
-    dv::Application::SetHeadless(true); // the window front end switches this off when it exists
+    dv::Application::SetHeadless(host == nullptr);
     if (!options.dataDir.empty()) dv::Paths::SetDataDirOverride(options.dataDir);
     if (options.seed) dv::Random::Global().InitState(*options.seed);
 
@@ -124,7 +135,17 @@ int RunGame(const LaunchOptions& options) {
         return dv::AssetValidator::RunAndPrint(std::cout);
     }
     // Until the main menu exists the game starts in the Sandbox test scene.
-    if (!dv::SceneManager::LoadScene(options.scene.empty() ? "Sandbox" : options.scene)) return 1;
+    const std::string sceneName = options.scene.empty() ? "Sandbox" : options.scene;
+    if (host) host->Attach(engine);
+    if (auto built = host ? host->BuildScene(sceneName) : nullptr) engine.ReplaceScene(std::move(built));
+    else if (!dv::SceneManager::LoadScene(sceneName)) return 1;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!dv::InstallAutomationScript(engine, options.script, error)) {
+            std::cerr << "duskvane: " << error << "\n";
+            return 2;
+        }
+    }
 
     dv::FrameRunner::InstallSignalHandlers();
     dv::FrameRunnerDef def;
@@ -133,6 +154,7 @@ int RunGame(const LaunchOptions& options) {
     if (!options.headless && def.fixedDt <= 0) dv::Application::SetTargetFrameRate(60);
     const int64_t ran = dv::FrameRunner::Run(engine, def);
     dv::Log::Info("ran ", ran, " frames");
+    if (host && !host->Finish(engine)) return 1;
     if (options.printStateHash)
         std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
     return 0;

@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace dv {
+class Engine;
+class Scene;
+} // namespace dv
 
 namespace Duskvane {
 
@@ -17,6 +23,8 @@ struct LaunchOptions {
     std::string dataDir;
     bool printStateHash = false;
     bool validateAssets = false;
+    std::string script;     ///< automation script to play (docs/automation.md)
+    std::string screenshot; ///< PNG of the last frame, written when the run ends (windowed only)
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -24,6 +32,23 @@ struct LaunchOptions {
 /// Parses the arguments; on a bad argument returns nullopt and sets `error`.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args, std::string& error);
 std::string LaunchUsage();
-int RunGame(const LaunchOptions& options);
+
+/// What the windowed front end plugs into a run (app/WindowedRun.cpp); without one the run is
+/// headless.
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+    /// The engine exists; the first scene is not loaded yet.
+    virtual void Attach(dv::Engine& engine) = 0;
+    /// A scene the host builds in code for this name, or null to load the scene file.
+    virtual std::unique_ptr<dv::Scene> BuildScene(const std::string& name) = 0;
+    /// The frame loop has ended; false when the end-of-run work (the screenshot) failed.
+    virtual bool Finish(dv::Engine& engine) = 0;
+};
+
+int RunGame(const LaunchOptions& options, GameHost* host = nullptr);
+/// Opens the window and runs the game in it (app/WindowedRun.cpp). Without a display it says so
+/// and returns 3.
+int RunWindowed(const LaunchOptions& options);
 
 } // namespace Duskvane

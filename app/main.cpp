@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
         std::cout << Duskvane::LaunchUsage();
         return 0;
     }
+    if (!options->headless && !options->showVersion && !options->validateAssets) return Duskvane::RunWindowed(*options);
     return Duskvane::RunGame(*options);
 }

@@ -26,3 +26,10 @@ add_library(duskvane::deps_engine ALIAS duskvane_deps_engine)
 add_library(duskvane_deps_game INTERFACE)
 target_link_libraries(duskvane_deps_game INTERFACE PkgConfig::PUGIXML OpenSSL::Crypto)
 add_library(duskvane::deps_game ALIAS duskvane_deps_game)
+
+# The desktop front end only: window, input, sound (SDL2) and OpenGL entry points (libepoxy).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(duskvane_deps_frontend INTERFACE)
+target_link_libraries(duskvane_deps_frontend INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)
+add_library(duskvane::deps_frontend ALIAS duskvane_deps_frontend)

@@ -1,0 +1,366 @@
+#include "engine/frontend/SceneRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lightmaps.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
+#include "engine/render/Terrain.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+namespace dv {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aUv2;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iLightmapST;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec4 uMainST;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUv2;
+out float vDepth;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vUv = aUv * uMainST.xy + uMainST.zw;
+    vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
+    vDepth = (uView * world).z;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragmentBody = R"(
+uniform sampler2D uMainTex;
+uniform sampler2D uLightmap;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uUseLightmap;
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUv2;
+in float vDepth;
+out vec4 outColor;
+void main() {
+    vec4 albedo = texture(uMainTex, vUv) * uColor;
+    vec3 color = albedo.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        // A lightmap holds the baked sun and sky; only moving lights (a torch) are added to it.
+        vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv2).rgb + PointLights(vWorldPos, n)
+                                       : Lighting(vWorldPos, n);
+        color *= light;
+    }
+    outColor = vec4(ApplyFog(color, vDepth), albedo.a);
+}
+)";
+
+void SetMatrix(GlProgram& p, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(GlTextureCache& textures, GlyphAtlas& glyphs)
+    : textures_(textures), sky_(textures), grass_(), outline_(), text_(glyphs) {}
+
+bool SceneRenderer::Init() {
+    const std::string fragment = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
+    ready_ = program_.Build("mesh", kVertex, fragment.c_str()) && sky_.Init() && grass_.Init() && outline_.Init() &&
+             text_.Init();
+    glGenBuffers(1, &instanceVbo_);
+    return ready_;
+}
+
+void SceneRenderer::CollectGarbage() {
+    meshes_.Collect();
+    textures_.Collect();
+    for (auto it = poses_.begin(); it != poses_.end();) {
+        if (frame_ - it->second.seen > 120) it = poses_.erase(it);
+        else ++it;
+    }
+}
+
+const Matrix4x4& SceneRenderer::ModelOf(Renderer& r) {
+    // A transform's version moves with any change along its parent chain, so poses of objects
+    // that stand still are not recomputed.
+    Transform& t = r.GetTransform();
+    Pose& pose = poses_[Handle<Renderer>(&r).Key()];
+    const uint64_t version = t.Version();
+    if (pose.version != version || pose.seen == 0) {
+        pose.model = t.LocalToWorldMatrix();
+        pose.version = version;
+    }
+    pose.seen = frame_;
+    return pose.model;
+}
+
+void SceneRenderer::Collect() {
+    items_.clear();
+    if (!Engine::HasCurrent()) return;
+    for (Renderer* r : Engine::Current().ActiveScene().FindObjectsOfType<Renderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        Item item{r, nullptr, nullptr, nullptr, {}, {}};
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            const MeshFilter* filter = mr->GetComponent<MeshFilter>();
+            if (!filter || !filter->sharedMesh) continue;
+            item.mesh = filter->sharedMesh;
+        } else if (auto* terrain = dynamic_cast<Terrain*>(r)) {
+            item.mesh = terrain->GetMesh();
+            if (!item.mesh) continue;
+        } else if (!dynamic_cast<TextMesh*>(r)) {
+            continue; // a kind this front end does not know how to draw
+        }
+        item.material = r->SharedMaterial().get();
+        item.model = &ModelOf(*r);
+        const Bounds b = r->Bounds();
+        item.center = b.center;
+        item.extents = b.extents;
+        items_.push_back(std::move(item));
+    }
+}
+
+void SceneRenderer::Render(int width, int height) {
+    ++frame_;
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!ready_ || !Engine::HasCurrent()) return;
+    Collect();
+    for (Camera* camera : Camera::AllCameras()) RenderCamera(*camera, width, height);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    if (frame_ % 300 == 0) CollectGarbage();
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
+    ++stats_.cameras;
+    // The camera's rect in framebuffer pixels (its own PixelRect uses Screen, which is this size).
+    const Rect r = camera.PixelRect();
+    const int x = int(r.x + 0.5f), y = int(r.y + 0.5f);
+    const int w = std::max(1, std::min(width - x, int(r.width + 0.5f)));
+    const int h = std::max(1, std::min(height - y, int(r.height + 0.5f)));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+
+    const RenderView view = RenderView::For(camera, w, h);
+    std::shared_ptr<Material> skyMaterial;
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        if (const Skybox* own = camera.GetComponent<Skybox>(); own && own->Enabled()) skyMaterial = own->material;
+        else skyMaterial = RenderSettings::Skybox();
+    }
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    if (skyMaterial && skyMaterial->Shader() == MaterialShader::Skybox) {
+        sky_.Draw(view, *skyMaterial);
+        ++stats_.drawCalls;
+    }
+
+    // Cull, then split by pass.
+    std::vector<const Item*> opaque, transparent;
+    std::vector<TextMesh*> texts;
+    for (const Item& item : items_) {
+        const int layer = item.renderer->GetGameObject().Layer();
+        if (!(view.cullingMask & (1u << uint32_t(layer & 31)))) continue;
+        if (!view.IntersectsFrustum(item.center, item.extents)) continue;
+        ++stats_.renderers;
+        if (auto* text = dynamic_cast<TextMesh*>(item.renderer)) texts.push_back(text);
+        else if (item.material && item.material->IsTransparent()) transparent.push_back(&item);
+        else opaque.push_back(&item);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // our front faces turn clockwise on screen
+    glDisable(GL_BLEND);
+    DrawOpaque(view, opaque);
+
+    for (const Item& item : items_)
+        if (auto* terrain = dynamic_cast<Terrain*>(item.renderer))
+            if (view.cullingMask & (1u << uint32_t(item.renderer->GetGameObject().Layer() & 31)))
+                stats_.grassTufts += grass_.Draw(view, *terrain);
+
+    // Outlines of highlighted objects, over everything drawn so far.
+    if (Engine::HasCurrent()) {
+        for (Outline* o : Engine::Current().ActiveScene().FindObjectsOfType<Outline>()) {
+            if (!o->Enabled() || o->outlineWidth <= 0) continue;
+            std::vector<OutlineRenderer::Shape> shapes;
+            for (Renderer* r : o->GetGameObject().GetComponentsInChildren<Renderer>()) {
+                if (!r->IsActiveAndEnabled()) continue;
+                std::shared_ptr<Mesh> mesh;
+                if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+                    if (auto* f = mr->GetComponent<MeshFilter>()) mesh = f->sharedMesh;
+                } else if (auto* t = dynamic_cast<Terrain*>(r)) {
+                    mesh = t->GetMesh();
+                }
+                if (const GlMesh* gpu = meshes_.Get(mesh)) shapes.push_back({gpu, ModelOf(*r), mesh->LocalBounds().center});
+            }
+            if (!shapes.empty()) {
+                outline_.Draw(view, shapes, o->outlineColor, o->outlineWidth);
+                stats_.drawCalls += int(shapes.size()) * 2;
+            }
+        }
+    }
+
+    // Transparent surfaces and texts, far to near.
+    struct Far {
+        float depth;
+        const Item* item;
+        TextMesh* text;
+    };
+    std::vector<Far> order;
+    auto depthOf = [&](const Vector3& p) { return Vector3::Dot(p - view.cameraPosition, view.cameraForward); };
+    for (const Item* item : transparent) order.push_back({depthOf(item->center), item, nullptr});
+    for (TextMesh* t : texts) order.push_back({depthOf(t->GetTransform().Position()), nullptr, t});
+    std::stable_sort(order.begin(), order.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Far& f : order) {
+        if (f.item) {
+            DrawSingle(view, *f.item);
+        } else {
+            text_.Draw(view, *f.text, ModelOf(*f.text));
+        }
+        ++stats_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex) {
+    program_.Use();
+    SetMatrix(program_, "uViewProj", view.viewProj);
+    SetMatrix(program_, "uView", view.view);
+    view.ApplyLightingAndFog(program_);
+    const Color c = m.GetMainColor();
+    glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
+    glUniform4f(program_.Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
+    glUniform1i(program_.Uniform("uLit"), m.Shader() == MaterialShader::Lit ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture()));
+    glUniform1i(program_.Uniform("uMainTex"), 0);
+    const std::shared_ptr<Texture2D> lightmap = Lightmaps::Get(lightmapIndex);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lightmap ? textures_.Get(lightmap) : textures_.White());
+    glUniform1i(program_.Uniform("uLightmap"), 1);
+    glUniform1i(program_.Uniform("uUseLightmap"), lightmap ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::UploadInstances(const Instance* first, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = std::max<size_t>(count, 1) * sizeof(Instance);
+    // Fresh storage every upload, so the driver need not wait for draws still reading the old one.
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(Instance)), first);
+}
+
+void SceneRenderer::DrawInstances(const GlMesh& mesh, size_t firstInstance, size_t count) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // GL 3.3 has no base instance, so the per-instance attributes start at the batch's offset.
+    const size_t base = firstInstance * sizeof(Instance);
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + size_t(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<const Item*>& items) {
+    // One batch per material, mesh and lightmap: sorted so that equal keys sit together, all the
+    // instances uploaded at once, then one instanced draw per batch.
+    static const Material fallback(MaterialShader::Lit, "Default");
+    auto materialOf = [](const Item* i) -> const Material* { return i->material ? i->material : &fallback; };
+    auto key = [&](const Item* i) {
+        return std::make_tuple(materialOf(i)->Id(), i->mesh->Id(), i->renderer->lightmapIndex);
+    };
+    std::vector<const Item*> sorted = items;
+    std::sort(sorted.begin(), sorted.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
+    struct Batch {
+        const Item* head;
+        size_t first, count;
+    };
+    std::vector<Batch> batches;
+    instances_.clear();
+    for (const Item* item : sorted) {
+        if (batches.empty() || key(batches.back().head) != key(item))
+            batches.push_back({item, instances_.size(), 0});
+        Instance inst;
+        std::memcpy(inst.model, item->model->m, sizeof inst.model);
+        const Vector4& st = item->renderer->lightmapScaleOffset;
+        inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
+        instances_.push_back(inst);
+        ++batches.back().count;
+    }
+    if (instances_.empty()) return;
+    UploadInstances(instances_.data(), instances_.size());
+    const Material* bound = nullptr;
+    int boundLightmap = -2;
+    for (const Batch& b : batches) {
+        const GlMesh* gpu = meshes_.Get(b.head->mesh);
+        if (!gpu) continue;
+        const Material* m = materialOf(b.head);
+        if (bound != m || boundLightmap != b.head->renderer->lightmapIndex) {
+            BindMaterial(view, *m, b.head->renderer->lightmapIndex);
+            bound = m;
+            boundLightmap = b.head->renderer->lightmapIndex;
+        }
+        DrawInstances(*gpu, b.first, b.count);
+    }
+}
+
+void SceneRenderer::DrawSingle(const RenderView& view, const Item& item) {
+    const GlMesh* gpu = meshes_.Get(item.mesh);
+    if (!gpu || !item.material) return;
+    BindMaterial(view, *item.material, item.renderer->lightmapIndex);
+    Instance inst;
+    std::memcpy(inst.model, item.model->m, sizeof inst.model);
+    const Vector4& st = item.renderer->lightmapScaleOffset;
+    inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
+    UploadInstances(&inst, 1);
+    DrawInstances(*gpu, 0, 1);
+}
+
+} // namespace dv

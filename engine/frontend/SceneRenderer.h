@@ -1,0 +1,93 @@
+// Draws the 3D view of the current scene for every camera, by depth: sky, opaque surfaces batched
+// by mesh and material (one instanced draw per batch), terrain grass, outlines of highlighted
+// objects, then transparent surfaces and 3D text far to near. Reads the render state of
+// engine/render and never changes it.
+#pragma once
+
+#include "engine/frontend/GlMeshCache.h"
+#include "engine/frontend/GlProgram.h"
+#include "engine/frontend/GlTextureCache.h"
+#include "engine/frontend/GrassRenderer.h"
+#include "engine/frontend/OutlineRenderer.h"
+#include "engine/frontend/RenderView.h"
+#include "engine/frontend/SkyRenderer.h"
+#include "engine/frontend/TextMeshRenderer.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dv {
+
+class Camera;
+class GlyphAtlas;
+class Material;
+class Renderer;
+
+class SceneRenderer {
+public:
+    struct Stats {
+        int cameras = 0;
+        int renderers = 0; ///< drawn after culling
+        int drawCalls = 0;
+        int grassTufts = 0;
+    };
+
+    SceneRenderer(GlTextureCache& textures, GlyphAtlas& glyphs);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds the shaders; false (logged) when the GL driver refuses them.
+    bool Init();
+    /// Draws every camera into the bound framebuffer of `width` x `height` pixels. Without any
+    /// camera the view is cleared to black.
+    void Render(int width, int height);
+    const Stats& LastStats() const { return stats_; }
+    /// Frees GPU copies of meshes and textures that no longer exist (call now and then).
+    void CollectGarbage();
+
+private:
+    struct Instance {
+        float model[16];
+        float lightmap[4];
+    };
+    struct Item {
+        Renderer* renderer;
+        std::shared_ptr<Mesh> mesh;
+        Material* material;
+        const Matrix4x4* model;
+        Vector3 center, extents;
+    };
+    struct Pose {
+        uint64_t version = 0;
+        Matrix4x4 model;
+        uint32_t seen = 0;
+    };
+
+    void Collect();
+    void RenderCamera(Camera& camera, int width, int height);
+    void DrawOpaque(const RenderView& view, const std::vector<const Item*>& items);
+    void DrawSingle(const RenderView& view, const Item& item);
+    void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
+    void UploadInstances(const Instance* first, size_t count);
+    void DrawInstances(const GlMesh& mesh, size_t firstInstance, size_t count);
+    const Matrix4x4& ModelOf(Renderer& r);
+
+    GlTextureCache& textures_;
+    GlMeshCache meshes_;
+    GlProgram program_;
+    SkyRenderer sky_;
+    GrassRenderer grass_;
+    OutlineRenderer outline_;
+    TextMeshRenderer text_;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<Item> items_;
+    std::vector<Instance> instances_;
+    std::unordered_map<uint64_t, Pose> poses_;
+    uint32_t frame_ = 0;
+    Stats stats_;
+    bool ready_ = false;
+};
+
+} // namespace dv
