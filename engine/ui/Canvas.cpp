@@ -8,6 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UiCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetGa
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
         for (const auto& c : t->GetGameObject().Components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled()) return false;
+            if (auto* canvas = UiCast::At<Canvas>(c.get(), UiCast::RolesOf(*c).canvas); canvas && canvas->IsActiveAndEnabled()) return false;
     return true;
 }
 
@@ -141,6 +142,7 @@ void Canvas::Rebuild(float scale) {
 
 void Canvas::BuildCaches() {
     drawItems_.clear();
+    hitBounds_.clear();
     groupLinks_.clear();
     inputs_.clear();
     const auto& nodes = rebuilder_.Nodes();
@@ -170,18 +172,19 @@ void Canvas::BuildCaches() {
         const Rect local = rt.GetRect();
         for (int k = node.firstItem; k < node.firstItem + node.itemCount; ++k) {
             Component* c = items[size_t(k)].component;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            const UiCast::Roles& roles = *items[size_t(k)].roles;
+            if (auto* group = UiCast::At<CanvasGroup>(c, roles.group)) {
                 groupLinks_.push_back({Handle<CanvasGroup>(group), s.chain});
                 s.chain = int(groupLinks_.size()) - 1;
-            } else if (dynamic_cast<RectMask2D*>(c)) {
+            } else if (roles.mask != UiCast::kNone) {
                 const Rect bounds = ScreenBounds(s.toScreen, local);
                 s.clip = s.clipped ? Intersect(s.clip, bounds) : bounds;
                 s.clipped = true;
             }
-            if (auto* input = dynamic_cast<ILayoutInput*>(c)) inputs_.push_back({Handle<Component>(c), input});
+            if (auto* input = UiCast::At<ILayoutInput>(c, roles.input)) inputs_.push_back({Handle<Component>(c), input});
         }
         for (int k = node.firstItem; k < node.firstItem + node.itemCount; ++k) {
-            auto* g = dynamic_cast<Graphic*>(items[size_t(k)].component);
+            auto* g = UiCast::At<Graphic>(items[size_t(k)].component, items[size_t(k)].roles->graphic);
             if (!g) continue;
             CanvasDrawItem item;
             item.graphic = Handle<Graphic>(g);
@@ -193,14 +196,19 @@ void Canvas::BuildCaches() {
             const Matrix4x4& m = s.toScreen;
             const float a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1);
             const float det = a * d - b * c;
+            Rect bounds;
             if (std::fabs(det) > 1e-12f) {
                 item.hittable = true;
                 item.inverse[0] = d / det, item.inverse[1] = -b / det, item.inverse[2] = m(0, 3);
                 item.inverse[3] = -c / det, item.inverse[4] = a / det, item.inverse[5] = m(1, 3);
+                bounds = ScreenBounds(m, local);
+                if (s.clipped) bounds = Intersect(bounds, s.clip);
             }
             drawItems_.push_back(item);
+            hitBounds_.push_back(bounds);
         }
     }
+    BuildHitGrid();
 }
 
 // ---- rays ---------------------------------------------------------------------------------
@@ -234,26 +242,66 @@ Color Canvas::ItemColor(const CanvasDrawItem& item) const {
     return c;
 }
 
+void Canvas::BuildHitGrid() {
+    gridColumns_ = std::max(1, int(std::ceil(float(Screen::Width()) / kHitCell)));
+    gridRows_ = std::max(1, int(std::ceil(float(Screen::Height()) / kHitCell)));
+    const size_t cells = size_t(gridColumns_) * size_t(gridRows_);
+    cellStart_.assign(cells + 1, 0);
+    auto span = [&](const Rect& b, int& c0, int& c1, int& r0, int& r1) {
+        if (b.width <= 0 || b.height <= 0) return false;
+        c0 = std::max(0, int(std::floor(b.xMin() / kHitCell)));
+        r0 = std::max(0, int(std::floor(b.yMin() / kHitCell)));
+        c1 = std::min(gridColumns_ - 1, int(std::floor(b.xMax() / kHitCell)));
+        r1 = std::min(gridRows_ - 1, int(std::floor(b.yMax() / kHitCell)));
+        return c0 <= c1 && r0 <= r1;
+    };
+    // Two passes: count per cell, then fill, keeping draw order inside each cell.
+    int c0, c1, r0, r1;
+    for (const Rect& b : hitBounds_)
+        if (span(b, c0, c1, r0, r1))
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) ++cellStart_[size_t(r * gridColumns_ + c) + 1];
+    for (size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
+    cellItems_.assign(size_t(cellStart_[cells]), 0);
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int i = 0; i < int(hitBounds_.size()); ++i)
+        if (span(hitBounds_[size_t(i)], c0, c1, r0, r1))
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) cellItems_[size_t(fill[size_t(r * gridColumns_ + c)]++)] = i;
+}
+
+bool Canvas::TestItem(int i, const Vector2& p, std::vector<RaycastResult>& out) const {
+    const Rect& box = hitBounds_[size_t(i)];
+    if (p.x < box.x || p.y < box.y || p.x > box.x + box.width || p.y > box.y + box.height) return false;
+    const CanvasDrawItem& item = drawItems_[size_t(i)];
+    if (!item.hittable) return false;
+    if (item.clipped && !item.clip.Contains(p)) return false;
+    const float dx = p.x - item.inverse[2], dy = p.y - item.inverse[5];
+    const Vector2 local(item.inverse[0] * dx + item.inverse[1] * dy, item.inverse[3] * dx + item.inverse[4] * dy);
+    if (!item.rect.Contains(local)) return false;
+    Graphic* g = item.graphic.Get();
+    if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) return false;
+    if (!g->IsRaycastLocationValid(local) || !ChainBlocksRaycasts(item.groupChain)) return false;
+    RaycastResult r;
+    r.gameObject = Handle<GameObject>(&g->GetGameObject());
+    r.graphic = item.graphic;
+    r.canvas = Handle<Canvas>(const_cast<Canvas*>(this));
+    r.screenPosition = p;
+    r.sortingOrder = sortingOrder;
+    r.depth = i;
+    out.push_back(r);
+    return true;
+}
+
 void Canvas::Raycast(const Vector2& p, std::vector<RaycastResult>& out) const {
-    for (int i = int(drawItems_.size()) - 1; i >= 0; --i) {
-        const CanvasDrawItem& item = drawItems_[size_t(i)];
-        if (!item.hittable) continue;
-        if (item.clipped && !item.clip.Contains(p)) continue;
-        const float dx = p.x - item.inverse[2], dy = p.y - item.inverse[5];
-        const Vector2 local(item.inverse[0] * dx + item.inverse[1] * dy, item.inverse[3] * dx + item.inverse[4] * dy);
-        if (!item.rect.Contains(local)) continue;
-        Graphic* g = item.graphic.Get();
-        if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-        if (!g->IsRaycastLocationValid(local) || !ChainBlocksRaycasts(item.groupChain)) continue;
-        RaycastResult r;
-        r.gameObject = Handle<GameObject>(&g->GetGameObject());
-        r.graphic = item.graphic;
-        r.canvas = Handle<Canvas>(const_cast<Canvas*>(this));
-        r.screenPosition = p;
-        r.sortingOrder = sortingOrder;
-        r.depth = i;
-        out.push_back(r);
+    const int c = int(std::floor(p.x / kHitCell)), r = int(std::floor(p.y / kHitCell));
+    if (c >= 0 && r >= 0 && c < gridColumns_ && r < gridRows_ && !cellStart_.empty()) {
+        const size_t cell = size_t(r * gridColumns_ + c);
+        for (int k = cellStart_[cell + 1] - 1; k >= cellStart_[cell]; --k) TestItem(cellItems_[size_t(k)], p, out);
+        return;
     }
+    // Off the screen (a finger at the very edge of a resized window): every item.
+    for (int i = int(drawItems_.size()) - 1; i >= 0; --i) TestItem(i, p, out);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {

@@ -88,6 +88,15 @@ private:
 
     LayoutRebuilder rebuilder_;
     std::vector<CanvasDrawItem> drawItems_;
+    std::vector<Rect> hitBounds_; ///< per draw item: its screen box within its clip, tested first
+    // Screen cells of kHitCell pixels, each listing the items whose box touches it (in draw
+    // order), so that a ray looks at the few items near it.
+    static constexpr float kHitCell = 64.0f;
+    int gridColumns_ = 0, gridRows_ = 0;
+    std::vector<int> cellStart_; ///< gridColumns_ * gridRows_ + 1 offsets into cellItems_
+    std::vector<int> cellItems_;
+    void BuildHitGrid();
+    bool TestItem(int index, const Vector2& p, std::vector<RaycastResult>& out) const;
     std::vector<GroupLink> groupLinks_;
     struct Input {
         Handle<Component> owner;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 namespace dv {
 
@@ -12,7 +13,7 @@ template <class F> void ForEachGroup(const GameObject& object, F&& f) {
     for (Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
         for (const auto& c : t->GetGameObject().Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = UiCast::At<CanvasGroup>(c.get(), UiCast::RolesOf(*c).group);
             if (!g || !g->IsActiveAndEnabled()) continue;
             if (!f(*g)) return;
             stop = stop || g->ignoreParentGroups;

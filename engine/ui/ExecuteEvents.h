@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiCast.h"
 
 #include <exception>
 #include <utility>
@@ -18,7 +19,7 @@ public:
     template <class H> static bool CanHandle(const GameObject& go) {
         if (!go.ActiveInHierarchy()) return false;
         for (const auto& c : go.Components())
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+            if (c->IsActiveAndEnabled() && UiCast::To<H>(c.get())) return true;
         return false;
     }
 
@@ -38,7 +39,7 @@ public:
         };
         std::vector<Entry> handlers; // a handler may add components while we call
         for (const auto& c : target->Components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsActiveAndEnabled())
+            if (auto* h = UiCast::To<H>(c.get()); h && c->IsActiveAndEnabled())
                 handlers.push_back({Handle<Component>(c.get()), h});
         for (auto& e : handlers) {
             Component* c = e.owner.Get();

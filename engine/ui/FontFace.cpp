@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 
 // Debian's libstb ships this implementation too, but the engine does not link it; STBTT_STATIC keeps
@@ -34,9 +33,12 @@ std::shared_ptr<const FontFace> FontFace::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<const FontFace>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
 
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr; // the caller decides whether a missing file is worth an error
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    std::vector<unsigned char> data(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) data.clear();
     std::shared_ptr<FontFace> face(new FontFace());
     face->impl_ = std::make_unique<Impl>();
     face->impl_->data = std::move(data);

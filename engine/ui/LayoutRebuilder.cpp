@@ -19,9 +19,9 @@ void LayoutRebuilder::CollectNode(RectTransform& rect, int parent) {
     for (const auto& c : go.Components()) {
         Component* comp = c.get();
         if (comp == &rect || !comp->IsActiveAndEnabled()) continue;
-        auto* controller = dynamic_cast<ILayoutController*>(comp);
-        items_.push_back(Item{comp, dynamic_cast<ILayoutElement*>(comp), controller,
-                              controller && dynamic_cast<ILayoutSelfController*>(comp)});
+        const UiCast::Roles& roles = UiCast::RolesOf(*comp);
+        items_.push_back(Item{comp, &roles, UiCast::At<ILayoutElement>(comp, roles.element),
+                              UiCast::At<ILayoutController>(comp, roles.controller)});
         ++count;
     }
     nodes_[size_t(index)].itemCount = count;
@@ -53,7 +53,7 @@ void LayoutRebuilder::Run() {
             for (int pass = 0; pass < 2; ++pass) // an object sizes itself before it places its children
                 for (int k = node.firstItem; k < node.firstItem + node.itemCount; ++k) {
                     const Item& item = items_[size_t(k)];
-                    if (!item.controller || item.selfController != (pass == 0)) continue;
+                    if (!item.controller || item.roles->selfController != (pass == 0)) continue;
                     if (horizontal)
                         item.controller->SetLayoutHorizontal();
                     else

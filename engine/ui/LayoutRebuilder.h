@@ -4,12 +4,12 @@
 #pragma once
 
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/UiCast.h"
 
 #include <vector>
 
 namespace dv {
 
-class Component;
 class RectTransform;
 
 class LayoutRebuilder {
@@ -22,9 +22,9 @@ public:
     };
     struct Item {
         Component* component;
+        const UiCast::Roles* roles;
         ILayoutElement* element;       ///< null when it is not one
         ILayoutController* controller; ///< null when it is not one
-        bool selfController;
     };
 
     /// Snapshot of the active tree under `root`, parents before children in sibling order.

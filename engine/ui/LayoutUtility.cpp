@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCast.h"
 
 #include <climits>
 
@@ -36,7 +37,7 @@ size_t LayoutUtility::GatherElements(const RectTransform& rect, std::vector<ILay
     size_t n = 0;
     for (const auto& c : rect.GetGameObject().Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
+        if (auto* e = UiCast::At<ILayoutElement>(c.get(), UiCast::RolesOf(*c).element)) {
             out.push_back(e);
             ++n;
         }
@@ -46,7 +47,7 @@ size_t LayoutUtility::GatherElements(const RectTransform& rect, std::vector<ILay
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.GetGameObject().Components())
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()); i && c->IsActiveAndEnabled() && i->IgnoreLayout())
+        if (auto* i = UiCast::At<ILayoutIgnorer>(c.get(), UiCast::RolesOf(*c).ignorer); i && c->IsActiveAndEnabled() && i->IgnoreLayout())
             return true;
     return false;
 }

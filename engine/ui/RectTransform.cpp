@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiCast.h"
 
 namespace dv {
 
@@ -20,7 +21,7 @@ RectTransform::RectTransform(const RectTransform& other)
       // A copy keeps its anchored position wherever it is parented first.
       lastParentKey_(kUnknownParent), lastLocal_(other.LocalPosition()) {}
 
-RectTransform* RectTransform::Of(Transform& transform) { return dynamic_cast<RectTransform*>(&transform); }
+RectTransform* RectTransform::Of(Transform& transform) { return UiCast::At<RectTransform>(&transform, UiCast::RolesOf(transform).rect); }
 RectTransform* RectTransform::Of(const GameObject& object) { return Of(object.GetTransform()); }
 
 uint64_t RectTransform::StructureVersion() { return g_structureVersion; }
