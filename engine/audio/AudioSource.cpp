@@ -26,8 +26,13 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
 }
 
 namespace {
-enum Warning : unsigned { kNoClip = 1, kInactive = 2, kNoOneShotClip = 4 };
+/// The audio of the current engine if anything ever played there; queries and stops need no more.
+AudioSystem* Playing() {
+    return Engine::HasCurrent() ? Engine::Current().FindSystem<AudioSystem>() : nullptr;
 }
+
+enum Warning : unsigned { kNoClip = 1, kInactive = 2, kNoOneShotClip = 4 };
+} // namespace
 
 void AudioSource::WarnOnce(int what, const char* message) {
     if (warned_ & unsigned(what)) return;
@@ -52,33 +57,34 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
 
 void AudioSource::Stop() {
     paused_ = false;
-    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).StopAll(*this);
+    if (AudioSystem* audio = Playing()) audio->StopAll(*this);
 }
 
 // Applied at once, so a pause holds the sound from this frame on.
 void AudioSource::Pause() {
     paused_ = true;
-    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Refresh(*this);
+    if (AudioSystem* audio = Playing()) audio->Refresh(*this);
 }
 
 void AudioSource::UnPause() {
     paused_ = false;
-    if (Engine::HasCurrent()) AudioSystem::Of(Engine::Current()).Refresh(*this);
+    if (AudioSystem* audio = Playing()) audio->Refresh(*this);
 }
 
 bool AudioSource::IsPlaying() const {
-    return !paused_ && Engine::HasCurrent() && AudioSystem::Of(Engine::Current()).IsPlaying(*this);
+    const AudioSystem* audio = Playing();
+    return !paused_ && audio && audio->IsPlaying(*this);
 }
 
 float AudioSource::PlaybackTime() const {
-    if (!Engine::HasCurrent()) return 0;
-    const AudioVoice* v = AudioSystem::Of(Engine::Current()).MainVoice(*this);
+    const AudioSystem* audio = Playing();
+    const AudioVoice* v = audio ? audio->MainVoice(*this) : nullptr;
     return v ? float(v->position) : 0.0f;
 }
 
 void AudioSource::SetPlaybackTime(float seconds) {
-    if (!Engine::HasCurrent()) return;
-    if (AudioVoice* v = AudioSystem::Of(Engine::Current()).MainVoice(*this))
+    AudioSystem* audio = Playing();
+    if (AudioVoice* v = audio ? audio->MainVoice(*this) : nullptr)
         v->position = std::clamp(double(seconds), 0.0, double(v->clip->Length()));
 }
 
