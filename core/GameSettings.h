@@ -2,6 +2,7 @@
 // Nothing is cached: each read and write goes to the store at the moment it is used.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Event.h"
 
 #include <array>
@@ -13,6 +14,8 @@ enum class TypeQualityLevel : int { Low = 0, Middle = 1, High = 2 };
 enum class TypeMovementControll : int { Joystick = 0, Arrows = 1 };
 enum class TypeRotationControll : int { Joystick = 0, Touchpad = 1 };
 enum class TypeSensetivityMovementAndRotation : int { Low = 0, Middle = 1, High = 2 };
+DV_ENUM_NAMES(TypeQualityLevel, {"Low", TypeQualityLevel::Low}, {"Middle", TypeQualityLevel::Middle},
+              {"High", TypeQualityLevel::High})
 
 /// Language numbers as the device reports them.
 namespace Language {
