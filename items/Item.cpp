@@ -1,25 +1,62 @@
 #include "items/Item.h"
 
-#include "services/AnalyticsEventsHelper.h"
+#include "core/GameManager.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "items/InvokeReported.h"
 
 #include <cmath>
-#include <exception>
 
 namespace Duskvane::Behaviour::Inventory::Types {
 
+void Item::Reflect(dv::TypeBuilder<Item>& b) {
+    b.Field("ID", &Item::ID)
+        .Field("Icon", &Item::Icon)
+        .Field("Cost", &Item::Cost)
+        .Field("shiningColorMin", &Item::shiningColorMin)
+        .Field("shiningColorMax", &Item::shiningColorMax)
+        .Field("state", &Item::state);
+}
+
 void Item::SetState(float value) {
     state = value;
-    try {
-        OnStateChanged.Invoke();
-    } catch (const std::exception& e) {
-        AnalyticsEventsHelper::LogException(e);
-        OnStateChanged.Clear();
-    } catch (...) {
-        AnalyticsEventsHelper::LogException(std::current_exception());
-        OnStateChanged.Clear();
-    }
+    if (!InvokeReported(OnStateChanged)) OnStateChanged.Clear();
 }
 
 int Item::GetCostWithState() const { return int(std::floor(float(Cost) * state)); }
+
+void Item::Awake() {
+    itemMaterial.clear();
+    for (dv::Renderer* renderer : GetGameObject().GetComponentsInChildren<dv::Renderer>(true)) {
+        // GetMaterial makes the renderer's own instance, so one item's shine touches no other.
+        if (!renderer->GetMaterial()) continue;
+        itemMaterial.push_back(renderer->sharedMaterials.front());
+    }
+    if (!itemMaterial.empty()) StartRoutine(Shine());
+}
+
+dv::Routine Item::Shine() {
+    while (true) {
+        co_await dv::WaitNextFrame();
+        const GameManager* player = GameManager::Instance();
+        if (!player) continue;
+        const float distance = dv::Vector3::Distance(player->GetTransform().Position(), GetTransform().Position());
+        if (distance > shineDistance) continue;
+        shineFactor += shineDirection * shineSpeed * dv::Time::DeltaTime();
+        if (shineFactor >= 1.0f) {
+            shineFactor = 1.0f;
+            shineDirection = -1.0f;
+        } else if (shineFactor <= 0.0f) {
+            shineFactor = 0.0f;
+            shineDirection = 1.0f;
+        }
+        const dv::Color color = dv::Color::Lerp(shiningColorMin, shiningColorMax, shineFactor);
+        for (const auto& material : itemMaterial) material->SetMainColor(color);
+    }
+}
+
+DV_REGISTER_COMPONENT(Item)
 
 } // namespace Duskvane::Behaviour::Inventory::Types

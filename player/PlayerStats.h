@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/math/Mathf.h"
 
 namespace Duskvane {
@@ -13,7 +14,19 @@ class PlayerStats : public dv::ComponentT<PlayerStats> {
 public:
     static PlayerStats* Instance() { return instance.Get(); }
 
+    static constexpr int maxHealth = 100;
+
     int Accuracy = 0; ///< 0..100; a plain field, the stats panel stops at 100
+
+    /// Raised on every health assignment, before the new value is stored.
+    dv::Event<> HealthChanged;
+    int Health() const { return health; }
+    /// Raises HealthChanged, then stores the value clamped to 0..100. Failing the game at 0 and the
+    /// HUD's health bar and blood overlay come with the player attributes issue.
+    void SetHealth(int value) {
+        HealthChanged.Invoke();
+        health = dv::Mathf::Clamp(value, 0, maxHealth);
+    }
 
     int Interval() const { return interval; }
     void SetInterval(int value) { interval = dv::Mathf::Clamp(value, 0, 100); }
@@ -26,6 +39,7 @@ public:
     const char* TypeName() const override { return "PlayerStats"; }
 
     // The save loader writes these directly, without the setters' rules.
+    int health = maxHealth; ///< 0..100
     int interval = 0; ///< 0..100, shortens the pause between attacks
     int luck = 0;     ///< 0..100, improves chest loot
     int money = 0;    ///< 0..1,000,000

@@ -6,6 +6,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <string_view>
 
 namespace Duskvane {
 
@@ -19,16 +24,46 @@ public:
     /// Plays the notepad button's "Mark" (true) or "Idle" (false) state.
     void SetMarkNotepadButton(bool marked);
 
+    /// The ring bars (weapon, outfit) are full at this fill.
+    static constexpr float radialProgressBarMaxFill = 0.334f;
+    /// Weapon condition bar: fill = v x 0.334, 0 for v < 0 (no weapon).
+    void SetWeaponStateValue(float v);
+    /// Outfit condition bar: fill = v x 0.334, 0 for v < 0 (no outfit).
+    void SetOutfitStateLine(float v);
+    /// The ammunition label: empty for no item id, else the count of that ammunition on the belt, in
+    /// red when there is none.
+    void UpdateCountAmmo(std::string_view itemID);
+    /// The weapon slot button shows only while both slots hold items; the current slot's label is bold.
+    void UpdateSlotButtonVisible();
+    /// Shows or hides the weapon-jammed message.
+    void SetBreakMessageVisible(bool visible);
+
     void Awake() override { instance = this; }
     const char* TypeName() const override { return "GameUIManager"; }
 
     // Scene data.
     dv::Handle<dv::GameObject> loadGameScreen;
     dv::Handle<dv::Animator> notepadMarkAnimator;
+    dv::Handle<dv::Image> stateLine;       ///< weapon condition ring
+    dv::Handle<dv::Image> outfitStateLine; ///< outfit condition ring
+    dv::Handle<dv::Text> countAmmo;
+    dv::Handle<dv::GameObject> breakMessage;
+    dv::Handle<dv::GameObject> buttonChangeSlot;
+    dv::Handle<dv::Text> textChangeSlotFirst;
+    dv::Handle<dv::Text> textChangeSlotSecond;
+    std::string fontBenderRegular; ///< font names
+    std::string fontBenderBold;
 
     void RemapReferences(const dv::HandleRemap& remap) override {
         loadGameScreen = remap.Map(loadGameScreen);
         notepadMarkAnimator = remap.Map(notepadMarkAnimator);
+        stateLine = remap.Map(stateLine);
+        outfitStateLine = remap.Map(outfitStateLine);
+        countAmmo = remap.Map(countAmmo);
+        breakMessage = remap.Map(breakMessage);
+        buttonChangeSlot = remap.Map(buttonChangeSlot);
+        textChangeSlotFirst = remap.Map(textChangeSlotFirst);
+        textChangeSlotSecond = remap.Map(textChangeSlotSecond);
     }
 
 private:

@@ -1,0 +1,13 @@
+#include "items/Outfit.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Duskvane::Behaviour::Inventory::Types {
+
+void Outfit::Reflect(dv::TypeBuilder<Outfit>& b) {
+    b.Inherit<Item>().Field("Guard", &Outfit::Guard).Field("MinLevel", &Outfit::MinLevel);
+}
+
+DV_REGISTER_COMPONENT(Outfit)
+
+} // namespace Duskvane::Behaviour::Inventory::Types
