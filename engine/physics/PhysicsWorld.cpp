@@ -366,6 +366,7 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     bool pending = false; ///< something waits to be built
     bool needsCompact = false;
+    int addedSinceOptimize = 0;
     uint64_t syncedClock = 0; ///< transform clock at the last full sync
     Vector3 appliedGravity{0, 0, 0};
     ContactTracker tracker;
@@ -587,6 +588,7 @@ struct PhysicsWorld::Impl {
                                                                        : ISLAND_SLEEPING);
         world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
+        ++addedSinceOptimize;
     }
 
     void BuildInner(ColliderRecord& rec, float inset) {
@@ -703,6 +705,11 @@ struct PhysicsWorld::Impl {
             if (c && !c->built) BuildCollider(*c);
         for (auto& b : bodies)
             if (b && b->built && b->dirty) RebuildBody(*b);
+        // Objects added one by one leave the broadphase trees lopsided; a scene load adds hundreds.
+        if (addedSinceOptimize > 64) {
+            broadphase.optimize();
+            addedSinceOptimize = 0;
+        }
     }
 
     // ---- syncing -------------------------------------------------------------------------
@@ -951,12 +958,14 @@ struct PhysicsWorld::Impl {
 
     void FillHit(RaycastHit& hit, const btCollisionObject* object, int child, const btVector3& point,
                  const btVector3& normal, float distance) {
-        Collider* c = ColliderOf(EntryOf(object), child);
+        const Entry* e = EntryOf(object);
+        Collider* c = ColliderOf(e, child);
+        const BodyRecord* body = e ? BodyOf(e) : nullptr;
         hit.point = FromBt(point);
         hit.normal = FromBt(normal).Normalized();
         hit.distance = distance;
         hit.collider = c;
-        hit.rigidbody = c ? c->AttachedRigidbody() : nullptr;
+        hit.rigidbody = body ? body->body : nullptr;
         hit.gameObject = c ? &c->GetGameObject() : nullptr;
     }
 };

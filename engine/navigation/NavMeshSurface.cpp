@@ -1,0 +1,13 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(NavMeshSurface)
+
+void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& b) {
+    b.Field("settings", &NavMeshSurface::settings);
+}
+
+} // namespace dv
