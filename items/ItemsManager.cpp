@@ -205,7 +205,7 @@ void ItemsManager::RemoveFromInventory(SelectedType type, int index) {
         if (Item* item = slot->Get()) dv::GameObject::Destroy(&item->GetGameObject());
         slot->Reset();
         if (index == outfitSlot) {
-            // Not in the original steps: without it the bar keeps showing an outfit that is gone.
+            // Without this the outfit bar would go on showing an outfit that is gone.
             OnOutfitStateChanged();
         }
         break;

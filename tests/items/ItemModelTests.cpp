@@ -63,7 +63,7 @@ TEST(ItemCondition, AThrowingListenerIsReportedAndEveryListenerIsDropped) {
     EXPECT_TRUE(item.OnStateChanged.Empty());
 }
 
-TEST(ItemDefaults, MatchTheDesignedStartingValues) {
+TEST(ItemDefaults, StartAtFullConditionWithTheirShiningColours) {
     Types::Item item;
     EXPECT_EQ(item.ID, "new_item");
     EXPECT_EQ(item.State(), 1.0f);

@@ -88,9 +88,9 @@ struct NamedItem {
     bool droppable;
 };
 
-class DesignNamedItem : public ::testing::TestWithParam<NamedItem> {};
+class StoryNamedItem : public ::testing::TestWithParam<NamedItem> {};
 
-TEST_P(DesignNamedItem, HasATemplateOfTheRightKind) {
+TEST_P(StoryNamedItem, HasATemplateOfTheRightKind) {
     const NamedItem& c = GetParam();
     const Types::Item* item = TemplateItem(std::string("Items/") + c.id);
     ASSERT_NE(item, nullptr) << c.id;
@@ -104,7 +104,7 @@ TEST_P(DesignNamedItem, HasATemplateOfTheRightKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    StoryAndSaves, DesignNamedItem,
+    StoryAndSaves, StoryNamedItem,
     ::testing::Values(NamedItem{"weapon_pipe", Kind::Melee, true}, NamedItem{"MeleeBacksword", Kind::Melee, true},
                       NamedItem{"MeleeAxe", Kind::Melee, true}, NamedItem{"bangage", Kind::Provision, true},
                       NamedItem{"ProvisionFood", Kind::Provision, true},
