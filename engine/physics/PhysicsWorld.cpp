@@ -772,6 +772,10 @@ struct PhysicsWorld::Impl {
                     rec.object->setWorldTransform(ColliderPose(rec));
                     rec.object->setInterpolationWorldTransform(rec.object->getWorldTransform());
                     world.updateSingleAabb(rec.object.get());
+                    // A static collider that moves stays awake: two sleepers are never tested
+                    // against each other, so a sleeping body would keep a stale contact with it.
+                    if (rec.object->getActivationState() == ISLAND_SLEEPING)
+                        rec.object->forceActivationState(ACTIVE_TAG);
                 }
             }
         }

@@ -27,6 +27,22 @@ protected:
         }
         return -1;
     }
+    /// Six agents crossing paths around the wall in a scene of their own; where they are after 3 s.
+    std::vector<Vector3> RunCrossing() {
+        dv::Engine fresh;
+        FloorWithWall();
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 6; ++i)
+            agents.push_back(Agent("a", {-6 + 2.5f * float(i), 0, -5}));
+        Frames(1);
+        for (size_t i = 0; i < agents.size(); ++i)
+            agents[i]->SetDestination({6 - 2.5f * float(i), 0, 5});
+        Frames(150);
+        std::vector<Vector3> out;
+        for (NavMeshAgent* a : agents)
+            out.push_back(a->GetTransform().Position());
+        return out;
+    }
 };
 
 TEST_F(AgentTest, ReachesADestinationAroundTheWallAndStopsWithinItsStoppingDistance) {
@@ -131,6 +147,13 @@ TEST_F(AgentTest, ACrowdOfAgentsAllArriveWithoutPassingThroughEachOther) {
     for (NavMeshAgent* a : crowd)
         EXPECT_LE(a->RemainingDistance(), 0.5f) << a->GetGameObject().Name();
     EXPECT_GT(closest, 0.5f); // radius 0.5 each: they steer apart instead of overlapping much
+}
+
+TEST_F(AgentTest, TheSameSceneWalksTheSameWayTwice) {
+    const auto first = RunCrossing();
+    const auto second = RunCrossing(); // the second run reads the mesh from the cache
+    EXPECT_EQ(first, second);
+    EXPECT_GT(first[0].z, -4.0f); // they did walk
 }
 
 } // namespace

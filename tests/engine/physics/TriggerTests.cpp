@@ -129,6 +129,19 @@ TEST_F(TriggerTest, AnObjectRemovedBeforeItsEnterIsDeliveredNeverHearsOfThePair)
     }
 }
 
+TEST_F(TriggerTest, AZoneMovedAwayFromASleepingBodySendsTheExit) {
+    Floor();
+    auto* crate = Box("crate", {0, 0.5f, 0}, Vector3::one());
+    auto* body = crate->GetGameObject().AddComponent<dv::Rigidbody>();
+    crate->GetGameObject().AddComponent<ContactLog>()->log = &log;
+    Frames(200); // settles and falls asleep inside the zone
+    ASSERT_TRUE(body->IsSleeping());
+    Take();
+    zone->GetTransform().SetPosition({50, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Take(), (V{"zone.Exit:crate", "crate.Exit:zone"}));
+}
+
 TEST_F(TriggerTest, StaticCollidersDoNotTriggerEachOther) {
     Box("crate", {0.5f, 0, 0}, Vector3::one());
     Sphere("marker", {-0.5f, 0, 0}, 0.5f)->isTrigger = true;
