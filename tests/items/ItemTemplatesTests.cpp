@@ -74,9 +74,12 @@ TEST(ShippedItemTemplates, WeaponsOutfitsAndProvisionsHaveUsableValues) {
             EXPECT_NE(dynamic_cast<const Types::Ammo*>(TemplateItem("Items/" + ranged->Ammo)), nullptr)
                 << "fires '" << ranged->Ammo << "', which is no ammunition template";
         }
-        if (const auto* outfit = dynamic_cast<const Types::Outfit*>(item)) EXPECT_GT(outfit->Guard, 0.0f);
-        if (const auto* provision = dynamic_cast<const Types::Provision*>(item))
+        if (const auto* outfit = dynamic_cast<const Types::Outfit*>(item)) {
+            EXPECT_GT(outfit->Guard, 0.0f);
+        }
+        if (const auto* provision = dynamic_cast<const Types::Provision*>(item)) {
             EXPECT_GT(provision->HealthRecovery, 0);
+        }
     }
 }
 
