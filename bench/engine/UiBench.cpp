@@ -59,16 +59,18 @@ public:
                 row->GetGameObject().AddComponent<dv::Image>();
                 row->GetGameObject().AddComponent<dv::LayoutElement>()->preferredHeight = 18;
                 Make("Icon", row, {0, 0}, {0, 1})->SetSizeDelta({18, 0});
-                Label(Make("Text", row, {0, 0}, {1, 1}), "Row " + std::to_string(r) + " of list " + std::to_string(l));
+                Label(Make("Text", row, {0, 0}, {1, 1}),
+                      "Row " + std::to_string(r) + " of list " + std::to_string(l));
             }
         }
         engine.Step(1.0 / 60);
         dv::Canvas::ForceUpdateCanvases();
     }
 
-    dv::RectTransform* Make(const std::string& name, dv::RectTransform* parent, dv::Vector2 anchorMin = {0.5f, 0.5f},
-                            dv::Vector2 anchorMax = {0.5f, 0.5f}) {
-        dv::GameObject* go = engine.ActiveScene().CreateGameObject(name, parent, std::make_unique<dv::RectTransform>());
+    dv::RectTransform* Make(const std::string& name, dv::RectTransform* parent,
+                            dv::Vector2 anchorMin = {0.5f, 0.5f}, dv::Vector2 anchorMax = {0.5f, 0.5f}) {
+        dv::GameObject* go =
+            engine.ActiveScene().CreateGameObject(name, parent, std::make_unique<dv::RectTransform>());
         auto* rt = dv::RectTransform::Of(*go);
         rt->SetAnchors(anchorMin, anchorMax);
         if (anchorMin != anchorMax) rt->SetSizeDelta({0, 0});
@@ -91,7 +93,8 @@ public:
 // Pointer positions spread over the whole screen.
 std::vector<dv::Vector2> HitPoints() {
     std::vector<dv::Vector2> points;
-    for (int i = 0; i < 100; ++i) points.push_back({float((i * 127) % 1280), float((i * 71) % 720)});
+    for (int i = 0; i < 100; ++i)
+        points.push_back({float((i * 127) % 1280), float((i * 71) % 720)});
     return points;
 }
 
@@ -128,7 +131,8 @@ void BM_UiLayoutAndHitTest500(benchmark::State& state) {
     for (auto _ : state) {
         screen.canvas->MarkLayoutDirty();
         dv::Canvas::ForceUpdateCanvases();
-        for (const auto& p : points) dv::Canvas::RaycastAll(p, hits);
+        for (const auto& p : points)
+            dv::Canvas::RaycastAll(p, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["elements"] = screen.elements;
@@ -140,9 +144,11 @@ void BM_UiTextLayoutParagraph(benchmark::State& state) {
     dv::TextGenerationSettings s;
     s.fontSize = 18;
     s.rect = dv::Rect(0, 0, 400, 1000);
-    const std::string text = "<b>Дневник</b>: the path to the <color=#FFB700>sawmill</color> runs past the swamp, "
-                             "where the old bridge fell. Größere Vorräte liegen im Keller. Найди ключ у сторожа.";
-    for (auto _ : state) benchmark::DoNotOptimize(dv::TextGenerator::Generate(text, s).glyphs.size());
+    const std::string text =
+        "<b>Дневник</b>: the path to the <color=#FFB700>sawmill</color> runs past the swamp, "
+        "where the old bridge fell. Größere Vorräte liegen im Keller. Найди ключ у сторожа.";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dv::TextGenerator::Generate(text, s).glyphs.size());
 }
 BENCHMARK(BM_UiTextLayoutParagraph)->Unit(benchmark::kMicrosecond);
 

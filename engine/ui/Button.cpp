@@ -1,8 +1,15 @@
 #include "engine/ui/Button.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(Button)
+
+void Button::Reflect(TypeBuilder<Button, Component>& b) {
+    b.Inherit<Selectable>();
+}
 
 void Button::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerButton::Left || !IsActiveAndEnabled() || !IsInteractable()) return;

@@ -12,7 +12,9 @@ public:
     Button() = default;
     Button(const Button& other) : ComponentT<Button, Selectable>(other) {}
 
-    UiEvent<> onClick;
+    static void Reflect(TypeBuilder<Button, Component>& b);
+
+    UiEvent<> onClick; ///< set up by code; a clone starts with no listeners
 
     void OnPointerClick(PointerEventData& eventData) override;
     const char* TypeName() const override { return "Button"; }

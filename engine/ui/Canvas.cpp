@@ -1,9 +1,12 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasUpdateSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -30,8 +33,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 Rect ScreenBounds(const Matrix4x4& m, const Rect& r) {
-    const Vector3 c[4] = {m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}),
-                          m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})};
+    const Vector3 c[4] = {
+        m.MultiplyPoint3x4({r.xMin(), r.yMin(), 0}), m.MultiplyPoint3x4({r.xMin(), r.yMax(), 0}),
+        m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), m.MultiplyPoint3x4({r.xMax(), r.yMin(), 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const auto& p : c) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
@@ -42,33 +46,54 @@ Rect ScreenBounds(const Matrix4x4& m, const Rect& r) {
 
 } // namespace
 
+DV_REGISTER_COMPONENT(Canvas)
+
+void Canvas::Reflect(TypeBuilder<Canvas, Component>& b) {
+    b.Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleFactor", &Canvas::scaleFactor);
+}
+
 Canvas::Canvas(const Canvas& other)
     : ComponentT<Canvas>(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
       scaleFactor(other.scaleFactor) {}
 
-RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
+RectTransform* Canvas::GetRectTransform() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
         for (const auto& c : t->GetGameObject().Components())
-            if (auto* canvas = UiCast::At<Canvas>(c.get(), UiCast::RolesOf(*c).canvas); canvas && canvas->IsActiveAndEnabled()) return false;
+            if (auto* canvas = UiCast::At<Canvas>(c.get(), UiCast::RolesOf(*c).canvas);
+                canvas && canvas->IsActiveAndEnabled())
+                return false;
     return true;
 }
 
 float Canvas::EffectiveScaleFactor() const {
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())
-        return scaler->ComputeScaleFactor(Vector2(float(Screen::Width()), float(Screen::Height())), Screen::Dpi());
+        return scaler->ComputeScaleFactor(Vector2(float(Screen::Width()), float(Screen::Height())),
+                                          Screen::Dpi());
     return scaleFactor > 1e-4f && std::isfinite(scaleFactor) ? scaleFactor : 1.0f;
 }
 
-Rect Canvas::PixelRect() const { return Rect(0, 0, float(Screen::Width()), float(Screen::Height())); }
+Rect Canvas::PixelRect() const {
+    return Rect(0, 0, float(Screen::Width()), float(Screen::Height()));
+}
 
 void Canvas::OnEnable() {
     auto& r = Registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
     built_ = false;
+    // A screen needs its layout pass and its pointer events: both come with the first canvas.
+    if (Engine::HasCurrent()) {
+        CanvasUpdateSystem::Of(Engine::Current());
+        EventSystem::Of(Engine::Current());
+    }
     // Cover the screen at once, so rects measured before the first update are already in place.
-    if (RectTransform* rt = GetRectTransform(); rt && IsRootCanvas()) DriveRootRect(*rt, EffectiveScaleFactor());
+    if (RectTransform* rt = GetRectTransform(); rt && IsRootCanvas())
+        DriveRootRect(*rt, EffectiveScaleFactor());
 }
 
 void Canvas::OnDisable() {
@@ -94,8 +119,8 @@ void Canvas::ForceUpdateCanvases() {
 bool Canvas::NeedsUpdate(float scale) {
     RectTransform* rt = GetRectTransform();
     if (!rt) return false;
-    if (!built_ || rt->TopMostRect().layoutDirty_ || scale != lastScale_ || Screen::Version() != lastScreen_ ||
-        RectTransform::StructureVersion() != lastStructure_)
+    if (!built_ || rt->TopMostRect().layoutDirty_ || scale != lastScale_ ||
+        Screen::Version() != lastScreen_ || RectTransform::StructureVersion() != lastStructure_)
         return true;
     for (auto& in : inputs_)
         if (in.owner && in.input->LayoutInputChanged()) return true;
@@ -132,7 +157,8 @@ void Canvas::Rebuild(float scale) {
     BuildCaches();
     RectTransform::SuppressDirty(false);
     rt->TopMostRect().layoutDirty_ = false;
-    for (auto& in : inputs_) in.input->LayoutInputChanged(); // the pass just consumed these values
+    for (auto& in : inputs_)
+        in.input->LayoutInputChanged(); // the pass just consumed these values
     built_ = true;
     lastScale_ = scale;
     lastScreen_ = Screen::Version();
@@ -181,7 +207,8 @@ void Canvas::BuildCaches() {
                 s.clip = s.clipped ? Intersect(s.clip, bounds) : bounds;
                 s.clipped = true;
             }
-            if (auto* input = UiCast::At<ILayoutInput>(c, roles.input)) inputs_.push_back({Handle<Component>(c), input});
+            if (auto* input = UiCast::At<ILayoutInput>(c, roles.input))
+                inputs_.push_back({Handle<Component>(c), input});
         }
         for (int k = node.firstItem; k < node.firstItem + node.itemCount; ++k) {
             auto* g = UiCast::At<Graphic>(items[size_t(k)].component, items[size_t(k)].roles->graphic);
@@ -260,14 +287,17 @@ void Canvas::BuildHitGrid() {
     for (const Rect& b : hitBounds_)
         if (span(b, c0, c1, r0, r1))
             for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) ++cellStart_[size_t(r * gridColumns_ + c) + 1];
-    for (size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
+                for (int c = c0; c <= c1; ++c)
+                    ++cellStart_[size_t(r * gridColumns_ + c) + 1];
+    for (size_t i = 1; i <= cells; ++i)
+        cellStart_[i] += cellStart_[i - 1];
     cellItems_.assign(size_t(cellStart_[cells]), 0);
     std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (int i = 0; i < int(hitBounds_.size()); ++i)
         if (span(hitBounds_[size_t(i)], c0, c1, r0, r1))
             for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) cellItems_[size_t(fill[size_t(r * gridColumns_ + c)]++)] = i;
+                for (int c = c0; c <= c1; ++c)
+                    cellItems_[size_t(fill[size_t(r * gridColumns_ + c)]++)] = i;
 }
 
 bool Canvas::TestItem(int i, const Vector2& p, std::vector<RaycastResult>& out) const {
@@ -277,7 +307,8 @@ bool Canvas::TestItem(int i, const Vector2& p, std::vector<RaycastResult>& out) 
     if (!item.hittable) return false;
     if (item.clipped && !item.clip.Contains(p)) return false;
     const float dx = p.x - item.inverse[2], dy = p.y - item.inverse[5];
-    const Vector2 local(item.inverse[0] * dx + item.inverse[1] * dy, item.inverse[3] * dx + item.inverse[4] * dy);
+    const Vector2 local(item.inverse[0] * dx + item.inverse[1] * dy,
+                        item.inverse[3] * dx + item.inverse[4] * dy);
     if (!item.rect.Contains(local)) return false;
     Graphic* g = item.graphic.Get();
     if (!g || !g->raycastTarget || !g->IsActiveAndEnabled()) return false;
@@ -297,11 +328,13 @@ void Canvas::Raycast(const Vector2& p, std::vector<RaycastResult>& out) const {
     const int c = int(std::floor(p.x / kHitCell)), r = int(std::floor(p.y / kHitCell));
     if (c >= 0 && r >= 0 && c < gridColumns_ && r < gridRows_ && !cellStart_.empty()) {
         const size_t cell = size_t(r * gridColumns_ + c);
-        for (int k = cellStart_[cell + 1] - 1; k >= cellStart_[cell]; --k) TestItem(cellItems_[size_t(k)], p, out);
+        for (int k = cellStart_[cell + 1] - 1; k >= cellStart_[cell]; --k)
+            TestItem(cellItems_[size_t(k)], p, out);
         return;
     }
     // Off the screen (a finger at the very edge of a resized window): every item.
-    for (int i = int(drawItems_.size()) - 1; i >= 0; --i) TestItem(i, p, out);
+    for (int i = int(drawItems_.size()) - 1; i >= 0; --i)
+        TestItem(i, p, out);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
@@ -318,7 +351,8 @@ std::vector<Canvas*> Canvas::RootCanvasesFrontToBack() {
 
 void Canvas::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
-    for (Canvas* c : RootCanvasesFrontToBack()) c->Raycast(screenPoint, out);
+    for (Canvas* c : RootCanvasesFrontToBack())
+        c->Raycast(screenPoint, out);
 }
 
 } // namespace dv

@@ -5,6 +5,7 @@
 // that feeds layout changed. Nested canvases are drawn as part of their root canvas.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -29,10 +30,12 @@ struct CanvasDrawItem {
     Rect rect;               ///< the graphic's local rectangle
     Rect clip;               ///< screen-space clip of the enclosing RectMask2Ds, when `clipped`
     bool clipped = false;
-    bool hittable = false;   ///< false when the rect is seen edge-on (no inverse)
-    int groupChain = -1;     ///< first enclosing canvas group (internal chain)
-    float inverse[6] = {};   ///< screen -> local affine map used by the ray test
+    bool hittable = false; ///< false when the rect is seen edge-on (no inverse)
+    int groupChain = -1;   ///< first enclosing canvas group (internal chain)
+    float inverse[6] = {}; ///< screen -> local affine map used by the ray test
 };
+
+template <class T, class Owner> class TypeBuilder;
 
 class Canvas : public ComponentT<Canvas> {
 public:
@@ -40,6 +43,7 @@ public:
 
     Canvas() = default;
     Canvas(const Canvas& other);
+    static void Reflect(TypeBuilder<Canvas, Component>& b);
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;     ///< higher canvases draw on top and are hit first
@@ -109,5 +113,7 @@ private:
     uint64_t lastStructure_ = 0;
     uint64_t updateCount_ = 0;
 };
+
+DV_ENUM_NAMES(Canvas::RenderMode, {"ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay})
 
 } // namespace dv

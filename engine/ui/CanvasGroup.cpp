@@ -1,10 +1,20 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCast.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(CanvasGroup)
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup, Component>& b) {
+    b.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
 
 namespace {
 
@@ -46,11 +56,11 @@ bool CanvasGroup::BlocksRaycasts(const GameObject& object) {
 }
 
 void CanvasGroup::OnEnable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 void CanvasGroup::OnDisable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

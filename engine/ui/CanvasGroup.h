@@ -9,8 +9,12 @@ namespace dv {
 
 class GameObject;
 
+template <class T, class Owner> class TypeBuilder;
+
 class CanvasGroup : public ComponentT<CanvasGroup> {
 public:
+    static void Reflect(TypeBuilder<CanvasGroup, Component>& b);
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -8,10 +9,24 @@
 
 namespace dv {
 
+DV_REGISTER_COMPONENT(CanvasScaler)
+
+void CanvasScaler::Reflect(TypeBuilder<CanvasScaler, Component>& b) {
+    b.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+        .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI);
+}
+
 float CanvasScaler::ComputeScaleFactor(const Vector2& screen, float dpi) const {
     float scale = 1.0f;
     switch (uiScaleMode) {
-    case ScaleMode::ConstantPixelSize: scale = scaleFactor; break;
+    case ScaleMode::ConstantPixelSize:
+        scale = scaleFactor;
+        break;
     case ScaleMode::ScaleWithScreenSize: {
         const float refW = std::max(referenceResolution.x, 1.0f);
         const float refH = std::max(referenceResolution.y, 1.0f);
@@ -25,8 +40,12 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen, float dpi) const {
             scale = std::exp2(logScale);
             break;
         }
-        case ScreenMatchMode::Expand: scale = std::min(kx, ky); break;
-        case ScreenMatchMode::Shrink: scale = std::max(kx, ky); break;
+        case ScreenMatchMode::Expand:
+            scale = std::min(kx, ky);
+            break;
+        case ScreenMatchMode::Shrink:
+            scale = std::max(kx, ky);
+            break;
         }
         break;
     }
@@ -40,11 +59,11 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screen, float dpi) const {
 }
 
 void CanvasScaler::OnEnable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 void CanvasScaler::OnDisable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

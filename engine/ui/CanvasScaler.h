@@ -2,19 +2,24 @@
 // the screen size against a reference resolution, or following the screen density.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
 namespace dv {
+
+template <class T, class Owner> class TypeBuilder;
 
 class CanvasScaler : public ComponentT<CanvasScaler> {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
+    static void Reflect(TypeBuilder<CanvasScaler, Component>& b);
+
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;                     ///< ConstantPixelSize
-    Vector2 referenceResolution{800.0f, 600.0f};  ///< ScaleWithScreenSize: the layout's design size
+    float scaleFactor = 1.0f;                    ///< ConstantPixelSize
+    Vector2 referenceResolution{800.0f, 600.0f}; ///< ScaleWithScreenSize: the layout's design size
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f; ///< 0 follows the width, 1 the height, between them in log space
     float fallbackScreenDPI = 96.0f; ///< ConstantPhysicalSize when the screen reports no density
@@ -27,5 +32,13 @@ public:
     void OnDisable() override;
     const char* TypeName() const override { return "CanvasScaler"; }
 };
+
+DV_ENUM_NAMES(CanvasScaler::ScaleMode, {"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
+              {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize},
+              {"ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize})
+DV_ENUM_NAMES(CanvasScaler::ScreenMatchMode,
+              {"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+              {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+              {"Shrink", CanvasScaler::ScreenMatchMode::Shrink})
 
 } // namespace dv

@@ -1,6 +1,6 @@
-// Runs the canvases' layout and caching once a frame, in the Render step: register it before the
-// renderer so that what is drawn is this frame's layout. The event system also brings canvases up
-// to date before it casts rays, so input never sees a stale layout.
+// Runs the canvases' layout and caching once a frame, in the Render step. The first canvas enabled
+// makes one for its engine; the renderer and the event system also bring canvases up to date
+// before they draw or cast rays, so neither ever sees a stale layout.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -9,6 +9,8 @@ namespace dv {
 
 class CanvasUpdateSystem : public EngineSystem {
 public:
+    /// The system of `engine`, made and registered on first use.
+    static CanvasUpdateSystem& Of(Engine& engine);
     void Render() override;
 };
 

@@ -1,19 +1,28 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace dv {
 
+DV_REGISTER_COMPONENT(ContentSizeFitter)
+
+void ContentSizeFitter::Reflect(TypeBuilder<ContentSizeFitter, Component>& b) {
+    b.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
+}
+
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained) return;
     RectTransform* rt = RectTransform::Of(GetGameObject());
     if (!rt) return;
-    const float size =
-        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
+                                                : LayoutUtility::GetPreferredSize(*rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
 bool ContentSizeFitter::LayoutInputChanged() {
@@ -24,11 +33,11 @@ bool ContentSizeFitter::LayoutInputChanged() {
 }
 
 void ContentSizeFitter::OnEnable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 void ContentSizeFitter::OnDisable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/OnDemandSystem.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -10,6 +11,10 @@ namespace dv {
 
 EventSystem* EventSystem::Current() {
     return Engine::HasCurrent() ? Engine::Current().FindSystem<EventSystem>() : nullptr;
+}
+
+EventSystem& EventSystem::Of(Engine& engine) {
+    return OnDemandSystem<EventSystem>(engine);
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -56,14 +61,22 @@ void EventSystem::Process() {
     queue_.clear();
     for (const Input& in : batch) {
         switch (in.kind) {
-        case Input::Kind::Pointer: ProcessPointer(in); break;
-        case Input::Kind::Scroll: ProcessScroll(in); break;
-        case Input::Kind::Cancel: ProcessCancel(in.id); break;
+        case Input::Kind::Pointer:
+            ProcessPointer(in);
+            break;
+        case Input::Kind::Scroll:
+            ProcessScroll(in);
+            break;
+        case Input::Kind::Cancel:
+            ProcessCancel(in.id);
+            break;
         case Input::Kind::Text:
-            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(), [&](ITextInputHandler& h) { h.OnTextInput(in.text); });
+            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(),
+                                                      [&](ITextInputHandler& h) { h.OnTextInput(in.text); });
             break;
         case Input::Kind::Key:
-            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(), [&](ITextInputHandler& h) { h.OnKeyInput(in.key); });
+            ExecuteEvents::Execute<ITextInputHandler>(selected_.Get(),
+                                                      [&](ITextInputHandler& h) { h.OnKeyInput(in.key); });
             break;
         }
     }
@@ -193,7 +206,8 @@ void EventSystem::Press(Pointer& p, GameObject* over) {
 
     Handle<GameObject> pressed(ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         overHandle.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); }));
-    if (!pressed) pressed = Handle<GameObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(overHandle.Get()));
+    if (!pressed)
+        pressed = Handle<GameObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(overHandle.Get()));
 
     const float now = float(Time::UnscaledTime());
     if (pressed && pressed == p.lastPress && now - d.clickTime < multiClickTime)
@@ -214,19 +228,23 @@ void EventSystem::Press(Pointer& p, GameObject* over) {
 void EventSystem::Release(Pointer& p, GameObject* over, bool allowClick) {
     PointerEventData& d = p.data;
     const Handle<GameObject> overHandle(over);
-    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
 
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overHandle.Get());
     if (allowClick && d.pointerPress && d.pointerPress.Get() == clickHandler && d.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     else if (allowClick && d.pointerDrag && d.dragging)
-        ExecuteEvents::ExecuteHierarchy<IDropHandler>(overHandle.Get(), [&](IDropHandler& h) { h.OnDrop(d); });
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(overHandle.Get(),
+                                                      [&](IDropHandler& h) { h.OnDrop(d); });
 
     d.eligibleForClick = false;
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
     if (d.pointerDrag && d.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.dragging = false;
     d.pointerDrag.Reset();
 
@@ -240,13 +258,15 @@ void EventSystem::Drag(Pointer& p) {
     if (!d.dragging) {
         const float threshold = dragThreshold * dragThreshold;
         if (d.useDragThreshold && (d.pressPosition - d.position).SqrMagnitude() < threshold) return;
-        ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(),
+                                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
         d.eligibleForClick = false; // a drag is never also a click
     }
     // Once dragging, the press no longer counts: it is told the pointer went up, without a click.
     if (d.pointerPress != d.pointerDrag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.eligibleForClick = false;
         d.pointerPress.Reset();
         d.rawPointerPress.Reset();
@@ -260,7 +280,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
         auto hovered = std::move(d.hovered);
         d.hovered.clear();
         for (auto& h : hovered)
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(),
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     };
     if (!target || !d.pointerEnter) {
         exitAll();
@@ -279,14 +300,16 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
     if (GameObject* old = d.pointerEnter.Get()) {
         for (Transform* t = &old->GetTransform(); t && t != common; t = t->Parent()) {
             const Handle<GameObject> h(&t->GetGameObject());
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(),
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
             std::erase(d.hovered, h);
         }
     }
     d.pointerEnter = target;
     for (Transform* t = target ? &target->GetTransform() : nullptr; t && t != common; t = t->Parent()) {
         const Handle<GameObject> h(&t->GetGameObject());
-        ExecuteEvents::Execute<IPointerEnterHandler>(h.Get(), [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(h.Get(),
+                                                     [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
         d.hovered.push_back(h);
     }
 }

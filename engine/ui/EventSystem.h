@@ -4,7 +4,8 @@
 // raycastTarget off or under a canvas group that does not block rays are skipped) and pointer down,
 // up, click, begin drag, drag, end drag and scroll go to the first object from it upward that
 // handles them. A drag stays with the object where it began and is never also a click; every
-// pointer id is independent, so several fingers work at once. Register it with Engine::AddSystem; EventSystem::Current() finds it.
+// pointer id is independent, so several fingers work at once. The first canvas enabled makes one
+// for its engine (see Of); one registered by hand before that is used instead.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -24,6 +25,8 @@ public:
 
     /// The event system registered with the current engine, or null.
     static EventSystem* Current();
+    /// The event system of `engine`, made and registered on first use.
+    static EventSystem& Of(Engine& engine);
 
     /// The state of a pointer now: position in screen pixels and whether it is down. Changes
     /// between submitted states (down, up, moves) become events; a pointer keeps its last state

@@ -47,7 +47,8 @@ public:
             try {
                 call(*e.handler);
             } catch (const std::exception& ex) {
-                Log::Error("interface event handler ", c->TypeName(), " on '", c->Name(), "' threw: ", ex.what());
+                Log::Error("interface event handler ", c->TypeName(), " on '", c->Name(),
+                           "' threw: ", ex.what());
             } catch (...) {
                 Log::Error("interface event handler ", c->TypeName(), " on '", c->Name(), "' threw");
             }

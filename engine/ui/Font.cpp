@@ -21,7 +21,8 @@ std::string AssetFontDir() {
 #endif
 }
 
-std::shared_ptr<const FontFace> FindFace(const std::string& family, std::initializer_list<const char*> suffixes) {
+std::shared_ptr<const FontFace> FindFace(const std::string& family,
+                                         std::initializer_list<const char*> suffixes) {
     const std::string dirs[2] = {AssetFontDir(), kSystemFontDir};
     for (const auto& dir : dirs)
         for (const char* suffix : suffixes) {
@@ -41,7 +42,8 @@ std::shared_ptr<const Font> Font::Get(std::string_view requested) {
 
     std::string family(requested);
     if (family.rfind("Fonts/", 0) == 0) family = family.substr(6);
-    if (family.size() > 4 && family.compare(family.size() - 4, 4, ".ttf") == 0) family.resize(family.size() - 4);
+    if (family.size() > 4 && family.compare(family.size() - 4, 4, ".ttf") == 0)
+        family.resize(family.size() - 4);
 
     auto font = std::make_shared<Font>();
     font->name_ = std::string(requested);

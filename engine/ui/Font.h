@@ -4,6 +4,7 @@
 // font is an error in the log, once, and the default font (DejaVuSans) stands in.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/ui/FontFace.h"
 
 #include <memory>
@@ -13,6 +14,8 @@
 namespace dv {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+DV_ENUM_NAMES(FontStyle, {"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold},
+              {"Italic", FontStyle::Italic}, {"BoldAndItalic", FontStyle::BoldAndItalic})
 
 class Font {
 public:

@@ -38,7 +38,8 @@ std::shared_ptr<const FontFace> FontFace::Load(const std::string& path) {
     const std::streamoff size = in.tellg();
     std::vector<unsigned char> data(size > 0 ? size_t(size) : 0);
     in.seekg(0);
-    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) data.clear();
+    if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size())))
+        data.clear();
     std::shared_ptr<FontFace> face(new FontFace());
     face->impl_ = std::make_unique<Impl>();
     face->impl_->data = std::move(data);
@@ -57,7 +58,9 @@ std::shared_ptr<const FontFace> FontFace::Load(const std::string& path) {
     return face;
 }
 
-float FontFace::ScaleForEm(float pixels) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, pixels); }
+float FontFace::ScaleForEm(float pixels) const {
+    return stbtt_ScaleForMappingEmToPixels(&impl_->info, pixels);
+}
 
 const FontFace::Glyph& FontFace::GetGlyph(char32_t codepoint) const {
     if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
@@ -76,8 +79,8 @@ int FontFace::Kerning(int glyph1, int glyph2) const {
     return k;
 }
 
-bool FontFace::RasterizeGlyph(int glyphIndex, float scale, std::vector<uint8_t>& bitmap, int& width, int& height,
-                              int& xOffset, int& yOffset) const {
+bool FontFace::RasterizeGlyph(int glyphIndex, float scale, std::vector<uint8_t>& bitmap, int& width,
+                              int& height, int& xOffset, int& yOffset) const {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl_->info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
     width = x1 - x0;

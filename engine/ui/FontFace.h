@@ -14,7 +14,7 @@ namespace dv {
 class FontFace {
 public:
     struct Glyph {
-        int index = 0;   ///< 0 is the face's "missing glyph"
+        int index = 0; ///< 0 is the face's "missing glyph"
         int advance = 0;
         int leftBearing = 0;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< ink box; empty for blanks

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,7 +9,12 @@
 
 namespace dv {
 
-Graphic::Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+void Graphic::Reflect(TypeBuilder<Graphic, Component>& b) {
+    b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+Graphic::Graphic(const Graphic& other)
+    : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
 
 RectTransform* Graphic::GetRectTransform() const {
     if (!rectResolved_) {
@@ -21,7 +27,9 @@ RectTransform* Graphic::GetRectTransform() const {
 Canvas* Graphic::GetCanvas() const {
     for (Transform* t = &GetTransform(); t; t = t->Parent())
         for (const auto& c : t->GetGameObject().Components())
-            if (auto* canvas = UiCast::At<Canvas>(c.get(), UiCast::RolesOf(*c).canvas); canvas && canvas->IsActiveAndEnabled()) return canvas;
+            if (auto* canvas = UiCast::At<Canvas>(c.get(), UiCast::RolesOf(*c).canvas);
+                canvas && canvas->IsActiveAndEnabled())
+                return canvas;
     return nullptr;
 }
 
@@ -31,8 +39,8 @@ Color Graphic::FinalColor() const {
     return c;
 }
 
-void Graphic::AddQuad(std::vector<UiVertex>& out, const Vector2& min, const Vector2& max, const Vector2& uvMin,
-                      const Vector2& uvMax, const Color& c) {
+void Graphic::AddQuad(std::vector<UiVertex>& out, const Vector2& min, const Vector2& max,
+                      const Vector2& uvMin, const Vector2& uvMax, const Color& c) {
     const UiVertex bl{min, uvMin, c};
     const UiVertex tl{{min.x, max.y}, {uvMin.x, uvMax.y}, c};
     const UiVertex tr{max, uvMax, c};
@@ -51,7 +59,11 @@ void Graphic::SetLayoutDirty() const {
     if (RectTransform* rt = GetRectTransform()) rt->MarkLayoutDirty();
 }
 
-void Graphic::OnEnable() { SetLayoutDirty(); }
-void Graphic::OnDisable() { SetLayoutDirty(); }
+void Graphic::OnEnable() {
+    SetLayoutDirty();
+}
+void Graphic::OnDisable() {
+    SetLayoutDirty();
+}
 
 } // namespace dv

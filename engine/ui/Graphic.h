@@ -14,10 +14,13 @@ namespace dv {
 class Canvas;
 class RectTransform;
 
+template <class T, class Owner> class TypeBuilder;
+
 class Graphic : public Component {
 public:
     Graphic() = default;
     Graphic(const Graphic& other);
+    static void Reflect(TypeBuilder<Graphic, Component>& b);
 
     Color color = Color::white();
     bool raycastTarget = true; ///< false: pointer rays pass through to what lies below
@@ -46,8 +49,8 @@ public:
     const char* TypeName() const override { return "Graphic"; }
 
 protected:
-    static void AddQuad(std::vector<UiVertex>& out, const Vector2& min, const Vector2& max, const Vector2& uvMin,
-                        const Vector2& uvMax, const Color& c);
+    static void AddQuad(std::vector<UiVertex>& out, const Vector2& min, const Vector2& max,
+                        const Vector2& uvMin, const Vector2& uvMax, const Color& c);
 
 private:
     mutable RectTransform* rect_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ui/GridLayoutGroup.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -7,6 +8,18 @@
 #include <cmath>
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(GridLayoutGroup)
+
+void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup, Component>& b) {
+    b.Inherit<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
@@ -35,8 +48,9 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         RectTransform* own = OwnRect();
         const float width = own ? own->GetRect().width : 0;
-        const int cellCountX = std::max(
-            1, int(std::floor((width - float(padding.Horizontal()) + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+        const int cellCountX =
+            std::max(1, int(std::floor((width - float(padding.Horizontal()) + spacing.x + 0.001f) /
+                                       (cellSize.x + spacing.x))));
         minRows = int(std::ceil(float(n) / float(cellCountX)));
     }
     const float minSpace = float(padding.Vertical()) + (cellSize.y + spacing.y) * float(minRows) - spacing.y;

@@ -2,6 +2,7 @@
 // chosen corner; the column or row count is free (as many as fit) or fixed.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace dv {
@@ -11,6 +12,8 @@ public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+    static void Reflect(TypeBuilder<GridLayoutGroup, Component>& b);
 
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing;
@@ -39,5 +42,15 @@ private:
     };
     Snapshot watched_{};
 };
+
+DV_ENUM_NAMES(GridLayoutGroup::Corner, {"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
+              {"UpperRight", GridLayoutGroup::Corner::UpperRight},
+              {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
+              {"LowerRight", GridLayoutGroup::Corner::LowerRight})
+DV_ENUM_NAMES(GridLayoutGroup::Axis, {"Horizontal", GridLayoutGroup::Axis::Horizontal},
+              {"Vertical", GridLayoutGroup::Axis::Vertical})
+DV_ENUM_NAMES(GridLayoutGroup::Constraint, {"Flexible", GridLayoutGroup::Constraint::Flexible},
+              {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+              {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount})
 
 } // namespace dv

@@ -7,6 +7,8 @@ namespace dv {
 
 class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
+    static void Reflect(TypeBuilder<HorizontalLayoutGroup, Component>& b);
+
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();
         CalcAlongAxis(0, false);

@@ -1,5 +1,6 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
@@ -7,8 +8,18 @@
 
 namespace dv {
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(const Child& child, int axis, bool controlSize, bool forceExpand,
-                                                    float& min, float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup, Component>& b) {
+    b.Inherit<LayoutGroup>()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight);
+}
+
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(const Child& child, int axis, bool controlSize,
+                                                    bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) const {
     if (!controlSize) {
         min = child.rect->SizeDelta()[axis];
         preferred = min;
@@ -102,7 +113,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 }
 
 bool HorizontalOrVerticalLayoutGroup::OwnInputChanged() {
-    const Snapshot now{spacing, {childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight}};
+    const Snapshot now{
+        spacing, {childControlWidth, childControlHeight, childForceExpandWidth, childForceExpandHeight}};
     if (now == watched_) return false;
     watched_ = now;
     return true;

@@ -10,6 +10,8 @@ namespace dv {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    static void Reflect(TypeBuilder<HorizontalOrVerticalLayoutGroup, Component>& b);
+
     float spacing = 0;
     bool childControlWidth = true;
     bool childControlHeight = true;
@@ -25,8 +27,8 @@ protected:
     bool OwnInputChanged() override;
 
 private:
-    void GetChildSizes(const Child& child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
-                       float& flexible) const;
+    void GetChildSizes(const Child& child, int axis, bool controlSize, bool forceExpand, float& min,
+                       float& preferred, float& flexible) const;
 
     struct Snapshot {
         float spacing;

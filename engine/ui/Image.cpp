@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,14 +41,32 @@ void RadialFan(const Rect& r, const Vector2& c, float start, float sweep, std::v
         float along = sweep >= 0 ? Mathf::Repeat(a - start, 360.0f) : Mathf::Repeat(start - a, 360.0f);
         if (along > 1e-4f && along < std::fabs(sweep) - 1e-4f) crossed.push_back({along, k});
     }
-    std::sort(crossed.begin(), crossed.end(), [](const Corner& x, const Corner& y) { return x.along < y.along; });
-    for (const Corner& k : crossed) outline.push_back(k.p);
+    std::sort(crossed.begin(), crossed.end(),
+              [](const Corner& x, const Corner& y) { return x.along < y.along; });
+    for (const Corner& k : crossed)
+        outline.push_back(k.p);
     outline.push_back(RayExit(r, c, start + sweep));
 }
 
 } // namespace
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? Mathf::Clamp01(amount) : 0.0f; }
+DV_REGISTER_COMPONENT(Image)
+
+void Image::Reflect(TypeBuilder<Image, Component>& b) {
+    b.Inherit<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("spriteSize", &Image::spriteSize)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount_) // data may say anything: the getter clamps
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect);
+}
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isfinite(amount) ? Mathf::Clamp01(amount) : 0.0f;
+}
 
 Rect Image::DrawingRect() const {
     RectTransform* rt = GetRectTransform();
@@ -74,12 +93,12 @@ void Image::PopulateMesh(std::vector<UiVertex>& out) const {
     const Rect r = DrawingRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Color c = FinalColor();
-    if (type == Type::Simple || fillAmount_ >= 1.0f) {
+    if (type == Type::Simple || FillAmount() >= 1.0f) {
         AddQuad(out, r.min(), r.max(), {0, 0}, {1, 1}, c);
         return;
     }
-    if (fillAmount_ <= 0.0f) return;
-    const float f = fillAmount_;
+    if (FillAmount() <= 0.0f) return;
+    const float f = FillAmount();
     auto uvOf = [&](const Vector2& p) { return Vector2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
     switch (fillMethod) {
     case FillMethod::Horizontal: {
@@ -96,7 +115,8 @@ void Image::PopulateMesh(std::vector<UiVertex>& out) const {
         AddQuad(out, {r.xMin(), y0}, {r.xMax(), y1}, uvOf({r.xMin(), y0}), uvOf({r.xMax(), y1}), c);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     // Radial fills: a fan around the centre (360), the middle of the origin edge (180) or the
     // origin corner (90), starting along the origin and turning clockwise unless told otherwise.
@@ -109,7 +129,9 @@ void Image::PopulateMesh(std::vector<UiVertex>& out) const {
         start = kStart[std::clamp(o, 0, 3)];
     } else if (fillMethod == FillMethod::Radial180) {
         range = 180;
-        const Vector2 mids[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()},
+        const Vector2 mids[4] = {{r.center().x, r.yMin()},
+                                 {r.xMin(), r.center().y},
+                                 {r.center().x, r.yMax()},
                                  {r.xMax(), r.center().y}}; // Bottom, Left, Top, Right
         centre = mids[std::clamp(o, 0, 3)];
         // Clockwise from the origin edge's middle starts along that edge toward its left end.
@@ -120,7 +142,7 @@ void Image::PopulateMesh(std::vector<UiVertex>& out) const {
         range = 90;
         const Vector2 corners[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
         centre = corners[std::clamp(o, 0, 3)];
-        static constexpr float kStartCw[4] = {90, 0, 270, 180};  // BottomLeft, TopLeft, TopRight, BottomRight
+        static constexpr float kStartCw[4] = {90, 0, 270, 180}; // BottomLeft, TopLeft, TopRight, BottomRight
         static constexpr float kStartCcw[4] = {0, 270, 180, 90};
         start = fillClockwise ? kStartCw[std::clamp(o, 0, 3)] : kStartCcw[std::clamp(o, 0, 3)];
     }

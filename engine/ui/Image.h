@@ -3,6 +3,7 @@
 // PopulateMesh gives the exact filled shape, so what the renderer shows is what tests measure.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
@@ -23,15 +24,17 @@ public:
     enum class Origin180 { Bottom, Left, Top, Right };
     enum class Origin360 { Bottom, Right, Top, Left };
 
-    std::string sprite;      ///< asset path; empty draws a solid colour
-    Vector2 spriteSize;      ///< the sprite's size in pixels, zero while unknown (set by whoever loads it)
+    static void Reflect(TypeBuilder<Image, Component>& b);
+
+    std::string sprite; ///< asset path; empty draws a solid colour
+    Vector2 spriteSize; ///< the sprite's size in pixels, zero while unknown (set by whoever loads it)
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;      ///< one of the Origin enums above, by fillMethod
+    int fillOrigin = 0; ///< one of the Origin enums above, by fillMethod
     bool fillClockwise = true;
     bool preserveAspect = false; ///< fit the sprite's aspect inside the rect (needs spriteSize)
 
-    float FillAmount() const { return fillAmount_; }
+    float FillAmount() const { return fillAmount_ < 0 ? 0 : (fillAmount_ > 1 ? 1 : fillAmount_); }
     void SetFillAmount(float amount); ///< clamped to 0..1
 
     /// The rect the picture covers, after preserveAspect.
@@ -51,5 +54,10 @@ private:
     float fillAmount_ = 1.0f;
     Vector2 watchedSize_;
 };
+
+DV_ENUM_NAMES(Image::Type, {"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled})
+DV_ENUM_NAMES(Image::FillMethod, {"Horizontal", Image::FillMethod::Horizontal},
+              {"Vertical", Image::FillMethod::Vertical}, {"Radial90", Image::FillMethod::Radial90},
+              {"Radial180", Image::FillMethod::Radial180}, {"Radial360", Image::FillMethod::Radial360})
 
 } // namespace dv

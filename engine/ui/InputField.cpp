@@ -1,11 +1,23 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(InputField)
+
+void InputField::Reflect(TypeBuilder<InputField, Component>& b) {
+    b.Inherit<Selectable>()
+        .Field("text", &InputField::text_)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("contentType", &InputField::contentType)
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder);
+}
 
 InputField::InputField(const InputField& other)
     : ComponentT<InputField, Selectable>(other), characterLimit(other.characterLimit),
@@ -63,7 +75,9 @@ void InputField::EndEdit() {
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnSelect() {
     Selectable::OnSelect();
@@ -97,13 +111,17 @@ void InputField::OnKeyInput(UiKey key) {
         DeactivateInputField();
         break;
     }
-    case UiKey::Escape: DeactivateInputField(); break;
-    default: break; // the caret always stays at the end
+    case UiKey::Escape:
+        DeactivateInputField();
+        break;
+    default:
+        break; // the caret always stays at the end
     }
 }
 
 void InputField::OnEnable() {
     Selectable::OnEnable();
+    text_ = Limited(std::move(text_)); // a text read from data obeys the limit too
     UpdateLabel();
 }
 

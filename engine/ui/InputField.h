@@ -13,16 +13,20 @@ namespace dv {
 
 class Text;
 
-class InputField : public ComponentT<InputField, Selectable>, public IPointerClickHandler, public ITextInputHandler {
+class InputField : public ComponentT<InputField, Selectable>,
+                   public IPointerClickHandler,
+                   public ITextInputHandler {
 public:
     enum class ContentType { Standard, IntegerNumber, Password };
 
     InputField() = default;
     InputField(const InputField& other);
 
+    static void Reflect(TypeBuilder<InputField, Component>& b);
+
     int characterLimit = 0; ///< in characters, 0 = no limit
     ContentType contentType = ContentType::Standard;
-    Handle<Text> textComponent; ///< shows the text
+    Handle<Text> textComponent;  ///< shows the text
     Handle<Graphic> placeholder; ///< shown while the text is empty
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
@@ -55,5 +59,9 @@ private:
     std::string text_;
     bool focused_ = false;
 };
+
+DV_ENUM_NAMES(InputField::ContentType, {"Standard", InputField::ContentType::Standard},
+              {"IntegerNumber", InputField::ContentType::IntegerNumber},
+              {"Password", InputField::ContentType::Password})
 
 } // namespace dv

@@ -1,9 +1,23 @@
 #include "engine/ui/LayoutElement.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(LayoutElement)
+
+void LayoutElement::Reflect(TypeBuilder<LayoutElement, Component>& b) {
+    b.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("minWidth", &LayoutElement::minWidth)
+        .Field("minHeight", &LayoutElement::minHeight)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight)
+        .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight)
+        .Field("layoutPriority", &LayoutElement::layoutPriority);
+}
 
 bool LayoutElement::LayoutInputChanged() {
     const Snapshot now = Current();
@@ -13,11 +27,11 @@ bool LayoutElement::LayoutInputChanged() {
 }
 
 void LayoutElement::OnEnable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 void LayoutElement::OnDisable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

@@ -7,8 +7,15 @@
 
 namespace dv {
 
-class LayoutElement : public ComponentT<LayoutElement>, public ILayoutElement, public ILayoutIgnorer, public ILayoutInput {
+template <class T, class Owner> class TypeBuilder;
+
+class LayoutElement : public ComponentT<LayoutElement>,
+                      public ILayoutElement,
+                      public ILayoutIgnorer,
+                      public ILayoutInput {
 public:
+    static void Reflect(TypeBuilder<LayoutElement, Component>& b);
+
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
@@ -37,7 +44,8 @@ private:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Current() const {
-        return {ignoreLayout, {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight},
+        return {ignoreLayout,
+                {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight},
                 layoutPriority};
     }
     Snapshot watched_{};

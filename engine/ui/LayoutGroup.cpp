@@ -1,15 +1,22 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace dv {
 
+void LayoutGroup::Reflect(TypeBuilder<LayoutGroup, Component>& b) {
+    b.Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+}
+
 LayoutGroup::LayoutGroup(const LayoutGroup& other)
     : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
 
-RectTransform* LayoutGroup::OwnRect() const { return RectTransform::Of(GetGameObject()); }
+RectTransform* LayoutGroup::OwnRect() const {
+    return RectTransform::Of(GetGameObject());
+}
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
@@ -37,7 +44,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + float(axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + float(axis == 0 ? padding.Horizontal() : padding.Vertical());
     RectTransform* own = OwnRect();
     const float available = own ? own->GetRect().size()[axis] : 0;
     const float surplus = available - required;
@@ -50,7 +58,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos) co
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size) const {
     // Positions run from the left edge horizontally and from the top edge vertically.
-    rect.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    rect.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                       size);
 }
 
 float LayoutGroup::ChildMin(const Child& c, int axis) const {
@@ -76,11 +85,10 @@ bool LayoutGroup::LayoutInputChanged() {
 }
 
 void LayoutGroup::OnEnable() {
-    if (RectTransform* r = OwnRect()) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
-
 void LayoutGroup::OnDisable() {
-    if (RectTransform* r = OwnRect()) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

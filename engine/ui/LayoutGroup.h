@@ -15,8 +15,12 @@ namespace dv {
 
 class RectTransform;
 
+template <class T, class Owner> class TypeBuilder;
+
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController, public ILayoutInput {
 public:
+    static void Reflect(TypeBuilder<LayoutGroup, Component>& b);
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 

@@ -16,8 +16,8 @@ class LayoutRebuilder {
 public:
     struct Node {
         RectTransform* rect;
-        int parent;         ///< index in Nodes(), -1 for the root
-        int firstItem;      ///< its enabled components in Items()
+        int parent;    ///< index in Nodes(), -1 for the root
+        int firstItem; ///< its enabled components in Items()
         int itemCount;
     };
     struct Item {

@@ -13,7 +13,8 @@ namespace {
 
 using Getter = float (ILayoutElement::*)() const;
 
-float Property(const std::vector<ILayoutElement*>& e, size_t first, size_t count, Getter get, float fallback) {
+float Property(const std::vector<ILayoutElement*>& e, size_t first, size_t count, Getter get,
+               float fallback) {
     float value = fallback;
     int best = INT_MIN;
     for (size_t i = first; i < first + count; ++i) {
@@ -47,7 +48,8 @@ size_t LayoutUtility::GatherElements(const RectTransform& rect, std::vector<ILay
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.GetGameObject().Components())
-        if (auto* i = UiCast::At<ILayoutIgnorer>(c.get(), UiCast::RolesOf(*c).ignorer); i && c->IsActiveAndEnabled() && i->IgnoreLayout())
+        if (auto* i = UiCast::At<ILayoutIgnorer>(c.get(), UiCast::RolesOf(*c).ignorer);
+            i && c->IsActiveAndEnabled() && i->IgnoreLayout())
             return true;
     return false;
 }
@@ -56,15 +58,18 @@ float LayoutUtility::MinSize(const std::vector<ILayoutElement*>& e, size_t first
     return Property(e, first, count, axis == 0 ? &ILayoutElement::MinWidth : &ILayoutElement::MinHeight, 0);
 }
 
-float LayoutUtility::PreferredSize(const std::vector<ILayoutElement*>& e, size_t first, size_t count, int axis) {
+float LayoutUtility::PreferredSize(const std::vector<ILayoutElement*>& e, size_t first, size_t count,
+                                   int axis) {
     const float min = MinSize(e, first, count, axis);
-    const float pref =
-        Property(e, first, count, axis == 0 ? &ILayoutElement::PreferredWidth : &ILayoutElement::PreferredHeight, 0);
+    const float pref = Property(
+        e, first, count, axis == 0 ? &ILayoutElement::PreferredWidth : &ILayoutElement::PreferredHeight, 0);
     return pref > min ? pref : min;
 }
 
-float LayoutUtility::FlexibleSize(const std::vector<ILayoutElement*>& e, size_t first, size_t count, int axis) {
-    return Property(e, first, count, axis == 0 ? &ILayoutElement::FlexibleWidth : &ILayoutElement::FlexibleHeight, 0);
+float LayoutUtility::FlexibleSize(const std::vector<ILayoutElement*>& e, size_t first, size_t count,
+                                  int axis) {
+    return Property(e, first, count,
+                    axis == 0 ? &ILayoutElement::FlexibleWidth : &ILayoutElement::FlexibleHeight, 0);
 }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {

@@ -21,8 +21,10 @@ public:
 
     // The same over elements already gathered (layout groups keep their children's lists).
     static float MinSize(const std::vector<ILayoutElement*>& elements, size_t first, size_t count, int axis);
-    static float PreferredSize(const std::vector<ILayoutElement*>& elements, size_t first, size_t count, int axis);
-    static float FlexibleSize(const std::vector<ILayoutElement*>& elements, size_t first, size_t count, int axis);
+    static float PreferredSize(const std::vector<ILayoutElement*>& elements, size_t first, size_t count,
+                               int axis);
+    static float FlexibleSize(const std::vector<ILayoutElement*>& elements, size_t first, size_t count,
+                              int axis);
 
     /// Appends the enabled layout elements of the rect's object; returns how many.
     static size_t GatherElements(const RectTransform& rect, std::vector<ILayoutElement*>& out);

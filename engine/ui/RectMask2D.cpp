@@ -1,16 +1,19 @@
 #include "engine/ui/RectMask2D.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace dv {
 
+DV_REGISTER_COMPONENT(RectMask2D)
+
 void RectMask2D::OnEnable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 void RectMask2D::OnDisable() {
-    if (RectTransform* r = RectTransform::Of(GetGameObject())) r->MarkLayoutDirty();
+    RectTransform::MarkLayoutDirty(GetGameObject());
 }
 
 } // namespace dv

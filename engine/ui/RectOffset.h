@@ -3,6 +3,8 @@
 
 namespace dv {
 
+template <class T, class Owner> class TypeBuilder;
+
 struct RectOffset {
     int left = 0;
     int right = 0;
@@ -12,6 +14,7 @@ struct RectOffset {
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
     bool operator==(const RectOffset&) const = default;
+    static void Reflect(TypeBuilder<RectOffset, RectOffset>& b);
 };
 
 } // namespace dv

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiCast.h"
 
@@ -7,13 +8,25 @@ namespace dv {
 
 namespace {
 
-uint64_t g_rectEpoch = 1;      // any rect size, anchor or pivot change anywhere
+uint64_t g_rectEpoch = 1; // any rect size, anchor or pivot change anywhere
 uint64_t g_structureVersion = 1;
 int g_suppressDirty = 0;
 
-uint64_t KeyOf(Transform* t) { return t ? Handle<Transform>(t).Key() : 0; }
+uint64_t KeyOf(Transform* t) {
+    return t ? Handle<Transform>(t).Key() : 0;
+}
 
 } // namespace
+
+DV_REGISTER_COMPONENT(RectTransform)
+
+void RectTransform::Reflect(TypeBuilder<RectTransform, Component>& b) {
+    b.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
 
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other), anchorMin_(other.anchorMin_), anchorMax_(other.anchorMax_), pivot_(other.pivot_),
@@ -21,12 +34,20 @@ RectTransform::RectTransform(const RectTransform& other)
       // A copy keeps its anchored position wherever it is parented first.
       lastParentKey_(kUnknownParent), lastLocal_(other.LocalPosition()) {}
 
-RectTransform* RectTransform::Of(Transform& transform) { return UiCast::At<RectTransform>(&transform, UiCast::RolesOf(transform).rect); }
-RectTransform* RectTransform::Of(const GameObject& object) { return Of(object.GetTransform()); }
+RectTransform* RectTransform::Of(Transform& transform) {
+    return UiCast::At<RectTransform>(&transform, UiCast::RolesOf(transform).rect);
+}
+RectTransform* RectTransform::Of(const GameObject& object) {
+    return Of(object.GetTransform());
+}
 
-uint64_t RectTransform::StructureVersion() { return g_structureVersion; }
+uint64_t RectTransform::StructureVersion() {
+    return g_structureVersion;
+}
 
-void RectTransform::SuppressDirty(bool suppress) { g_suppressDirty += suppress ? 1 : -1; }
+void RectTransform::SuppressDirty(bool suppress) {
+    g_suppressDirty += suppress ? 1 : -1;
+}
 
 RectTransform& RectTransform::TopMostRect() {
     RectTransform* top = this;
@@ -36,6 +57,10 @@ RectTransform& RectTransform::TopMostRect() {
         top = r;
     }
     return *top;
+}
+
+void RectTransform::MarkLayoutDirty(const GameObject& object) {
+    if (RectTransform* r = Of(object)) r->MarkLayoutDirty();
 }
 
 void RectTransform::MarkLayoutDirty() {
@@ -77,7 +102,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
         if (RectTransform* r = Of(*t)) r->EnsureSynced();
     auto corners = GetLocalCorners();
     const Matrix4x4 m = LocalToWorldMatrix();
-    for (auto& c : corners) c = m.MultiplyPoint3x4(c);
+    for (auto& c : corners)
+        c = m.MultiplyPoint3x4(c);
     return corners;
 }
 
@@ -161,7 +187,12 @@ void RectTransform::RectChanged() {
     MarkLayoutDirty();
 }
 
-void RectTransform::Awake() { EnsureSynced(); }
+void RectTransform::Awake() {
+    // Fields read from data were written as they are: derive the pose from them now.
+    ++g_rectEpoch;
+    lastParentKey_ = KeyOf(Parent());
+    Refresh();
+}
 
 void RectTransform::OnEnable() {
     EnsureSynced();

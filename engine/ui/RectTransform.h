@@ -14,6 +14,8 @@
 
 namespace dv {
 
+template <class T, class Owner> class TypeBuilder;
+
 class RectTransform : public Transform {
 public:
     enum class Edge { Left, Right, Top, Bottom };
@@ -21,6 +23,8 @@ public:
 
     RectTransform() = default;
     RectTransform(const RectTransform& other);
+    /// Fields as data files write them; read values take effect when the object wakes.
+    static void Reflect(TypeBuilder<RectTransform, Component>& b);
 
     Vector2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& anchor);
@@ -37,7 +41,9 @@ public:
     Vector2 OffsetMin() const { return AnchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
     void SetOffsetMin(const Vector2& offset);
     /// Upper-right corner relative to the upper-right anchor.
-    Vector2 OffsetMax() const { return AnchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_); }
+    Vector2 OffsetMax() const {
+        return AnchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+    }
     void SetOffsetMax(const Vector2& offset);
 
     /// The rectangle in local space: the pivot is at the origin.
@@ -58,6 +64,8 @@ public:
 
     /// Tells the canvas above that it must lay out and re-cache on its next update.
     void MarkLayoutDirty();
+    /// The same for the rect of `object`, if it has one (components call it when they come and go).
+    static void MarkLayoutDirty(const GameObject& object);
     /// The outermost rect of this one's tree (itself when its parent is not a rect).
     RectTransform& TopMostRect();
     /// Bumped whenever a rect moves to another parent or dies (every canvas re-checks its tree).
@@ -100,8 +108,8 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
 
     static constexpr uint64_t kUnknownParent = ~uint64_t(0);
-    uint64_t lastParentKey_ = 0;    ///< identity of the parent the local position was derived under
-    Vector3 lastLocal_;             ///< local position as last derived or seen
+    uint64_t lastParentKey_ = 0; ///< identity of the parent the local position was derived under
+    Vector3 lastLocal_;          ///< local position as last derived or seen
     mutable Rect cachedRect_;
     mutable uint64_t cachedEpoch_ = 0;
     bool syncing_ = false;

@@ -26,12 +26,12 @@ std::optional<Color> NamedColor(std::string_view name) {
         const char* hex;
     };
     static constexpr Named kNames[] = {
-        {"aqua", "#00FFFF"},     {"black", "#000000"},  {"blue", "#0000FF"},    {"brown", "#A52A2A"},
-        {"cyan", "#00FFFF"},     {"darkblue", "#0000A0"}, {"fuchsia", "#FF00FF"}, {"green", "#008000"},
-        {"grey", "#808080"},     {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},  {"magenta", "#FF00FF"},
-        {"maroon", "#800000"},   {"navy", "#000080"},   {"olive", "#808000"},   {"orange", "#FFA500"},
-        {"purple", "#800080"},   {"red", "#FF0000"},    {"silver", "#C0C0C0"},  {"teal", "#008080"},
-        {"white", "#FFFFFF"},    {"yellow", "#FFFF00"},
+        {"aqua", "#00FFFF"},   {"black", "#000000"},     {"blue", "#0000FF"},    {"brown", "#A52A2A"},
+        {"cyan", "#00FFFF"},   {"darkblue", "#0000A0"},  {"fuchsia", "#FF00FF"}, {"green", "#008000"},
+        {"grey", "#808080"},   {"lightblue", "#ADD8E6"}, {"lime", "#00FF00"},    {"magenta", "#FF00FF"},
+        {"maroon", "#800000"}, {"navy", "#000080"},      {"olive", "#808000"},   {"orange", "#FFA500"},
+        {"purple", "#800080"}, {"red", "#FF0000"},       {"silver", "#C0C0C0"},  {"teal", "#008080"},
+        {"white", "#FFFFFF"},  {"yellow", "#FFFF00"},
     };
     for (const auto& n : kNames)
         if (name == n.name) return Color::FromHtml(n.hex);
@@ -83,7 +83,8 @@ bool ParseTag(std::string_view body, Token& t) {
         const std::string_view value = Unquote(body.substr(eq + 1));
         float size = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
-        if (ec != std::errc() || ptr != value.data() + value.size() || !std::isfinite(size) || size <= 0) return false;
+        if (ec != std::errc() || ptr != value.data() + value.size() || !std::isfinite(size) || size <= 0)
+            return false;
         t.size = size;
         return true;
     }
@@ -168,10 +169,18 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
         }
         TextRun next = styles.back();
         switch (t.kind) {
-        case TagKind::Bold: next.bold = true; break;
-        case TagKind::Italic: next.italic = true; break;
-        case TagKind::Color: next.color = t.color; break;
-        case TagKind::Size: next.size = t.size; break;
+        case TagKind::Bold:
+            next.bold = true;
+            break;
+        case TagKind::Italic:
+            next.italic = true;
+            break;
+        case TagKind::Color:
+            next.color = t.color;
+            break;
+        case TagKind::Size:
+            next.size = t.size;
+            break;
         }
         styles.push_back(next);
     }
@@ -180,7 +189,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
 
 std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const TextRun& r : Parse(text)) out += r.text;
+    for (const TextRun& r : Parse(text))
+        out += r.text;
     return out;
 }
 

@@ -22,12 +22,24 @@ ScreenState& S() {
 
 } // namespace
 
-int Screen::Width() { return S().width; }
-int Screen::Height() { return S().height; }
-float Screen::Dpi() { return S().dpi; }
-Rect Screen::SafeArea() { return S().safeArea; }
-ScreenOrientation Screen::Orientation() { return S().orientation; }
-uint64_t Screen::Version() { return S().version; }
+int Screen::Width() {
+    return S().width;
+}
+int Screen::Height() {
+    return S().height;
+}
+float Screen::Dpi() {
+    return S().dpi;
+}
+Rect Screen::SafeArea() {
+    return S().safeArea;
+}
+ScreenOrientation Screen::Orientation() {
+    return S().orientation;
+}
+uint64_t Screen::Version() {
+    return S().version;
+}
 
 void Screen::SetResolution(int width, int height) {
     ScreenState& s = S();

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -23,10 +24,25 @@ float RubberDelta(float overStretching, float viewSize) {
 
 } // namespace
 
+DV_REGISTER_COMPONENT(ScrollRect)
+
+void ScrollRect::Reflect(TypeBuilder<ScrollRect, Component>& b) {
+    b.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+}
+
 ScrollRect::ScrollRect(const ScrollRect& other)
-    : ComponentT<ScrollRect>(other), content(other.content), viewport(other.viewport), horizontal(other.horizontal),
-      vertical(other.vertical), movementType(other.movementType), elasticity(other.elasticity),
-      inertia(other.inertia), decelerationRate(other.decelerationRate), scrollSensitivity(other.scrollSensitivity) {}
+    : ComponentT<ScrollRect>(other), content(other.content), viewport(other.viewport),
+      horizontal(other.horizontal), vertical(other.vertical), movementType(other.movementType),
+      elasticity(other.elasticity), inertia(other.inertia), decelerationRate(other.decelerationRate),
+      scrollSensitivity(other.scrollSensitivity) {}
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* v = viewport.Get()) return v;
@@ -145,7 +161,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0;
     }
     Vector2 position = content->AnchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->AnchoredPosition());
     SetContentAnchoredPosition(position);
     eventData.Use();
 }
@@ -173,7 +190,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[axis] = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->AnchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {
@@ -194,7 +212,8 @@ float ScrollRect::NormalizedOnAxis(int axis) const {
     Canvas::ForceUpdateCanvases();
     UpdateBounds();
     const float contentSize = contentBounds_.Size()[axis], viewSize = viewBounds_.Size()[axis];
-    if (contentSize <= viewSize + 1e-4f) return viewBounds_.min[axis] > contentBounds_.min[axis] + 1e-4f ? 1.0f : 0.0f;
+    if (contentSize <= viewSize + 1e-4f)
+        return viewBounds_.min[axis] > contentBounds_.min[axis] + 1e-4f ? 1.0f : 0.0f;
     return (viewBounds_.min[axis] - contentBounds_.min[axis]) / (contentSize - viewSize);
 }
 

@@ -4,6 +4,7 @@
 // bottom / left and 1 at the top / right of the content.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/ui/EventInterfaces.h"
@@ -12,6 +13,7 @@
 namespace dv {
 
 class RectTransform;
+template <class T, class Owner> class TypeBuilder;
 
 class ScrollRect : public ComponentT<ScrollRect>,
                    public IInitializePotentialDragHandler,
@@ -25,18 +27,22 @@ public:
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
 
+    static void Reflect(TypeBuilder<ScrollRect, Component>& b);
+
     Handle<RectTransform> content;
     Handle<RectTransform> viewport; ///< its own rect when empty
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        ///< seconds to spring back, roughly
+    float elasticity = 0.1f; ///< seconds to spring back, roughly
     bool inertia = true;
     float decelerationRate = 0.135f; ///< velocity kept after one second of coasting
     float scrollSensitivity = 20.0f; ///< layout units per wheel notch
     UiEvent<Vector2> onValueChanged; ///< the normalized position, when the content moved
 
-    Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+    Vector2 NormalizedPosition() const {
+        return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(const Vector2& p);
     float HorizontalNormalizedPosition() const { return NormalizedOnAxis(0); }
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedOnAxis(value, 0); }
@@ -76,5 +82,8 @@ private:
     bool dragging_ = false;
     bool hasPrev_ = false;
 };
+
+DV_ENUM_NAMES(ScrollRect::MovementType, {"Unrestricted", ScrollRect::MovementType::Unrestricted},
+              {"Elastic", ScrollRect::MovementType::Elastic}, {"Clamped", ScrollRect::MovementType::Clamped})
 
 } // namespace dv

@@ -1,11 +1,28 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace dv {
+
+void ColorBlock::Reflect(TypeBuilder<ColorBlock, ColorBlock>& b) {
+    b.Field("normalColor", &ColorBlock::normalColor)
+        .Field("highlightedColor", &ColorBlock::highlightedColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("selectedColor", &ColorBlock::selectedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor)
+        .Field("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+void Selectable::Reflect(TypeBuilder<Selectable, Component>& b) {
+    b.Field("interactable", &Selectable::interactable)
+        .Field("transition", &Selectable::transition)
+        .Field("colors", &Selectable::colors)
+        .Field("targetGraphic", &Selectable::targetGraphic);
+}
 
 Selectable::Selectable(const Selectable& other)
     : Component(other), interactable(other.interactable), transition(other.transition), colors(other.colors),
@@ -28,11 +45,21 @@ void Selectable::ApplyState() {
     if (!g || transition != Transition::ColorTint) return;
     Color c = colors.normalColor;
     switch (CurrentSelectionState()) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+        c = colors.normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = colors.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = colors.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = colors.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     g->SetTintColor(c * colors.colorMultiplier);
 }
@@ -82,7 +109,8 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
     pointerDown_ = pointerInside_ = selected_ = false;
-    if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint) g->SetTintColor(Color::white());
+    if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint)
+        g->SetTintColor(Color::white());
 }
 
 void Selectable::Update() {
@@ -92,6 +120,8 @@ void Selectable::Update() {
     ApplyState();
 }
 
-void Selectable::RemapReferences(const HandleRemap& remap) { targetGraphic = remap.Map(targetGraphic); }
+void Selectable::RemapReferences(const HandleRemap& remap) {
+    targetGraphic = remap.Map(targetGraphic);
+}
 
 } // namespace dv

@@ -3,6 +3,7 @@
 // highlighted, pressed, selected and disabled states. Tints apply at once (no fade).
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/ui/EventInterfaces.h"
@@ -10,6 +11,7 @@
 namespace dv {
 
 class Graphic;
+template <class T, class Owner> class TypeBuilder;
 
 struct ColorBlock {
     Color normalColor = Color::white();
@@ -18,6 +20,7 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.0f;
+    static void Reflect(TypeBuilder<ColorBlock, ColorBlock>& b);
 };
 
 class Selectable : public Component,
@@ -30,6 +33,8 @@ class Selectable : public Component,
 public:
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+    static void Reflect(TypeBuilder<Selectable, Component>& b);
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;
@@ -65,5 +70,8 @@ private:
     bool selected_ = false;
     bool lastInteractable_ = true;
 };
+
+DV_ENUM_NAMES(Selectable::Transition, {"None", Selectable::Transition::None},
+              {"ColorTint", Selectable::Transition::ColorTint})
 
 } // namespace dv

@@ -1,8 +1,24 @@
 #include "engine/ui/Text.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(Text)
+
+void Text::Reflect(TypeBuilder<Text, Component>& b) {
+    b.Inherit<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("supportRichText", &Text::supportRichText)
+        .Field("alignment", &Text::alignment)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow);
+}
 
 const Font& Text::GetFont() const {
     if (!fontRef_ || fontRefName_ != font) {
@@ -13,14 +29,23 @@ const Font& Text::GetFont() const {
 }
 
 Text::Key Text::CurrentKey() const {
-    return Key{text,      font,     fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow,
-               verticalOverflow, color};
+    return Key{text,
+               font,
+               fontSize,
+               fontStyle,
+               lineSpacing,
+               supportRichText,
+               alignment,
+               horizontalOverflow,
+               verticalOverflow,
+               color};
 }
 
 bool Text::Matches(const Key& k, bool withColor) const {
     return k.text == text && k.font == font && k.fontSize == fontSize && k.fontStyle == fontStyle &&
            k.lineSpacing == lineSpacing && k.richText == supportRichText && k.alignment == alignment &&
-           k.horizontal == horizontalOverflow && k.vertical == verticalOverflow && (!withColor || k.color == color);
+           k.horizontal == horizontalOverflow && k.vertical == verticalOverflow &&
+           (!withColor || k.color == color);
 }
 
 Rect Text::CurrentRect() const {
@@ -67,7 +92,8 @@ float Text::PreferredWidth() const {
 float Text::PreferredHeight() const {
     const Rect rect = CurrentRect();
     if (!heightValid_ || rect.width != heightForWidth_ || !Matches(heightKey_, false)) {
-        preferredHeight_ = TextGenerator::PreferredHeight(text, GetGenerationSettings(Rect(0, 0, rect.width, 0)));
+        preferredHeight_ =
+            TextGenerator::PreferredHeight(text, GetGenerationSettings(Rect(0, 0, rect.width, 0)));
         heightKey_ = CurrentKey();
         heightForWidth_ = rect.width;
         heightValid_ = true;

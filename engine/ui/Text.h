@@ -16,6 +16,8 @@ namespace dv {
 
 class Text : public ComponentT<Text, Graphic>, public ILayoutElement, public ILayoutInput {
 public:
+    static void Reflect(TypeBuilder<Text, Component>& b);
+
     std::string text;
     std::string font = Font::kDefaultName; ///< font name, see Font::Get
     int fontSize = 14;

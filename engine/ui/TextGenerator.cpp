@@ -24,7 +24,9 @@ struct StyledChar {
     float advance; ///< without kerning
 };
 
-bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000; }
+bool IsBlank(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000;
+}
 
 FontStyle StyleOf(bool bold, bool italic) {
     if (bold && italic) return FontStyle::BoldAndItalic;
@@ -82,7 +84,8 @@ std::vector<LineRange> BreakLines(const std::vector<StyledChar>& chars, bool wra
     const float limit = maxWidth + 1e-3f;
     auto measure = [&](size_t from, size_t to) {
         float w = 0;
-        for (size_t k = from; k < to; ++k) w += chars[k].advance + (k > from ? Kern(chars[k - 1], chars[k]) : 0);
+        for (size_t k = from; k < to; ++k)
+            w += chars[k].advance + (k > from ? Kern(chars[k - 1], chars[k]) : 0);
         return w;
     };
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -136,8 +139,10 @@ TextLayout TextGenerator::Generate(std::string_view text, const TextGenerationSe
     TextLayout layout;
     if (text.empty()) return layout;
     const Font* font = settings.font ? settings.font : Font::Default().get();
-    const bool baseBold = settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
-    const bool baseItalic = settings.fontStyle == FontStyle::Italic || settings.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseBold =
+        settings.fontStyle == FontStyle::Bold || settings.fontStyle == FontStyle::BoldAndItalic;
+    const bool baseItalic =
+        settings.fontStyle == FontStyle::Italic || settings.fontStyle == FontStyle::BoldAndItalic;
 
     std::vector<TextRun> runs;
     if (settings.richText) {
@@ -198,7 +203,8 @@ TextLayout TextGenerator::Generate(std::string_view text, const TextGenerationSe
     // The block's height ends at the last kept line's bottom.
     float blockHeight = 0;
     for (size_t i = 0; i < kept; ++i)
-        blockHeight += i + 1 < kept ? lines[i].metrics.height * settings.lineSpacing : lines[i].metrics.height;
+        blockHeight +=
+            i + 1 < kept ? lines[i].metrics.height * settings.lineSpacing : lines[i].metrics.height;
 
     const float vfrac = VerticalFraction(settings.alignment);
     const float hfrac = HorizontalFraction(settings.alignment);
@@ -224,8 +230,9 @@ TextLayout TextGenerator::Generate(std::string_view text, const TextGenerationSe
             g.scale = c.scale;
             g.origin = Vector2(pen, line.baseline);
             if (c.glyph && c.glyph->x1 > c.glyph->x0 && !IsBlank(c.cp))
-                g.box = Rect::MinMaxRect(pen + float(c.glyph->x0) * c.scale, line.baseline + float(c.glyph->y0) * c.scale,
-                                         pen + float(c.glyph->x1) * c.scale, line.baseline + float(c.glyph->y1) * c.scale);
+                g.box = Rect::MinMaxRect(
+                    pen + float(c.glyph->x0) * c.scale, line.baseline + float(c.glyph->y0) * c.scale,
+                    pen + float(c.glyph->x1) * c.scale, line.baseline + float(c.glyph->y1) * c.scale);
             else
                 g.box = Rect(pen, line.baseline, 0, 0);
             g.advance = c.advance;

@@ -16,6 +16,10 @@ namespace dv {
 
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
+DV_ENUM_NAMES(HorizontalWrapMode, {"Wrap", HorizontalWrapMode::Wrap},
+              {"Overflow", HorizontalWrapMode::Overflow})
+DV_ENUM_NAMES(VerticalWrapMode, {"Truncate", VerticalWrapMode::Truncate},
+              {"Overflow", VerticalWrapMode::Overflow})
 
 struct TextGenerationSettings {
     const Font* font = nullptr; ///< null: the default font
@@ -49,9 +53,9 @@ struct GlyphPlacement {
 struct TextLine {
     int firstGlyph = 0;
     int glyphCount = 0;
-    float width = 0;    ///< without trailing blanks
-    float height = 0;   ///< tallest glyph run's line height
-    float top = 0;      ///< in the rect's space
+    float width = 0;  ///< without trailing blanks
+    float height = 0; ///< tallest glyph run's line height
+    float top = 0;    ///< in the rect's space
     float baseline = 0;
 };
 

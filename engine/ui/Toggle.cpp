@@ -1,9 +1,16 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(Toggle)
+
+void Toggle::Reflect(TypeBuilder<Toggle, Component>& b) {
+    b.Inherit<Selectable>().Field("graphic", &Toggle::graphic).Field("isOn", &Toggle::isOn_);
+}
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;

@@ -10,7 +10,10 @@ namespace dv {
 class Toggle : public ComponentT<Toggle, Selectable>, public IPointerClickHandler {
 public:
     Toggle() = default;
-    Toggle(const Toggle& other) : ComponentT<Toggle, Selectable>(other), graphic(other.graphic), isOn_(other.isOn_) {}
+    Toggle(const Toggle& other)
+        : ComponentT<Toggle, Selectable>(other), graphic(other.graphic), isOn_(other.isOn_) {}
+
+    static void Reflect(TypeBuilder<Toggle, Component>& b);
 
     Handle<Graphic> graphic; ///< the checkmark
     UiEvent<bool> onValueChanged;

@@ -49,7 +49,8 @@ public:
         std::ptrdiff_t* offset = offsets.Find(type);
         if (!offset) {
             T* t = dynamic_cast<T*>(c);
-            offset = &offsets.Insert(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone);
+            offset =
+                &offsets.Insert(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone);
         }
         return At<T>(c, *offset);
     }
@@ -68,7 +69,8 @@ private:
         V& Insert(const std::type_info& type, V value) {
             if ((count_ + 1) * 2 > slots_.size()) Grow();
             size_t i = Hash(type);
-            while (slots_[i].type) i = (i + 1) & (slots_.size() - 1);
+            while (slots_[i].type)
+                i = (i + 1) & (slots_.size() - 1);
             slots_[i] = {&type, value};
             ++count_;
             return slots_[i].value;

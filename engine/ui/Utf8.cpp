@@ -45,7 +45,8 @@ char32_t Utf8::Next(std::string_view text, size_t& pos) {
 std::u32string Utf8::Decode(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) out.push_back(Next(text, pos));
+    for (size_t pos = 0; pos < text.size();)
+        out.push_back(Next(text, pos));
     return out;
 }
 
@@ -71,19 +72,22 @@ void Utf8::Append(std::string& out, char32_t cp) {
 std::string Utf8::Encode(std::u32string_view codepoints) {
     std::string out;
     out.reserve(codepoints.size());
-    for (char32_t cp : codepoints) Append(out, cp);
+    for (char32_t cp : codepoints)
+        Append(out, cp);
     return out;
 }
 
 size_t Utf8::Length(std::string_view text) {
     size_t n = 0;
-    for (size_t pos = 0; pos < text.size(); ++n) Next(text, pos);
+    for (size_t pos = 0; pos < text.size(); ++n)
+        Next(text, pos);
     return n;
 }
 
 std::string_view Utf8::Truncate(std::string_view text, size_t maxChars) {
     size_t pos = 0;
-    for (size_t n = 0; n < maxChars && pos < text.size(); ++n) Next(text, pos);
+    for (size_t n = 0; n < maxChars && pos < text.size(); ++n)
+        Next(text, pos);
     return text.substr(0, pos);
 }
 
@@ -91,7 +95,8 @@ size_t Utf8::LastCharBytes(std::string_view text) {
     if (text.empty()) return 0;
     size_t start = text.size() - 1;
     // Step back over at most three continuation bytes to the lead byte.
-    for (int i = 0; i < 3 && start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80; ++i) --start;
+    for (int i = 0; i < 3 && start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80; ++i)
+        --start;
     size_t pos = start;
     Next(text, pos);
     return pos == text.size() ? text.size() - start : 1;

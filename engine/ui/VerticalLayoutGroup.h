@@ -7,6 +7,8 @@ namespace dv {
 
 class VerticalLayoutGroup : public ComponentT<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
+    static void Reflect(TypeBuilder<VerticalLayoutGroup, Component>& b);
+
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();
         CalcAlongAxis(0, true);

@@ -23,7 +23,8 @@ protected:
         std::vector<dv::RaycastResult> hits;
         events.RaycastAll(p, hits);
         std::vector<std::string> names;
-        for (auto& h : hits) names.push_back(h.gameObject->Name());
+        for (auto& h : hits)
+            names.push_back(h.gameObject->Name());
         return names;
     }
 };
@@ -65,8 +66,8 @@ TEST_F(HitTestTest, HigherSortOrderCanvasIsHitFirstAndLaterRootsWinTies) {
 TEST_F(HitTestTest, CanvasGroupsAndRayTargetsDecideWhetherTheFrontGraphicBlocksTheBackOne) {
     struct Case {
         const char* what;
-        bool groupBlocks;          ///< the panel's group
-        int innerGroup;            ///< 0 none, 1 blocking and ignoring parents, 2 blocking, 3 disabled non-blocking
+        bool groupBlocks; ///< the panel's group
+        int innerGroup;   ///< 0 none, 1 blocking and ignoring parents, 2 blocking, 3 disabled non-blocking
         bool frontRaycastTarget;
         bool frontActive;
         const char* expected;

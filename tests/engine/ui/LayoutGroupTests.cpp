@@ -54,7 +54,8 @@ protected:
         return row.GetGameObject();
     }
 
-    dv::RectTransform& AddRow(dv::GameObject& rowTemplate, dv::RectTransform& list, const std::string& caption) {
+    dv::RectTransform& AddRow(dv::GameObject& rowTemplate, dv::RectTransform& list,
+                              const std::string& caption) {
         dv::GameObject* row = dv::GameObject::Instantiate(rowTemplate, &list);
         row->SetActive(true);
         row->GetTransform().Find("Text")->GetGameObject().GetComponent<dv::Text>()->text = caption;
@@ -67,7 +68,8 @@ TEST_F(LayoutGroupTest, RowsMadeFromATemplateStackInAListThatGrowsToFitThem) {
     auto& list = MakeList(canvas);
     auto& rowTemplate = MakeRowTemplate(canvas);
     std::vector<dv::RectTransform*> rows;
-    for (int i = 0; i < 5; ++i) rows.push_back(&AddRow(rowTemplate, list, "row " + std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(&AddRow(rowTemplate, list, "row " + std::to_string(i)));
     Frame();
 
     EXPECT_EQ(list.GetRect().height, 10 + 5 * 40 + 4 * 5 + 10);
@@ -157,9 +159,18 @@ TEST_F(LayoutGroupTest, GridFillsCellsFromItsStartCornerAlongItsStartAxis) {
         std::vector<Vector2> cells; ///< column, row of each child (row 0 at the top)
     };
     const Case cases[] = {
-        {"rows from the top-left", Corner::UpperLeft, Axis::Horizontal, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
-        {"rows from the bottom-right", Corner::LowerRight, Axis::Horizontal, {{1, 2}, {0, 2}, {1, 1}, {0, 1}, {1, 0}}},
-        {"columns from the top-left", Corner::UpperLeft, Axis::Vertical, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
+        {"rows from the top-left",
+         Corner::UpperLeft,
+         Axis::Horizontal,
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}},
+        {"rows from the bottom-right",
+         Corner::LowerRight,
+         Axis::Horizontal,
+         {{1, 2}, {0, 2}, {1, 1}, {0, 1}, {1, 0}}},
+        {"columns from the top-left",
+         Corner::UpperLeft,
+         Axis::Vertical,
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +187,8 @@ TEST_F(LayoutGroupTest, GridFillsCellsFromItsStartCornerAlongItsStartAxis) {
                                                    : dv::GridLayoutGroup::Constraint::FixedRowCount;
         g->constraintCount = c.axis == Axis::Horizontal ? 2 : 3;
         std::vector<dv::RectTransform*> slots;
-        for (int i = 0; i < 5; ++i) slots.push_back(&MakeRect(("Slot" + std::to_string(i + 1)).c_str(), grid));
+        for (int i = 0; i < 5; ++i)
+            slots.push_back(&MakeRect(("Slot" + std::to_string(i + 1)).c_str(), grid));
         dv::Canvas::ForceUpdateCanvases();
         for (size_t i = 0; i < slots.size(); ++i) {
             SCOPED_TRACE(i);
@@ -235,7 +247,10 @@ TEST_F(LayoutGroupTest, CanvasLaysOutAgainOnlyAfterSomethingThatFeedsLayoutChang
         {"a text field", [&] { text->text = "second"; }},
         {"a layout element field", [&] { element->preferredHeight = 60; }},
         {"a group field", [&] { list.GetGameObject().GetComponent<dv::VerticalLayoutGroup>()->spacing = 8; }},
-        {"a rect", [&] { row.SetLocalScale({2, 2, 1}); }},
+        {"a rect",
+         [&] {
+             row.SetLocalScale({2, 2, 1});
+         }},
         {"activation", [&] { row.GetGameObject().SetActive(false); }},
         {"the screen", [&] { dv::Screen::SetResolution(1920, 1080); }},
     };

@@ -30,16 +30,33 @@ struct AnchorCase {
 TEST_F(RectTransformTest, AnchorsPivotPositionAndSizePlaceTheRectInItsParent) {
     const AnchorCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},
-        {"centred, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {100, 40}, {280, 110, 100, 40}},
+        {"centred, offset",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -20},
+         {100, 40},
+         {280, 110, 100, 40}},
         {"bottom-left corner, pivot there", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {50, 20}, {110, 55, 50, 20}},
         {"top-right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -5}, {50, 20}, {440, 225, 50, 20}},
-        {"top-right corner, centred pivot", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {475, 240, 50, 20}},
+        {"top-right corner, centred pivot",
+         {1, 1},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {50, 20},
+         {475, 240, 50, 20}},
         {"stretched full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {110, 55, 380, 190}},
         {"stretched, moved", {0, 0}, {1, 1}, {0.5f, 0.5f}, {15, 0}, {0, 0}, {115, 50, 400, 200}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30}, {100, 220, 400, 30}},
         {"left half", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {100, 50, 200, 200}},
-        {"anchors apart, pivot off-centre", {0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0, 0},
+        {"anchors apart, pivot off-centre",
+         {0.25f, 0.25f},
+         {0.75f, 0.75f},
+         {0, 0},
+         {0, 0},
+         {0, 0},
          {200, 100, 200, 100}},
     };
     auto& canvas = MakeCanvas();
@@ -62,7 +79,8 @@ struct ScreenCase {
 
 TEST_F(RectTransformTest, ScaledCanvasKeepsCornerAnchoredRectsInTheirCornerOnEveryScreen) {
     const ScreenCase screens[] = {
-        {1280, 720, 1.0f}, {2560, 1440, 2.0f}, {1920, 1080, 1.5f}, {640, 360, 0.5f}, {2560, 720, std::sqrt(2.0f)},
+        {1280, 720, 1.0f}, {2560, 1440, 2.0f},           {1920, 1080, 1.5f},
+        {640, 360, 0.5f},  {2560, 720, std::sqrt(2.0f)},
     };
     auto& canvas = MakeCanvas();
     auto* scaler = canvas.GetGameObject().AddComponent<dv::CanvasScaler>();
@@ -79,10 +97,11 @@ TEST_F(RectTransformTest, ScaledCanvasKeepsCornerAnchoredRectsInTheirCornerOnEve
         const auto* c = canvas.GetGameObject().GetComponent<dv::Canvas>();
         EXPECT_NEAR(c->EffectiveScaleFactor(), s.scale, 1e-4f);
         const float w = float(s.width), h = float(s.height);
-        EXPECT_TRUE(RectNear(corner.WorldRect(),
-                             {w - (20 + 100) * s.scale, h - (10 + 50) * s.scale, 100 * s.scale, 50 * s.scale}));
+        EXPECT_TRUE(RectNear(corner.WorldRect(), {w - (20 + 100) * s.scale, h - (10 + 50) * s.scale,
+                                                  100 * s.scale, 50 * s.scale}));
         EXPECT_TRUE(RectNear(full.WorldRect(), {0, 0, w, h}));
-        EXPECT_TRUE(RectNear(canvas.GetRect(), {-w / s.scale / 2, -h / s.scale / 2, w / s.scale, h / s.scale}));
+        EXPECT_TRUE(
+            RectNear(canvas.GetRect(), {-w / s.scale / 2, -h / s.scale / 2, w / s.scale, h / s.scale}));
     }
 }
 
@@ -105,7 +124,13 @@ TEST_F(RectTransformTest, ScalerModesChooseTheirFactorFromTheScreen) {
         {"expand takes the smaller", Mode::ScaleWithScreenSize, Match::Expand, 0, {1600, 600}, 96, 1.0f},
         {"shrink takes the larger", Mode::ScaleWithScreenSize, Match::Shrink, 0, {1600, 600}, 96, 2.0f},
         {"density", Mode::ConstantPhysicalSize, Match::MatchWidthOrHeight, 0, {800, 600}, 192, 2.0f},
-        {"no density reported", Mode::ConstantPhysicalSize, Match::MatchWidthOrHeight, 0, {800, 600}, 0, 1.0f},
+        {"no density reported",
+         Mode::ConstantPhysicalSize,
+         Match::MatchWidthOrHeight,
+         0,
+         {800, 600},
+         0,
+         1.0f},
     };
     dv::CanvasScaler scaler;
     scaler.scaleFactor = 1.5f;
@@ -128,7 +153,8 @@ TEST_F(RectTransformTest, StretchedChildFollowsItsParentsSizeWhileAPinnedOneKeep
     EXPECT_EQ(stretched.GetRect().size(), Vector2(390, 290));
     EXPECT_TRUE(RectNear(stretched.WorldRect(), {445, 215, 390, 290}));
     EXPECT_EQ(pinned.GetRect().size(), Vector2(20, 20));
-    EXPECT_TRUE(RectNear(pinned.WorldRect(), {830, 200, 20, 20})); // centred on the panel's right-bottom corner
+    EXPECT_TRUE(
+        RectNear(pinned.WorldRect(), {830, 200, 20, 20})); // centred on the panel's right-bottom corner
 }
 
 TEST_F(RectTransformTest, TransformLevelMovesAndReparentingKeepAnchoredPositionInStep) {

@@ -66,7 +66,8 @@ TEST_F(ScreenToLocalTest, TurnedRectContainsItsOwnAreaNotItsBoundingBox) {
     auto& rt = MakeRect("Diamond", canvas, {0, 0}, {0, 0}, {500, 300}, {100, 100});
     rt.SetLocalEulerAngles({0, 0, 45});
     dv::Canvas::ForceUpdateCanvases();
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {500, 365})); // inside, near the top tip
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(rt, {500, 365})); // inside, near the top tip
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {560, 360})); // box corner, outside
 }
 

@@ -16,7 +16,8 @@ std::string Describe(const std::vector<TextRun>& runs) {
     std::string out;
     for (const auto& r : runs) {
         out += "[" + r.text + (r.bold ? "|b" : "") + (r.italic ? "|i" : "") +
-               (r.color ? "|" + r.color->ToHtmlRGBA() : "") + (r.size ? "|s" + std::to_string(int(*r.size)) : "") + "]";
+               (r.color ? "|" + r.color->ToHtmlRGBA() : "") +
+               (r.size ? "|s" + std::to_string(int(*r.size)) : "") + "]";
     }
     return out;
 }

@@ -40,7 +40,8 @@ TEST(TextLayout, CyrillicAndGermanTextMeasuresWithRealGlyphs) {
         }
     }
     // Letters are measured, not counted: the same number of characters, different widths.
-    EXPECT_GT(TextGenerator::PreferredWidth("ШШШШ", Settings({})), TextGenerator::PreferredWidth("iiii", Settings({})));
+    EXPECT_GT(TextGenerator::PreferredWidth("ШШШШ", Settings({})),
+              TextGenerator::PreferredWidth("iiii", Settings({})));
 }
 
 TEST(TextLayout, LinesWrapAtSpacesAndOverlongWordsBreakBetweenLetters) {
@@ -57,7 +58,8 @@ TEST(TextLayout, LinesWrapAtSpacesAndOverlongWordsBreakBetweenLetters) {
 
     const auto longWord = TextGenerator::Generate("Überfallkommandowagen", Settings({0, 0, 60, 1000}));
     EXPECT_GT(longWord.lines.size(), 2u);
-    for (const auto& line : longWord.lines) EXPECT_LE(line.width, 60.0f + 1e-3f);
+    for (const auto& line : longWord.lines)
+        EXPECT_LE(line.width, 60.0f + 1e-3f);
 
     auto overflow = s;
     overflow.horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -68,8 +70,8 @@ TEST(TextLayout, LinesWrapAtSpacesAndOverlongWordsBreakBetweenLetters) {
 TEST(TextLayout, AlignmentPlacesLinesInTheRect) {
     struct Case {
         TextAnchor anchor;
-        float expectLeft;   ///< 0 flush left, 1 flush right, 0.5 centred (fraction of the spare width)
-        float expectTop;    ///< same for the spare height, from the top
+        float expectLeft; ///< 0 flush left, 1 flush right, 0.5 centred (fraction of the spare width)
+        float expectTop;  ///< same for the spare height, from the top
     };
     const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},     {TextAnchor::MiddleCenter, 0.5f, 0.5f},
                           {TextAnchor::LowerRight, 1, 1},    {TextAnchor::UpperRight, 1, 0},

@@ -3,12 +3,12 @@
 
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "engine/ui/LayoutElement.h"
 
 #include <string>
 #include <vector>
@@ -42,8 +42,14 @@ TEST_F(WidgetTest, FillAmountLeavesThatShareOfTheImageVisible) {
         {"horizontal from the left", M::Horizontal, 0, true, 0.3f, 0.3f, {-45, 0}, {0, 0}},
         {"horizontal from the right", M::Horizontal, 1, true, 0.3f, 0.3f, {45, 0}, {0, 0}},
         {"vertical from the bottom", M::Vertical, 0, true, 0.25f, 0.25f, {0, -40}, {0, 0}},
-        {"radial eighth, clockwise from the bottom to the corner", M::Radial360, 0, true, 0.125f, 0.125f,
-         {-20, -45}, {20, -45}},
+        {"radial eighth, clockwise from the bottom to the corner",
+         M::Radial360,
+         0,
+         true,
+         0.125f,
+         0.125f,
+         {-20, -45},
+         {20, -45}},
         {"radial half, clockwise from the bottom", M::Radial360, 0, true, 0.5f, 0.5f, {-20, 20}, {20, 20}},
         {"radial half, counter-clockwise", M::Radial360, 0, false, 0.5f, 0.5f, {20, 20}, {-20, 20}},
         {"radial quarter from the top", M::Radial360, 2, true, 0.25f, 0.25f, {20, 20}, {-20, 20}},
@@ -75,8 +81,12 @@ TEST_F(WidgetTest, FillAmountLeavesThatShareOfTheImageVisible) {
             }
             return false;
         };
-        if (c.expectedShare > 0) EXPECT_TRUE(covered(c.inside));
-        if (c.expectedShare < 1) EXPECT_FALSE(covered(c.outside));
+        if (c.expectedShare > 0) {
+            EXPECT_TRUE(covered(c.inside));
+        }
+        if (c.expectedShare < 1) {
+            EXPECT_FALSE(covered(c.outside));
+        }
     }
     image->SetFillAmount(1.7f);
     EXPECT_EQ(image->FillAmount(), 1.0f);
@@ -246,7 +256,8 @@ TEST_F(ScrollRectTest, ElasticContentOvershootsWhileDraggedAndSpringsBack) {
     EXPECT_LT(pulled, 0.0f);
     EXPECT_GT(pulled, -150.0f); // it resists
     events.SubmitPointer(0, {200, 150}, false);
-    for (int i = 0; i < 60; ++i) Frame();
+    for (int i = 0; i < 60; ++i)
+        Frame();
     EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3f);
 }
 

@@ -1,0 +1,13 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(VerticalLayoutGroup)
+
+void VerticalLayoutGroup::Reflect(TypeBuilder<VerticalLayoutGroup, Component>& b) {
+    b.Inherit<HorizontalOrVerticalLayoutGroup>();
+}
+
+} // namespace dv
