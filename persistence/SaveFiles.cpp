@@ -1,0 +1,123 @@
+#include "persistence/SaveFiles.h"
+
+#include "core/ProtectionManager.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "persistence/SaveError.h"
+#include "persistence/SaveReader.h"
+#include "persistence/SaveWriter.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace Duskvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) dv::Log::Warning("[SaveFiles] cannot create '", folder.string(), "': ", ec.message());
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+    if (file.has_parent_path()) EnsureFolder(file.parent_path());
+    std::string error;
+    if (!dv::Paths::WriteFileAtomic(file, bytes, &error))
+        throw SaveError(SaveError::Failure::WriteFailed, file.string(), error + "; the previous file is kept");
+}
+
+} // namespace
+
+fs::path SaveFiles::SavesDir() { return dv::Paths::DataDir() / savesFolderName; }
+
+fs::path SaveFiles::PathFor(std::string_view saveName) {
+    return SavesDir() / (std::string(saveName) + extension);
+}
+
+std::vector<fs::path> SaveFiles::GetSavesFromDevice() {
+    const fs::path folder = SavesDir();
+    EnsureFolder(folder);
+    struct Entry {
+        fs::path path;
+        fs::file_time_type written;
+    };
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        const fs::path& path = it->path();
+        // Only whole saves: a temp file left by a write that was cut off is not one.
+        if (path.extension() != extension) continue;
+        const std::string stem = path.stem().string();
+        if (stem == StartFileName || stem == LocationSaveFileName) continue;
+        const fs::file_time_type written = it->last_write_time(entryError);
+        if (entryError) continue;
+        entries.push_back({path, written});
+    }
+    if (ec) dv::Log::Warning("[SaveFiles] cannot list '", folder.string(), "': ", ec.message());
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.written != b.written ? a.written > b.written : a.path < b.path;
+    });
+    std::vector<fs::path> saves;
+    saves.reserve(entries.size());
+    for (Entry& e : entries) saves.push_back(std::move(e.path));
+    return saves;
+}
+
+std::optional<fs::path> SaveFiles::GetLastSaveName() {
+    std::vector<fs::path> saves = GetSavesFromDevice();
+    if (saves.empty()) return std::nullopt;
+    return std::move(saves.front());
+}
+
+std::string SaveFiles::NextQuickSaveName() {
+    for (int n = 1;; ++n) {
+        std::string name = QuicksaveFileName + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(PathFor(name), ec)) return name;
+    }
+}
+
+void SaveFiles::Write(const fs::path& file, const SaveDocument& document) {
+    std::string text;
+    try {
+        text = SaveWriter::ToFileText(document);
+    } catch (const SaveError& e) {
+        throw SaveError(e.Why(), file.string(), e.Reason());
+    }
+    WriteBytes(file, text);
+}
+
+void SaveFiles::WriteText(const fs::path& file, std::string_view xml) {
+    WriteBytes(file, ProtectionManager::Encrypt(xml));
+}
+
+fs::path SaveFiles::WriteNewGame() {
+    std::optional<std::string> text = dv::AssetDatabase::FindText(NewGameTemplate);
+    if (!text)
+        throw SaveError(SaveError::Failure::FileNotFound, NewGameTemplate, "the new-game template is missing");
+    const fs::path file = PathFor(StartFileName);
+    // The asset is indented for whoever edits it; a save holds the markup alone.
+    WriteText(file, SaveWriter::CompactXml(*text, NewGameTemplate));
+    return file;
+}
+
+SaveDocument SaveFiles::Read(const fs::path& file) {
+    std::string error;
+    std::optional<std::string> bytes = dv::Paths::ReadFile(file, &error);
+    if (!bytes) {
+        std::error_code ec;
+        if (!fs::exists(file, ec)) throw SaveError(SaveError::Failure::FileNotFound, file.string(), "no such save");
+        throw SaveError(SaveError::Failure::Unreadable, file.string(), error);
+    }
+    SaveDocument document = SaveReader::FromFileText(*bytes, file.string());
+    for (const std::string& warning : document.warnings) dv::Log::Warning("[SaveFiles] ", file.string(), ": ", warning);
+    return document;
+}
+
+} // namespace Duskvane
