@@ -1,0 +1,47 @@
+// The caches (chests) the player has found, in the order found, for the big map. One per game
+// scene; filled from the save on load and written back into every save.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "persistence/SaveDocument.h"
+#include "persistence/SavedCacheData.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Duskvane::Level {
+
+class SavedCachesService : public dv::ComponentT<SavedCachesService, MyBehaviour> {
+public:
+    using SavedCacheData = Level::SavedCacheData;
+    static constexpr const char* nodeNameSavedCaches = "savedCaches";
+
+    static SavedCachesService* Instance() { return instance.Get(); }
+
+    /// Rebuilds the list from a read save.
+    void InitializeFromXml(const SaveDocument& document);
+    /// Puts the list into the document's savedCaches section and returns it.
+    std::vector<SavedCacheData>& SerializeToXml(SaveDocument& document) const;
+    /// Records a cache found in this scene, once per chest id, and shows the message bar's
+    /// cache-added message; a chest already recorded changes nothing.
+    void AddChestToSaved(std::string_view chestId);
+    /// Chest id to the chest's world (x, z), for the caches of this scene.
+    std::map<std::string, dv::Vector2> GetSavedCachesForCurrentLevel() const;
+
+    const std::vector<SavedCacheData>& CurrentSavedDatas() const { return currentSavedDatas; }
+
+    void Awake() override { instance = this; }
+
+private:
+    const std::string& CurrentLevelName() const;
+
+    std::vector<SavedCacheData> currentSavedDatas;
+
+    static inline dv::Handle<SavedCachesService> instance;
+};
+
+} // namespace Duskvane::Level

@@ -1,0 +1,26 @@
+#include "ui/MessagesBarService.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Duskvane::UI {
+
+void MessagesBarService::Start() {
+    if (dv::GameObject* message = cacheWasAddedMessage.Get()) message->SetActive(false);
+}
+
+void MessagesBarService::ShowCacheWasAddedMessage() {
+    StopRoutine(hideRoutine);
+    dv::GameObject* message = cacheWasAddedMessage.Get();
+    if (!message) return;
+    message->SetActive(true);
+    hideRoutine = StartRoutine(HideAfterMessageTime());
+}
+
+dv::Routine MessagesBarService::HideAfterMessageTime() {
+    co_await dv::WaitForSeconds(messageTime);
+    if (dv::GameObject* message = cacheWasAddedMessage.Get()) message->SetActive(false);
+}
+
+DV_REGISTER_COMPONENT(MessagesBarService)
+
+} // namespace Duskvane::UI
