@@ -1,8 +1,14 @@
-// duskvane-save: encrypts and decrypts save files with the game's own cipher, for support and
-// debugging. Uses the same pass phrase the game does ($DUSKVANE_SAVE_KEY overrides it).
-// Exit codes: 0 done, 1 the operation failed, 2 bad command line.
+// duskvane-save: encrypts and decrypts save files with the game's own cipher, and inspects and
+// verifies them with the game's own readers, for support and debugging. Uses the same pass phrase
+// the game does ($DUSKVANE_SAVE_KEY overrides it).
+// Exit codes: 0 done, 1 the operation failed (or the save would not load), 2 bad command line.
+#include "JsonWriter.h"
+#include "SaveSummary.h"
 #include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
+#include "persistence/SaveError.h"
+#include "persistence/SaveReader.h"
+#include "persistence/SaveVerifier.h"
 
 #include <filesystem>
 #include <iostream>
@@ -63,6 +69,39 @@ int DecryptCommand(Args args) {
     return WriteOutput(args[1], *plain);
 }
 
+// The save as the game would read it; a message on stderr and empty when it does not read.
+std::optional<Duskvane::SaveDocument> ReadSave(std::string_view path) {
+    std::optional<std::string> bytes = ReadInput(path);
+    if (!bytes) return std::nullopt;
+    try {
+        return Duskvane::SaveReader::FromFileText(*bytes, std::string(path));
+    } catch (const Duskvane::SaveError& e) {
+        Fail(std::string(e.what()) + " [" + Duskvane::SaveError::FailureName(e.Why()) + "]");
+    }
+    return std::nullopt;
+}
+
+int InspectCommand(Args args) {
+    std::optional<Duskvane::SaveDocument> document = ReadSave(args[0]);
+    if (!document) return exitFailed;
+    Duskvane::SaveTool::JsonWriter json(std::cout);
+    Duskvane::SaveTool::SaveSummary::Write(json, std::string(args[0]), *document,
+                                           Duskvane::SaveVerifier::Problems(*document));
+    return exitOk;
+}
+
+int VerifyCommand(Args args) {
+    std::optional<Duskvane::SaveDocument> document = ReadSave(args[0]);
+    if (!document) return exitFailed;
+    for (const std::string& warning : document->warnings)
+        std::cerr << "duskvane-save: " << args[0] << ": warning: " << warning << '\n';
+    const std::vector<std::string> problems = Duskvane::SaveVerifier::Problems(*document);
+    for (const std::string& problem : problems) std::cerr << "duskvane-save: " << args[0] << ": " << problem << '\n';
+    if (!problems.empty()) return exitFailed;
+    std::cout << args[0] << ": loads (version " << document->version << ", " << document->world.loc << ")\n";
+    return exitOk;
+}
+
 struct Command {
     std::string_view name;
     std::string_view arguments;
@@ -74,6 +113,8 @@ struct Command {
 const Command commands[] = {
     {"encrypt", "IN OUT", "encrypt the text file IN into the save file OUT", 2, EncryptCommand},
     {"decrypt", "IN OUT", "decrypt the save file IN into the text file OUT", 2, DecryptCommand},
+    {"inspect", "FILE", "print what the save FILE holds as JSON, as the game reads it", 1, InspectCommand},
+    {"verify", "FILE", "exit 0 exactly when the game would load the save FILE", 1, VerifyCommand},
 };
 
 void PrintUsage(std::ostream& out) {
