@@ -99,6 +99,9 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
     drawItems_.clear();
+    hitBounds_.clear();
+    cellStart_.clear();
+    cellItems_.clear();
     groupLinks_.clear();
     inputs_.clear();
     built_ = false;

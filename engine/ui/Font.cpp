@@ -1,8 +1,8 @@
 #include "engine/ui/Font.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -13,24 +13,21 @@ namespace {
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
 
 std::string AssetFontDir() {
-    if (const char* env = std::getenv("DUSKVANE_ASSETS_DIR"); env && *env) return std::string(env) + "/Fonts";
-#ifdef DUSKVANE_SOURCE_DIR
-    return std::string(DUSKVANE_SOURCE_DIR) + "/assets/Fonts";
-#else
-    return "assets/Fonts";
-#endif
+    return (AssetDatabase::Root() / "Fonts").string();
 }
 
 std::shared_ptr<const FontFace> FindFace(const std::string& family,
                                          std::initializer_list<const char*> suffixes) {
-    const std::string dirs[2] = {AssetFontDir(), kSystemFontDir};
-    for (const auto& dir : dirs)
-        for (const char* suffix : suffixes) {
-            const std::string path = dir + "/" + family + suffix + ".ttf";
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec)) continue;
-            if (auto face = FontFace::Load(path)) return face;
-        }
+    static constexpr std::string_view kExtensions[] = {".ttf"};
+    for (const char* suffix : suffixes)
+        if (auto file = AssetDatabase::FindFile("Fonts/" + family + suffix, kExtensions))
+            if (auto face = FontFace::Load(file->string())) return face;
+    for (const char* suffix : suffixes) {
+        const std::string path = std::string(kSystemFontDir) + "/" + family + suffix + ".ttf";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (auto face = FontFace::Load(path)) return face;
+    }
     return nullptr;
 }
 
@@ -47,11 +44,18 @@ std::shared_ptr<const Font> Font::Get(std::string_view requested) {
 
     auto font = std::make_shared<Font>();
     font->name_ = std::string(requested);
-    font->faces_[0] = FindFace(family, {""});
+    // Font names come from data files: one that is not a plain asset path reads nothing.
+    std::string why;
+    const bool valid = AssetDatabase::IsValidPath(family, &why);
+    if (valid) font->faces_[0] = FindFace(family, {""});
     if (!font->faces_[0]) {
         if (family != kDefaultName) {
-            Log::Error("font '", requested, "' not found in ", AssetFontDir(), " or ", kSystemFontDir,
-                       "; using ", kDefaultName);
+            if (valid)
+                Log::Error("font '", requested, "' not found in ", AssetFontDir(), " or ", kSystemFontDir,
+                           "; using ", kDefaultName);
+            else
+                Log::Error("font name '", requested, "' is not a valid asset path (", why, "); using ",
+                           kDefaultName);
             auto fallback = Get(kDefaultName);
             cache.emplace(std::string(requested), fallback);
             return fallback;

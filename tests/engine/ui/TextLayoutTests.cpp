@@ -142,10 +142,13 @@ TEST(TextLayout, MissingFontIsReportedOnceAndTheDefaultStandsIn) {
         &errors);
     auto missing = dv::Font::Get("Fonts/NoSuchFontAnywhere");
     auto again = dv::Font::Get("Fonts/NoSuchFontAnywhere");
+    auto escaping = dv::Font::Get("../../etc/passwd"); // a name from a data file may be anything
     dv::Log::SetSink(nullptr, nullptr);
     dv::Log::SetStderr(true);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("NoSuchFontAnywhere"), std::string::npos);
+    EXPECT_NE(errors[1].find("not a valid asset path"), std::string::npos);
+    EXPECT_EQ(escaping->Regular(), dv::Font::Default()->Regular());
     EXPECT_EQ(missing, again);
     EXPECT_EQ(missing->Regular(), dv::Font::Default()->Regular());
     auto s = Settings({0, 0, 500, 100});
