@@ -1,6 +1,7 @@
 // Images with fills, toggles, input fields and scroll views, driven as a player would.
 #include "UiFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -102,6 +103,25 @@ TEST_F(WidgetTest, PreservedAspectFitsTheSpriteInsideTheRect) {
     EXPECT_EQ(image->DrawingRect(), dv::Rect(-100, -50, 200, 100));
     image->preserveAspect = true;
     EXPECT_EQ(image->DrawingRect(), dv::Rect(-50, -50, 100, 100));
+}
+
+TEST_F(WidgetTest, GroupAlphaMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
+    auto& canvas = MakeCanvas();
+    auto& screen = MakeRect("Screen", canvas);
+    screen.GetGameObject().AddComponent<dv::CanvasGroup>()->alpha = 0.5f;
+    auto& panel = MakeRect("Panel", screen);
+    auto* panelGroup = panel.GetGameObject().AddComponent<dv::CanvasGroup>();
+    panelGroup->alpha = 0.5f;
+    auto& icon = MakeImage("Icon", panel, {0, 0}, {10, 10});
+    icon.color = dv::Color(1, 1, 1, 0.8f);
+    Frame();
+    auto* c = canvas.GetGameObject().GetComponent<dv::Canvas>();
+    ASSERT_EQ(c->DrawItems().size(), 1u);
+    EXPECT_NEAR(c->ItemColor(c->DrawItems()[0]).a, 0.8f * 0.25f, 1e-6f);
+    EXPECT_NEAR(icon.FinalColor().a, 0.8f * 0.25f, 1e-6f);
+    panelGroup->ignoreParentGroups = true; // the screen's fade no longer reaches the panel
+    EXPECT_NEAR(c->ItemColor(c->DrawItems()[0]).a, 0.8f * 0.5f, 1e-6f);
+    EXPECT_NEAR(icon.FinalColor().a, 0.8f * 0.5f, 1e-6f);
 }
 
 TEST_F(WidgetTest, ToggleFlipsOnClickAndShowsItsCheckmarkOnlyWhileOn) {
