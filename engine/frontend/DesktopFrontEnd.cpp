@@ -180,12 +180,17 @@ std::string DesktopFrontEnd::NextScreenshotPath() {
     return file.string();
 }
 
+Texture2D DesktopFrontEnd::Capture() const {
+    if (!target_ || target_->Width() == 0) return Texture2D(1, 1);
+    return target_->ReadPixels();
+}
+
 bool DesktopFrontEnd::SaveScreenshot(const std::string& file, std::string& error) {
     if (!target_ || target_->Width() == 0 || framesDrawn_ == 0) {
         error = "nothing has been drawn yet";
         return false;
     }
-    const std::string png = target_->ReadPixels().EncodeToPNG();
+    const std::string png = Capture().EncodeToPNG();
     const std::filesystem::path path(file);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/frontend/Window.h"
+#include "engine/render/Texture2D.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
     /// Unplugs again; safe to call after the engine is gone.
     void Detach();
 
+    /// The picture last drawn (the Screen's size, bottom row first).
+    Texture2D Capture() const;
     /// The picture last drawn, as a PNG file. Creates missing folders.
     bool SaveScreenshot(const std::string& file, std::string& error);
     /// "<data dir>/screenshots/duskvane-<date>-<time>.png" (what F12 writes).

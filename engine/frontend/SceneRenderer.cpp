@@ -6,6 +6,8 @@
 #include "engine/render/Lightmaps.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/Terrain.h"
@@ -31,7 +33,7 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iLightmapST;
 uniform mat4 uViewProj;
-uniform mat4 uView;
+uniform vec4 uViewDepth; // the view matrix's depth row
 uniform vec4 uMainST;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -42,10 +44,13 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // Normals of a scaled object: rotate, and divide by the scale squared (no inverse per vertex;
+    // Mesa runs vertex shaders on one thread).
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
-    vDepth = (uView * world).z;
+    vDepth = dot(uViewDepth, world);
     gl_Position = uViewProj * world;
 }
 )";
@@ -190,7 +195,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     }
 
     // Cull, then split by pass.
-    std::vector<const Item*> opaque, transparent;
+    std::vector<Drawn> opaque;
+    std::vector<const Item*> transparent;
     std::vector<TextMesh*> texts;
     for (const Item& item : items_) {
         const int layer = item.renderer->GetGameObject().Layer();
@@ -199,7 +205,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
         ++stats_.renderers;
         if (auto* text = dynamic_cast<TextMesh*>(item.renderer)) texts.push_back(text);
         else if (item.material && item.material->IsTransparent()) transparent.push_back(&item);
-        else opaque.push_back(&item);
+        else opaque.push_back({&item, DetailFor(view, item)});
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -266,7 +272,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
 void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex) {
     program_.Use();
     SetMatrix(program_, "uViewProj", view.viewProj);
-    SetMatrix(program_, "uView", view.view);
+    const Vector4 depthRow = view.view.GetRow(2);
+    glUniform4f(program_.Uniform("uViewDepth"), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
     view.ApplyLightingAndFog(program_);
     const Color c = m.GetMainColor();
     glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, c.a);
@@ -308,28 +315,39 @@ void SceneRenderer::DrawInstances(const GlMesh& mesh, size_t firstInstance, size
     ++stats_.drawCalls;
 }
 
-void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<const Item*>& items) {
+std::shared_ptr<Mesh> SceneRenderer::DetailFor(const RenderView& view, const Item& item) const {
+    // A shared shape that covers few pixels is drawn from its coarse mesh; the level-of-detail
+    // bias moves the switch (2 is neutral, lower switches earlier).
+    std::shared_ptr<Mesh> low = PrimitiveMeshes::LowDetailOf(*item.mesh);
+    if (!low) return item.mesh;
+    const float depth = Vector3::Dot(item.center - view.cameraPosition, view.cameraForward);
+    const float radius = item.extents.Magnitude();
+    if (depth <= radius) return item.mesh;
+    const float pixels = radius / depth * view.proj(1, 1) * float(view.viewportHeight);
+    return pixels < 40.0f * 2.0f / QualitySettings::LodBias() ? low : item.mesh;
+}
+
+void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>& items) {
     // One batch per material, mesh and lightmap: sorted so that equal keys sit together, all the
     // instances uploaded at once, then one instanced draw per batch.
     static const Material fallback(MaterialShader::Lit, "Default");
-    auto materialOf = [](const Item* i) -> const Material* { return i->material ? i->material : &fallback; };
-    auto key = [&](const Item* i) {
-        return std::make_tuple(materialOf(i)->Id(), i->mesh->Id(), i->renderer->lightmapIndex);
+    auto materialOf = [](const Drawn& d) -> const Material* { return d.item->material ? d.item->material : &fallback; };
+    auto key = [&](const Drawn& d) {
+        return std::make_tuple(materialOf(d)->Id(), d.mesh->Id(), d.item->renderer->lightmapIndex);
     };
-    std::vector<const Item*> sorted = items;
-    std::sort(sorted.begin(), sorted.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
+    std::vector<Drawn> sorted = items;
+    std::sort(sorted.begin(), sorted.end(), [&](const Drawn& a, const Drawn& b) { return key(a) < key(b); });
     struct Batch {
-        const Item* head;
+        const Drawn* head;
         size_t first, count;
     };
     std::vector<Batch> batches;
     instances_.clear();
-    for (const Item* item : sorted) {
-        if (batches.empty() || key(batches.back().head) != key(item))
-            batches.push_back({item, instances_.size(), 0});
+    for (const Drawn& d : sorted) {
+        if (batches.empty() || key(*batches.back().head) != key(d)) batches.push_back({&d, instances_.size(), 0});
         Instance inst;
-        std::memcpy(inst.model, item->model->m, sizeof inst.model);
-        const Vector4& st = item->renderer->lightmapScaleOffset;
+        std::memcpy(inst.model, d.item->model->m, sizeof inst.model);
+        const Vector4& st = d.item->renderer->lightmapScaleOffset;
         inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
         instances_.push_back(inst);
         ++batches.back().count;
@@ -341,11 +359,12 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<const I
     for (const Batch& b : batches) {
         const GlMesh* gpu = meshes_.Get(b.head->mesh);
         if (!gpu) continue;
-        const Material* m = materialOf(b.head);
-        if (bound != m || boundLightmap != b.head->renderer->lightmapIndex) {
-            BindMaterial(view, *m, b.head->renderer->lightmapIndex);
+        const Material* m = materialOf(*b.head);
+        const int lightmap = b.head->item->renderer->lightmapIndex;
+        if (bound != m || boundLightmap != lightmap) {
+            BindMaterial(view, *m, lightmap);
             bound = m;
-            boundLightmap = b.head->renderer->lightmapIndex;
+            boundLightmap = lightmap;
         }
         DrawInstances(*gpu, b.first, b.count);
     }

@@ -58,6 +58,10 @@ private:
         const Matrix4x4* model;
         Vector3 center, extents;
     };
+    struct Drawn {
+        const Item* item;
+        std::shared_ptr<Mesh> mesh; ///< the item's, or its coarse variant
+    };
     struct Pose {
         uint64_t version = 0;
         Matrix4x4 model;
@@ -66,7 +70,8 @@ private:
 
     void Collect();
     void RenderCamera(Camera& camera, int width, int height);
-    void DrawOpaque(const RenderView& view, const std::vector<const Item*>& items);
+    std::shared_ptr<Mesh> DetailFor(const RenderView& view, const Item& item) const;
+    void DrawOpaque(const RenderView& view, const std::vector<Drawn>& items);
     void DrawSingle(const RenderView& view, const Item& item);
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
     void UploadInstances(const Instance* first, size_t count);

@@ -11,6 +11,12 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowDef& def, std::string& error) {
     Close();
+    // With a display at hand, name its drivers: SDL's own probing now and then misses X and
+    // falls back to drawing nowhere.
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        if (SDL_getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        else if (SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace dv {
 
@@ -144,26 +145,50 @@ void BuildQuad(Mesh& m) {
 
 } // namespace
 
-std::shared_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type) {
+std::shared_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type, bool lowDetail) {
     auto mesh = std::make_shared<Mesh>();
-    mesh->name = Name(type);
+    mesh->name = std::string(Name(type)) + (lowDetail ? " (low detail)" : "");
     switch (type) {
     case PrimitiveType::Box: BuildBox(*mesh); break;
-    case PrimitiveType::Sphere: BuildSphereLike(*mesh, 0.5f, 0.0f, 16, 24); break;
-    case PrimitiveType::Capsule: BuildSphereLike(*mesh, 0.5f, 0.5f, 12, 24); break;
-    case PrimitiveType::Cylinder: BuildCylinder(*mesh, 24); break;
-    case PrimitiveType::Plane: BuildPlane(*mesh, 10); break;
+    case PrimitiveType::Sphere: BuildSphereLike(*mesh, 0.5f, 0.0f, lowDetail ? 6 : 12, lowDetail ? 8 : 20); break;
+    case PrimitiveType::Capsule: BuildSphereLike(*mesh, 0.5f, 0.5f, lowDetail ? 4 : 10, lowDetail ? 8 : 20); break;
+    case PrimitiveType::Cylinder: BuildCylinder(*mesh, lowDetail ? 8 : 20); break;
+    case PrimitiveType::Plane: BuildPlane(*mesh, lowDetail ? 1 : 10); break;
     case PrimitiveType::Quad: BuildQuad(*mesh); break;
     }
     mesh->MarkChanged();
     return mesh;
 }
 
+namespace {
+struct SharedShapes {
+    std::array<std::shared_ptr<Mesh>, 6> full, low;
+};
+SharedShapes& Shapes() {
+    static SharedShapes shapes;
+    return shapes;
+}
+bool HasLowDetail(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+}
+} // namespace
+
 std::shared_ptr<Mesh> PrimitiveMeshes::Get(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 6> cache;
-    auto& slot = cache[size_t(type)];
+    auto& slot = Shapes().full[size_t(type)];
     if (!slot) slot = Build(type);
     return slot;
+}
+
+std::shared_ptr<Mesh> PrimitiveMeshes::LowDetailOf(const Mesh& mesh) {
+    SharedShapes& shapes = Shapes();
+    for (size_t i = 0; i < shapes.full.size(); ++i) {
+        if (shapes.full[i].get() != &mesh) continue;
+        const auto type = PrimitiveType(i);
+        if (!HasLowDetail(type)) return nullptr;
+        if (!shapes.low[i]) shapes.low[i] = Build(type, true);
+        return shapes.low[i];
+    }
+    return nullptr;
 }
 
 std::optional<PrimitiveType> PrimitiveMeshes::FromName(std::string_view name) {

@@ -57,6 +57,21 @@ TEST(PrimitiveMeshes, AreSharedSoThatEqualShapesBatchAndNamesMapBothWays) {
     EXPECT_FALSE(dv::PrimitiveMeshes::FromName("Teapot"));
 }
 
+TEST(PrimitiveMeshes, RoundSharedShapesHaveACoarserVariantOfTheSameSize) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        auto full = dv::PrimitiveMeshes::Get(type);
+        auto low = dv::PrimitiveMeshes::LowDetailOf(*full);
+        ASSERT_NE(low, nullptr) << dv::PrimitiveMeshes::Name(type);
+        EXPECT_EQ(dv::PrimitiveMeshes::LowDetailOf(*full), low); // shared too
+        EXPECT_LT(low->triangles.size() * 2, full->triangles.size()) << dv::PrimitiveMeshes::Name(type);
+        EXPECT_TRUE(Vector3::Approximately(low->LocalBounds().size(), full->LocalBounds().size(), 1e-4f));
+        EXPECT_TRUE(low->Validate());
+    }
+    EXPECT_EQ(dv::PrimitiveMeshes::LowDetailOf(*dv::PrimitiveMeshes::Get(PrimitiveType::Box)), nullptr);
+    // A copy of a shape is the game's own mesh: no variant is made up for it.
+    EXPECT_EQ(dv::PrimitiveMeshes::LowDetailOf(*dv::PrimitiveMeshes::Build(PrimitiveType::Sphere)), nullptr);
+}
+
 TEST(Mesh, ValidateNamesTheFault) {
     Mesh m;
     m.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
