@@ -81,14 +81,15 @@ bool GrassRenderer::Init() {
 }
 
 int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
-    if (!terrain.terrainData || terrain.detailColor.a <= 0 || terrain.detailObjectDensity <= 0) return 0;
+    const std::shared_ptr<TerrainData> data = terrain.GetData();
+    if (!data || terrain.detailColor.a <= 0 || terrain.detailObjectDensity <= 0) return 0;
     const float reach = std::min(terrain.detailObjectDistance * QualitySettings::LodBias() * 0.5f, view.farClip);
     if (reach <= 1) return 0;
     const float density = std::min(terrain.detailObjectDensity, 1.0f);
     const float spacing = std::max(terrain.detailSpacing, 0.2f) / std::sqrt(density);
 
     const Transform& t = terrain.GetTransform();
-    const Vector3 size = terrain.terrainData->Size();
+    const Vector3 size = data->Size();
     const Vector3 local = t.InverseTransformPoint(view.cameraPosition);
     const int x0 = std::max(0, int(std::floor((local.x - reach) / spacing)));
     const int z0 = std::max(0, int(std::floor((local.z - reach) / spacing)));
@@ -104,7 +105,7 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
             const float dx = lx - local.x, dz = lz - local.z;
             const float distance = std::sqrt(dx * dx + dz * dz);
             if (distance > reach) continue;
-            const Vector3 world = t.TransformPoint({lx, terrain.terrainData->SampleLocal(lx, lz), lz});
+            const Vector3 world = t.TransformPoint({lx, data->SampleLocal(lx, lz), lz});
             const float height = 0.25f + 0.3f * Hash(gx, gz, 3);
             if (!view.IntersectsFrustum(world + Vector3(0, height * 0.5f, 0), {height, height, height})) continue;
             // Tufts shrink into the ground over the last fifth of the reach instead of popping.

@@ -128,9 +128,8 @@ void SceneRenderer::Collect() {
         if (!r->IsActiveAndEnabled()) continue;
         Item item{r, nullptr, nullptr, nullptr, {}, {}};
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            const MeshFilter* filter = mr->GetComponent<MeshFilter>();
-            if (!filter || !filter->sharedMesh) continue;
-            item.mesh = filter->sharedMesh;
+            item.mesh = mr->GetMesh();
+            if (!item.mesh) continue;
         } else if (auto* terrain = dynamic_cast<Terrain*>(r)) {
             item.mesh = terrain->GetMesh();
             if (!item.mesh) continue;
@@ -177,7 +176,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     const RenderView view = RenderView::For(camera, w, h);
     std::shared_ptr<Material> skyMaterial;
     if (camera.clearFlags == CameraClearFlags::Skybox) {
-        if (const Skybox* own = camera.GetComponent<Skybox>(); own && own->Enabled()) skyMaterial = own->material;
+        if (const Skybox* own = camera.GetComponent<Skybox>(); own && own->Enabled()) skyMaterial = own->GetMaterial();
         else skyMaterial = RenderSettings::Skybox();
     }
     glDepthMask(GL_TRUE);
@@ -230,7 +229,7 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
                 if (!r->IsActiveAndEnabled()) continue;
                 std::shared_ptr<Mesh> mesh;
                 if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                    if (auto* f = mr->GetComponent<MeshFilter>()) mesh = f->sharedMesh;
+                    mesh = mr->GetMesh();
                 } else if (auto* t = dynamic_cast<Terrain*>(r)) {
                     mesh = t->GetMesh();
                 }

@@ -4,6 +4,7 @@
 // distance in front of the camera in world units.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -16,6 +17,10 @@
 namespace dv {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+DV_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
+              {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+
+template <class T, class Owner> class TypeBuilder;
 
 class Camera : public ComponentT<Camera> {
 public:
@@ -54,6 +59,7 @@ public:
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
+    static void Reflect(TypeBuilder<Camera, Component>& b);
     const char* TypeName() const override { return "Camera"; }
 };
 

@@ -1,8 +1,15 @@
 #include "engine/render/Light.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(Light)
+
+void Light::Reflect(TypeBuilder<Light, Component>& b) {
+    b.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+}
 
 std::vector<Light*> Light::ActiveLights() {
     if (!Engine::HasCurrent()) return {};

@@ -2,6 +2,7 @@
 // (the sun) and up to four point lights, on top of RenderSettings' ambient colour.
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
@@ -10,6 +11,9 @@
 namespace dv {
 
 enum class LightType { Directional, Point };
+DV_ENUM_NAMES(LightType, {"Directional", LightType::Directional}, {"Point", LightType::Point})
+
+template <class T, class Owner> class TypeBuilder;
 
 class Light : public ComponentT<Light> {
 public:
@@ -23,6 +27,7 @@ public:
     /// The directional light with the highest intensity, or null.
     static Light* Sun();
 
+    static void Reflect(TypeBuilder<Light, Component>& b);
     const char* TypeName() const override { return "Light"; }
 };
 

@@ -1,16 +1,21 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace dv {
 
-Mesh* MeshRenderer::GetMesh() const {
+DV_REGISTER_COMPONENT(MeshRenderer)
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer, Component>& b) { b.Inherit<Renderer>(); }
+
+std::shared_ptr<Mesh> MeshRenderer::GetMesh() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh.get() : nullptr;
+    return filter ? filter->GetMesh() : nullptr;
 }
 
 dv::Bounds MeshRenderer::LocalBounds() const {
-    const Mesh* mesh = GetMesh();
+    const std::shared_ptr<Mesh> mesh = GetMesh();
     return mesh ? mesh->LocalBounds() : dv::Bounds();
 }
 

@@ -9,8 +9,10 @@ namespace dv {
 class MeshRenderer : public ComponentT<MeshRenderer, Renderer> {
 public:
     /// The MeshFilter's mesh, or null.
-    Mesh* GetMesh() const;
+    std::shared_ptr<Mesh> GetMesh() const;
     dv::Bounds LocalBounds() const override;
+
+    static void Reflect(TypeBuilder<MeshRenderer, Component>& b);
 
     const char* TypeName() const override { return "MeshRenderer"; }
 };

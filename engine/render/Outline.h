@@ -7,11 +7,14 @@
 
 namespace dv {
 
+template <class T, class Owner> class TypeBuilder;
+
 class Outline : public ComponentT<Outline> {
 public:
     Color outlineColor{1, 0, 0, 1};
     float outlineWidth = 5.0f; ///< screen pixels
 
+    static void Reflect(TypeBuilder<Outline, Component>& b);
     const char* TypeName() const override { return "Outline"; }
 };
 

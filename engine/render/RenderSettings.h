@@ -2,6 +2,7 @@
 // loader sets it for each scene it loads, tests put it back with ResetToDefaults().
 #pragma once
 
+#include "engine/assets/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 
@@ -11,6 +12,8 @@
 namespace dv {
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
+DV_ENUM_NAMES(FogMode, {"Linear", FogMode::Linear}, {"Exponential", FogMode::Exponential},
+              {"ExponentialSquared", FogMode::ExponentialSquared})
 
 class RenderSettings {
 public:

@@ -1,13 +1,21 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderAssets.h"
 
 #include <cmath>
 
 namespace dv {
 
+void Renderer::Reflect(TypeBuilder<Renderer, Component>& b) {
+    b.Field("material", &Renderer::material)
+        .Field("lightmapIndex", &Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+}
+
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sharedMaterials(other.sharedMaterials), lightmapIndex(other.lightmapIndex),
+    : Component(other), sharedMaterials(other.sharedMaterials), material(other.material), lightmapIndex(other.lightmapIndex),
       lightmapScaleOffset(other.lightmapScaleOffset) {
     // A clone gets its own instance too, as the original had one.
     if (other.ownsMaterial_ && !sharedMaterials.empty() && sharedMaterials[0]) {
@@ -17,7 +25,8 @@ Renderer::Renderer(const Renderer& other)
 }
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
-    return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
+    if (!sharedMaterials.empty() && sharedMaterials[0]) return sharedMaterials[0];
+    return material.empty() ? nullptr : RenderAssets::FindMaterial(material);
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -27,9 +36,11 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 Material* Renderer::GetMaterial() {
-    if (sharedMaterials.empty() || !sharedMaterials[0]) return nullptr;
+    const std::shared_ptr<Material> shared = SharedMaterial();
+    if (!shared) return nullptr;
     if (!ownsMaterial_) {
-        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        if (sharedMaterials.empty()) sharedMaterials.resize(1);
+        sharedMaterials[0] = std::make_shared<Material>(*shared);
         ownsMaterial_ = true;
     }
     return sharedMaterials[0].get();

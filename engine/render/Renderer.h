@@ -8,16 +8,20 @@
 #include "engine/render/Material.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dv {
+
+template <class T, class Owner> class TypeBuilder;
 
 class Renderer : public Component {
 public:
     Renderer() = default;
     Renderer(const Renderer& other);
 
-    /// The first shared material, or null.
+    /// The first shared material; without one, the material asset `material` names (null when
+    /// there is neither).
     std::shared_ptr<Material> SharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);
     /// This renderer's own copy of its first material, made from the shared one on first use (so
@@ -30,9 +34,11 @@ public:
     virtual dv::Bounds LocalBounds() const = 0;
 
     std::vector<std::shared_ptr<Material>> sharedMaterials; ///< one per sub-mesh; the first is used today
+    std::string material;                                   ///< data: material asset path
     int lightmapIndex = -1;                                   ///< into Lightmaps::Textures(); -1 = none
     Vector4 lightmapScaleOffset{1, 1, 0, 0};                  ///< uv2 * (x, y) + (z, w)
 
+    static void Reflect(TypeBuilder<Renderer, Component>& b);
     const char* TypeName() const override { return "Renderer"; }
 
 private:

@@ -1,17 +1,58 @@
 #include "engine/render/Terrain.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderAssets.h"
 
 #include <algorithm>
 
 namespace dv {
 
+DV_REGISTER_COMPONENT(Terrain)
+
+void Terrain::Reflect(TypeBuilder<Terrain, Component>& b) {
+    b.Inherit<Renderer>()
+        .Field("heightmap", &Terrain::heightmap)
+        .Field("terrainSize", &Terrain::terrainSize)
+        .Field("detailObjectDistance", &Terrain::detailObjectDistance)
+        .Field("detailObjectDensity", &Terrain::detailObjectDensity)
+        .Field("detailColor", &Terrain::detailColor)
+        .Field("detailSpacing", &Terrain::detailSpacing);
+}
+
+std::shared_ptr<TerrainData> Terrain::GetData() const {
+    if (terrainData) return terrainData;
+    if (heightmap.empty()) return nullptr;
+    if (heightmap == heightmapRead_ && terrainSize == sizeRead_) return fromHeightmap_;
+    heightmapRead_ = heightmap;
+    sizeRead_ = terrainSize;
+    fromHeightmap_ = nullptr;
+    const std::shared_ptr<Texture2D> image = RenderAssets::FindTexture(heightmap); // logs when missing
+    if (!image) return nullptr;
+    const int res = std::min(image->Width(), image->Height());
+    if (res < 2) {
+        Log::Error("terrain heightmap '", heightmap, "' is smaller than 2 x 2");
+        return nullptr;
+    }
+    if (image->Width() != image->Height())
+        Log::Warning("terrain heightmap '", heightmap, "' is not square; its first ", res, " x ", res, " pixels are used");
+    std::vector<float> heights(size_t(res) * size_t(res));
+    for (int z = 0; z < res; ++z)
+        for (int x = 0; x < res; ++x) heights[size_t(z) * size_t(res) + size_t(x)] = float(image->GetPixel32(x, z).r) / 255.0f;
+    auto data = std::make_shared<TerrainData>(res, terrainSize);
+    data->SetHeights(res, heights);
+    fromHeightmap_ = data;
+    return fromHeightmap_;
+}
+
 float Terrain::SampleHeight(const Vector3& worldPosition) const {
     const Transform& t = GetTransform();
-    if (!terrainData) return t.Position().y;
+    const std::shared_ptr<TerrainData> data = GetData();
+    if (!data) return t.Position().y;
     const Vector3 local = t.InverseTransformPoint(worldPosition);
-    const float h = terrainData->SampleLocal(local.x, local.z);
+    const float h = data->SampleLocal(local.x, local.z);
     return t.TransformPoint({local.x, h, local.z}).y;
 }
 
@@ -23,9 +64,10 @@ Terrain* Terrain::ActiveTerrain() {
 }
 
 std::shared_ptr<Mesh> Terrain::GetMesh() const {
-    if (!terrainData) return nullptr;
-    if (mesh_ && meshDataId_ == terrainData->Id() && meshVersion_ == terrainData->Version()) return mesh_;
-    const TerrainData& d = *terrainData;
+    const std::shared_ptr<TerrainData> data = GetData();
+    if (!data) return nullptr;
+    if (mesh_ && meshDataId_ == data->Id() && meshVersion_ == data->Version()) return mesh_;
+    const TerrainData& d = *data;
     // Large fields are drawn at most 257 samples a side; finer detail lives in the collider.
     const int res = d.Resolution();
     const int step = std::max(1, (res - 1 + 255) / 256);
@@ -55,15 +97,9 @@ std::shared_ptr<Mesh> Terrain::GetMesh() const {
 }
 
 dv::Bounds Terrain::LocalBounds() const {
-    if (!terrainData) return dv::Bounds();
-    const TerrainData& d = *terrainData;
-    float lo = 1, hi = 0;
-    for (float h : d.Heights()) {
-        lo = std::min(lo, h);
-        hi = std::max(hi, h);
-    }
-    if (lo > hi) lo = hi = 0;
-    return dv::Bounds::FromMinMax({0, lo * d.Size().y, 0}, {d.Size().x, hi * d.Size().y, d.Size().z});
+    // The grid mesh spans exactly the field, and is rebuilt whenever the heights change.
+    const std::shared_ptr<Mesh> mesh = GetMesh();
+    return mesh ? mesh->LocalBounds() : dv::Bounds();
 }
 
 } // namespace dv

@@ -1,8 +1,24 @@
 #include "engine/render/TextMesh.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 
 namespace dv {
+
+DV_REGISTER_COMPONENT(TextMesh)
+
+void TextMesh::Reflect(TypeBuilder<TextMesh, Component>& b) {
+    b.Inherit<Renderer>()
+        .Field("text", &TextMesh::text)
+        .Field("font", &TextMesh::font)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Field("lineSpacing", &TextMesh::lineSpacing)
+        .Field("anchor", &TextMesh::anchor)
+        .Field("alignment", &TextMesh::alignment)
+        .Field("color", &TextMesh::color)
+        .Field("richText", &TextMesh::richText);
+}
 
 const TextLayout& TextMesh::Layout() const {
     Key key{text, font, lineSpacing, anchor, alignment, color, richText};

@@ -11,6 +11,8 @@
 
 namespace dv {
 
+template <class T, class Owner> class TypeBuilder;
+
 class TextMesh : public ComponentT<TextMesh, Renderer> {
 public:
     std::string text;
@@ -29,6 +31,7 @@ public:
     /// changes.
     const TextLayout& Layout() const;
     dv::Bounds LocalBounds() const override;
+    static void Reflect(TypeBuilder<TextMesh, Component>& b);
     const char* TypeName() const override { return "TextMesh"; }
 
 private:

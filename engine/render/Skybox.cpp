@@ -1,0 +1,17 @@
+#include "engine/render/Skybox.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/RenderAssets.h"
+
+namespace dv {
+
+DV_REGISTER_COMPONENT(Skybox)
+
+void Skybox::Reflect(TypeBuilder<Skybox, Component>& b) { b.Field("material", &Skybox::material); }
+
+std::shared_ptr<Material> Skybox::GetMaterial() const {
+    if (sharedMaterial) return sharedMaterial;
+    return material.empty() ? nullptr : RenderAssets::FindMaterial(material);
+}
+
+} // namespace dv
