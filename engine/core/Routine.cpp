@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace dv {
 
@@ -28,6 +30,71 @@ void detail::TimedWait::await_suspend(Routine::Handle_t h) const noexcept {
     s->armed = Time::FrameCount();
     s->current = h;
     EnqueueWait(s);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DV_POOL_FRAMES 0 // let the sanitizer see every frame's lifetime
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DV_POOL_FRAMES 0
+#endif
+#endif
+#ifndef DV_POOL_FRAMES
+#define DV_POOL_FRAMES 1
+#endif
+
+namespace {
+
+constexpr std::size_t kFrameGrain = 64;     ///< bytes per size step
+constexpr std::size_t kFrameClasses = 32;   ///< frames up to 2 KiB are pooled
+constexpr std::size_t kFramesPerChunk = 64;
+
+struct FreeFrameNode {
+    FreeFrameNode* next;
+};
+
+struct FramePools {
+    FreeFrameNode* free[kFrameClasses + 1] = {};
+    std::vector<std::unique_ptr<std::byte[]>> chunks; ///< kept for the life of the process
+};
+
+FramePools& Pools() {
+    static FramePools pools;
+    return pools;
+}
+
+} // namespace
+
+void* detail::AllocateFrame(std::size_t size) {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!DV_POOL_FRAMES || cls > kFrameClasses) return ::operator new(size);
+    FramePools& pools = Pools();
+    if (!pools.free[cls]) {
+        const std::size_t bytes = cls * kFrameGrain;
+        auto chunk = std::make_unique<std::byte[]>(bytes * kFramesPerChunk);
+        // Thread the chunk back to front so that frames are handed out in address order.
+        for (std::size_t i = kFramesPerChunk; i-- > 0;) {
+            auto* node = reinterpret_cast<FreeFrameNode*>(chunk.get() + i * bytes);
+            node->next = pools.free[cls];
+            pools.free[cls] = node;
+        }
+        pools.chunks.push_back(std::move(chunk));
+    }
+    FreeFrameNode* node = pools.free[cls];
+    pools.free[cls] = node->next;
+    return node;
+}
+
+void detail::FreeFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!DV_POOL_FRAMES || cls > kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* node = static_cast<FreeFrameNode*>(frame);
+    FramePools& pools = Pools();
+    node->next = pools.free[cls];
+    pools.free[cls] = node;
 }
 
 void detail::EnqueueWait(RoutineState* s) {

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +32,11 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, F
 struct RoutineState;
 /// Puts a routine that just began a wait on its scheduler's queue for that wait.
 void EnqueueWait(RoutineState* state);
+
+/// Coroutine frames come from size-class pools so that the frames of many routines lie close
+/// together; the frame loop walks them every frame. Main thread only, like the rest of the engine.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 struct RoutineState {
     // Hot fields first: the frame loop reads these for every waiting routine.
@@ -68,6 +74,9 @@ public:
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation; ///< the routine that awaits this one
         Handle<Component> bound;
+
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
 
         promise_type() = default;
         template <class First, class... Rest> promise_type(First& first, Rest&...) {
