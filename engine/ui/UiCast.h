@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <typeinfo>
 #include <vector>
 
@@ -62,25 +63,31 @@ private:
         V* Find(const std::type_info& type) {
             if (slots_.empty()) return nullptr;
             for (size_t i = Hash(type);; i = (i + 1) & (slots_.size() - 1)) {
-                if (slots_[i].type == &type) return &slots_[i].value;
+                if (slots_[i].type == &type) return slots_[i].value;
                 if (!slots_[i].type) return nullptr;
             }
         }
+        // The answer lives apart from the slots, so a reference handed out stays valid when the
+        // slots grow: the layout pass and the canvas keep them for a whole pass.
         V& Insert(const std::type_info& type, V value) {
+            V& stored = values_.emplace_back(value);
+            Place(type, &stored);
+            return stored;
+        }
+
+    private:
+        struct Slot {
+            const std::type_info* type = nullptr;
+            V* value = nullptr;
+        };
+        void Place(const std::type_info& type, V* value) {
             if ((count_ + 1) * 2 > slots_.size()) Grow();
             size_t i = Hash(type);
             while (slots_[i].type)
                 i = (i + 1) & (slots_.size() - 1);
             slots_[i] = {&type, value};
             ++count_;
-            return slots_[i].value;
         }
-
-    private:
-        struct Slot {
-            const std::type_info* type = nullptr;
-            V value{};
-        };
         size_t Hash(const std::type_info& type) const {
             return size_t((reinterpret_cast<uintptr_t>(&type) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
                    (slots_.size() - 1);
@@ -90,9 +97,10 @@ private:
             slots_.assign(old.empty() ? 32 : old.size() * 2, Slot{});
             count_ = 0;
             for (const Slot& s : old)
-                if (s.type) Insert(*s.type, s.value);
+                if (s.type) Place(*s.type, s.value);
         }
         std::vector<Slot> slots_;
+        std::deque<V> values_; // never moves what it holds
         size_t count_ = 0;
     };
 };
