@@ -23,9 +23,23 @@ class ElementReader {
 public:
     using Node = pugi::xml_node;
 
-    ElementReader(const std::string& file, std::shared_ptr<const pugi::xml_document> document,
+    /// One element whose attributes are looked up in the order a record writes them: each lookup
+    /// starts after the attribute found last, so a record read in order compares each name once.
+    class Element {
+    public:
+        Element(Node node) : node_(node), next_(node.first_attribute()) {} // NOLINT: a node is an element
+        Node GetNode() const { return node_; }
+        /// The attribute of that name, or an empty one.
+        pugi::xml_attribute Find(const char* name) const;
+
+    private:
+        Node node_;
+        mutable pugi::xml_attribute next_;
+    };
+
+    ElementReader(const std::string& file, std::shared_ptr<const pugi::xml_document> document, size_t textSize,
                   std::vector<std::string>& warnings)
-        : file_(file), document_(std::move(document)), warnings_(warnings) {}
+        : file_(file), document_(std::move(document)), textSize_(textSize), warnings_(warnings) {}
 
     const std::string& File() const { return file_; }
 
@@ -38,23 +52,27 @@ public:
     static Node FindChild(Node parent, const char* name) { return parent.child(name); }
 
     /// The attribute's text; throws MissingAttribute.
-    const char* Text(Node element, const char* name) const;
-    int Int(Node element, const char* name) const;
-    float Float(Node element, const char* name) const;
-    bool Bool(Node element, const char* name) const;
-    dv::Vector3 Vector(Node element, const char* name) const;
+    const char* Text(const Element& element, const char* name) const;
+    int Int(const Element& element, const char* name) const;
+    float Float(const Element& element, const char* name) const;
+    bool Bool(const Element& element, const char* name) const;
+    dv::Vector3 Vector(const Element& element, const char* name) const;
     /// Exactly "MM/dd/yyyy HH:mm:ss".
-    DateTime ExactDate(Node element, const char* name) const;
+    DateTime ExactDate(const Element& element, const char* name) const;
     /// Any of the invariant date forms DateTime::Parse takes.
-    DateTime Date(Node element, const char* name) const;
+    DateTime Date(const Element& element, const char* name) const;
+
+    /// Empty when the attribute is missing; throws BadValue when it is there but does not read.
+    std::optional<int> IntIfPresent(const Element& element, const char* name) const;
+    std::optional<dv::Vector3> VectorIfPresent(const Element& element, const char* name) const;
 
     /// The value, or empty with a warning when the attribute is missing or does not read.
-    std::optional<int> OptionalInt(Node element, const char* name) const;
-    std::optional<float> OptionalFloat(Node element, const char* name) const;
+    std::optional<int> OptionalInt(const Element& element, const char* name) const;
+    std::optional<float> OptionalFloat(const Element& element, const char* name) const;
 
     /// An item list text: none for a missing or empty text; a bad entry ends the list, the entries
     /// before it are kept, and a warning says so.
-    std::vector<SerializedItem> Items(Node element, const char* name) const;
+    std::vector<SerializedItem> Items(const Element& element, const char* name) const;
 
     /// Keeps `element` (and with it the document) for a later save to copy unchanged.
     KeptElement Keep(Node element) const;
@@ -66,11 +84,12 @@ public:
     static std::optional<bool> ParseBool(std::string_view text);
 
 private:
-    [[noreturn]] void BadValue(Node element, const char* name, const char* kind) const;
-    template <class T, class Parse> std::optional<T> Optional(Node element, const char* name, Parse parse) const;
+    [[noreturn]] void BadValue(const Element& element, const char* name, const char* kind) const;
+    template <class T, class Parse> std::optional<T> Optional(const Element& element, const char* name, Parse parse) const;
 
     const std::string& file_;
     std::shared_ptr<const pugi::xml_document> document_;
+    size_t textSize_;
     std::vector<std::string>& warnings_;
 };
 

@@ -17,6 +17,9 @@ template <class Record> struct LocationSection {
     std::vector<Record> records; ///< in document order
     KeptElement kept;            ///< set by the reader: the element as loaded, written back unchanged
     size_t keptRecords = 0;      ///< how many of `records` came from `kept`; the rest are appended
+    /// False when the reader kept the element without reading its records (a load reads only the
+    /// location it loads): `records` then holds only what was appended since.
+    bool recordsRead = true;
 
     LocationSection() = default;
     LocationSection(std::string locationName, std::vector<Record> list = {})
@@ -26,6 +29,7 @@ template <class Record> struct LocationSection {
     void Rewrite() {
         kept.Reset();
         keptRecords = 0;
+        recordsRead = true;
     }
     /// The records that a write adds behind the kept element (all of them when nothing is kept).
     size_t FirstAppended() const { return kept.IsSet() ? keptRecords : 0; }

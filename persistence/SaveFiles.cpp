@@ -107,7 +107,7 @@ fs::path SaveFiles::WriteNewGame() {
     return file;
 }
 
-SaveDocument SaveFiles::Read(const fs::path& file) {
+SaveDocument SaveFiles::Read(const fs::path& file, SaveReader::Records records) {
     std::string error;
     std::optional<std::string> bytes = dv::Paths::ReadFile(file, &error);
     if (!bytes) {
@@ -115,7 +115,7 @@ SaveDocument SaveFiles::Read(const fs::path& file) {
         if (!fs::exists(file, ec)) throw SaveError(SaveError::Failure::FileNotFound, file.string(), "no such save");
         throw SaveError(SaveError::Failure::Unreadable, file.string(), error);
     }
-    SaveDocument document = SaveReader::FromFileText(*bytes, file.string());
+    SaveDocument document = SaveReader::FromFileText(*bytes, file.string(), records);
     for (const std::string& warning : document.warnings) dv::Log::Warning("[SaveFiles] ", file.string(), ": ", warning);
     return document;
 }

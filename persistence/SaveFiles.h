@@ -5,6 +5,7 @@
 #pragma once
 
 #include "persistence/SaveDocument.h"
+#include "persistence/SaveReader.h"
 
 #include <filesystem>
 #include <optional>
@@ -49,9 +50,12 @@ public:
     /// Throws SaveError: FileNotFound when the game has no template, NotXml when it does not parse.
     static std::filesystem::path WriteNewGame();
 
-    /// Reads a save with the reader for its version; its warnings go to the log. Throws SaveError
-    /// naming the file and the reason: missing, unreadable, damaged, unknown version, missing sections.
-    static SaveDocument Read(const std::filesystem::path& file);
+    /// Reads a save with the reader for its version, as a load does: the records of the location it
+    /// loads, every other location kept for the next save. Its warnings go to the log. Throws
+    /// SaveError naming the file and the reason: missing, unreadable, damaged, unknown version,
+    /// missing sections.
+    static SaveDocument Read(const std::filesystem::path& file,
+                             SaveReader::Records records = SaveReader::Records::OfLoadedLocation);
 };
 
 } // namespace Duskvane

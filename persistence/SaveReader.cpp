@@ -29,8 +29,9 @@ bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// A file cut short mostly ends inside a Base64 group or inside a cipher block; both say more than
-// "not Base64" or "does not decrypt".
+// Why a text the cipher refused looks cut short, if it does: a file cut off mostly ends inside a
+// Base64 group or inside a cipher block, which says more than "not Base64" or "does not decrypt".
+// Only runs once the text has failed, so a good save is never scanned twice.
 std::optional<std::string> TruncationOf(std::string_view text) {
     if (text.empty()) return "the file is empty";
     size_t body = text.size();
@@ -53,7 +54,8 @@ void ReadJumping(const ElementReader& r, Node root, SaveDocument& d) {
 
 class CurrentReader {
 public:
-    CurrentReader(const ElementReader& r, Node root, SaveDocument& d) : r_(r), s_(r), root_(root), d_(d) {}
+    CurrentReader(const ElementReader& r, bool everyLocation, Node root, SaveDocument& d)
+        : r_(r), s_(r, everyLocation), root_(root), d_(d) {}
 
     // In the order of the game's load, so that the first problem reported is the one it stops at.
     void Read() {
@@ -138,10 +140,13 @@ private:
     }
 
     void ReadChests() {
-        // The first `chests` anywhere below the root, as the chest registry has always looked for it.
-        Node chests = root_.find_node([](Node n) {
-            return n.type() == pugi::node_element && std::strcmp(n.name(), "chests") == 0;
-        });
+        // The root's `chests`, where every writer puts it; a document without one may still have
+        // it deeper, where the chest registry has always looked as well.
+        Node chests = root_.child("chests");
+        if (!chests)
+            chests = root_.find_node([](Node n) {
+                return n.type() == pugi::node_element && std::strcmp(n.name(), "chests") == 0;
+            });
         if (!chests) return;
         for (Node e = chests.first_child(); e; e = e.next_sibling()) {
             if (e.type() != pugi::node_element) continue;
@@ -176,7 +181,8 @@ private:
 // The oldest layout: a subset of the sections, and of their attributes; the rest is ignored.
 class LegacyReader {
 public:
-    LegacyReader(const ElementReader& r, Node root, SaveDocument& d) : r_(r), s_(r), root_(root), d_(d) {}
+    LegacyReader(const ElementReader& r, bool everyLocation, Node root, SaveDocument& d)
+        : r_(r), s_(r, everyLocation), root_(root), d_(d) {}
 
     void Read() {
         Node world = r_.Child(root_, "world");
@@ -228,7 +234,7 @@ bool SaveReader::IsReadableVersion(std::string_view version) {
            version == SaveDocument::currentVersion;
 }
 
-SaveDocument SaveReader::FromXml(std::string xml, const std::string& file) {
+SaveDocument SaveReader::FromXml(std::string xml, const std::string& file, Records records) {
     auto parsed = std::make_shared<ParsedText>();
     parsed->text = std::move(xml);
     const pugi::xml_parse_result result = parsed->document.load_buffer_inplace(
@@ -240,7 +246,7 @@ SaveDocument SaveReader::FromXml(std::string xml, const std::string& file) {
     std::shared_ptr<const pugi::xml_document> document(parsed, &parsed->document);
 
     SaveDocument d;
-    const ElementReader r(file, document, d.warnings);
+    const ElementReader r(file, document, parsed->text.size(), d.warnings);
     const Node root = document->document_element();
     if (std::strcmp(root.name(), "section") != 0)
         throw SaveError(Failure::MissingElement, file,
@@ -257,28 +263,31 @@ SaveDocument SaveReader::FromXml(std::string xml, const std::string& file) {
                         "version \"" + d.version + "\" is not one this game reads (" + SaveDocument::legacyVersion +
                             ", " + SaveDocument::previousVersion + ", " + SaveDocument::currentVersion + ")");
 
+    const bool everyLocation = records == Records::OfEveryLocation;
     if (d.IsLegacy())
-        LegacyReader(r, root, d).Read();
+        LegacyReader(r, everyLocation, root, d).Read();
     else
-        CurrentReader(r, root, d).Read();
+        CurrentReader(r, everyLocation, root, d).Read();
     return d;
 }
 
 std::string SaveReader::Decrypt(std::string_view fileText, const std::string& file) {
-    if (auto truncation = TruncationOf(fileText)) throw SaveError(Failure::Truncated, file, *truncation);
     std::optional<std::string> plain;
     try {
         plain = ProtectionManager::Decrypt(fileText);
     } catch (const ProtectionManager::DecodeError& e) {
+        if (auto truncation = TruncationOf(fileText)) throw SaveError(Failure::Truncated, file, *truncation);
         throw SaveError(Failure::NotBase64, file, std::string("not an encrypted save (") + e.what() + ")");
     }
-    if (!plain)
+    if (!plain) {
+        if (auto truncation = TruncationOf(fileText)) throw SaveError(Failure::Truncated, file, *truncation);
         throw SaveError(Failure::NotDecrypted, file, "does not decrypt: another key, or a damaged or cut-short file");
+    }
     return std::move(*plain);
 }
 
-SaveDocument SaveReader::FromFileText(std::string_view fileText, const std::string& file) {
-    return FromXml(Decrypt(fileText, file), file);
+SaveDocument SaveReader::FromFileText(std::string_view fileText, const std::string& file, Records records) {
+    return FromXml(Decrypt(fileText, file), file, records);
 }
 
 } // namespace Duskvane

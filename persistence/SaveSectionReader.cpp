@@ -4,26 +4,29 @@
 
 namespace Duskvane {
 
-CharacterRecord SaveSectionReader::Character(Node e) const {
-    CharacterRecord c = LegacyCharacter(e);
-    if (c.IsDead())
-        c.timeDead = r_.Date(e, "timeDead");
-    else if (e.attribute("spawnZone"))
-        c.spawnZone = r_.Int(e, "spawnZone");
+// Attributes in the order they are written, which is the order the lookups are cheapest in.
+CharacterRecord SaveSectionReader::Character(Node node) const {
+    const ElementReader::Element e(node);
+    CharacterRecord c = Pose(e);
     c.corpseItems = r_.Items(e, "corpseItems");
     c.type = std::strcmp(r_.Text(e, "type"), "p") == 0 ? CharacterRecord::Type::Person : CharacterRecord::Type::Beast;
+    c.agg = r_.Bool(e, "agg");
+    // The dead never count toward a spawn zone, whatever the element says.
+    if (!c.IsDead()) c.spawnZone = r_.IntIfPresent(e, "spawnZone").value_or(-1);
     if (c.IsPerson()) {
         c.st = r_.Text(e, "st");
-        if (e.attribute("gPos")) c.gPos = r_.Vector(e, "gPos");
-        if (e.attribute("gRot")) c.gRot = r_.Vector(e, "gRot");
+        c.gPos = r_.VectorIfPresent(e, "gPos");
+        c.gRot = r_.VectorIfPresent(e, "gRot");
+        c.money = r_.IntIfPresent(e, "money").value_or(0);
         c.dPh = r_.Int(e, "dPh");
-        if (e.attribute("money")) c.money = r_.Int(e, "money");
     }
-    c.agg = r_.Bool(e, "agg");
+    if (c.IsDead()) c.timeDead = r_.Date(e, "timeDead");
     return c;
 }
 
-CharacterRecord SaveSectionReader::LegacyCharacter(Node e) const {
+CharacterRecord SaveSectionReader::LegacyCharacter(Node node) const { return Pose(ElementReader::Element(node)); }
+
+CharacterRecord SaveSectionReader::Pose(const ElementReader::Element& e) const {
     CharacterRecord c;
     c.id = r_.Text(e, "id");
     c.pos = r_.Vector(e, "pos");
@@ -32,7 +35,8 @@ CharacterRecord SaveSectionReader::LegacyCharacter(Node e) const {
     return c;
 }
 
-GroundItemRecord SaveSectionReader::GroundItem(Node e) const {
+GroundItemRecord SaveSectionReader::GroundItem(Node node) const {
+    const ElementReader::Element e(node);
     GroundItemRecord item;
     item.id = r_.Text(e, "id");
     item.pos = r_.Vector(e, "pos");
@@ -41,7 +45,8 @@ GroundItemRecord SaveSectionReader::GroundItem(Node e) const {
     return item;
 }
 
-NonCombatantRecord SaveSectionReader::NonCombatant(Node e) const {
+NonCombatantRecord SaveSectionReader::NonCombatant(Node node) const {
+    const ElementReader::Element e(node);
     NonCombatantRecord n;
     n.name = r_.Text(e, "name");
     n.pos = r_.Vector(e, "pos");
@@ -52,7 +57,8 @@ NonCombatantRecord SaveSectionReader::NonCombatant(Node e) const {
     return n;
 }
 
-PlantRecord SaveSectionReader::Plant(Node e) const {
+PlantRecord SaveSectionReader::Plant(Node node) const {
+    const ElementReader::Element e(node);
     PlantRecord plant;
     plant.name = r_.Text(e, "name");
     plant.pos = r_.Vector(e, "pos");

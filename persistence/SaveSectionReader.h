@@ -12,6 +12,7 @@
 #include "persistence/NonCombatantRecord.h"
 #include "persistence/PlantRecord.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     /// What a bad record in the section of the location being loaded does.
     enum class InLoadedLocation { Fail, Skip };
 
-    explicit SaveSectionReader(const ElementReader& reader) : r_(reader) {}
+    /// `everyLocation` false: only the loaded location's records are read, the others only kept.
+    SaveSectionReader(const ElementReader& reader, bool everyLocation) : r_(reader), everyLocation_(everyLocation) {}
 
     CharacterRecord Character(Node element) const;
     /// The oldest layout: only "id", "pos", "rot" and "health" are read.
@@ -38,7 +40,7 @@ public:
     /// Throws MissingElement unless `section` has the element of the location being loaded.
     void RequireLocation(Node section, const std::string& location) const;
 
-    /// One section per child of `parent`, each kept for copying and with its records read.
+    /// One section per child of `parent`, each kept for copying and (as asked) with its records read.
     template <class Record, class ReadRecord>
     std::vector<LocationSection<Record>> Locations(Node parent, std::string_view loadedLocation,
                                                    InLoadedLocation policy, ReadRecord read) const {
@@ -47,7 +49,13 @@ public:
             if (location.type() != pugi::node_element) continue;
             LocationSection<Record> section(location.name());
             section.kept = r_.Keep(location);
+            if (!everyLocation_ && section.location != loadedLocation) {
+                section.recordsRead = false;
+                sections.push_back(std::move(section));
+                continue;
+            }
             const bool strict = policy == InLoadedLocation::Fail && section.location == loadedLocation;
+            section.records.reserve(size_t(std::distance(location.begin(), location.end())));
             for (Node element = location.first_child(); element; element = element.next_sibling()) {
                 if (element.type() != pugi::node_element) continue;
                 if (strict) {
@@ -67,7 +75,11 @@ public:
     }
 
 private:
+    /// "id", "pos", "rot" and "health": what every layout records of a character.
+    CharacterRecord Pose(const ElementReader::Element& e) const;
+
     const ElementReader& r_;
+    bool everyLocation_;
 };
 
 } // namespace Duskvane

@@ -8,7 +8,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace Duskvane {
 
@@ -32,7 +34,18 @@ void CheckName(std::string_view name, const char* what) {
                         std::string(what) + " \"" + std::string(name) + "\" cannot be an element name: " + why);
 }
 
-// Attribute writers in the document's encodings. `scratch` spares one allocation per number.
+// Writes `value` as TypeConverter::FloatToString does, into `out` (room for 32 characters); returns
+// the end. Within [1E-04, 1E+07) that text is the shortest fixed notation, which to_chars makes
+// without allocating - and nearly every number in a save lies there; the rest take the long way.
+char* FormatFloat(char* out, float value) {
+    const float magnitude = std::fabs(value);
+    if (value == 0.0f || (magnitude >= 1e-4f && magnitude < 1e7f))
+        return std::to_chars(out, out + 32, value, std::chars_format::fixed).ptr;
+    const std::string text = TypeConverter::FloatToString(value);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// Attribute writers in the document's encodings, through buffers kept from one value to the next.
 class Attributes {
 public:
     void Text(Node node, const char* name, std::string_view value) {
@@ -43,27 +56,41 @@ public:
         const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
         Text(node, name, std::string_view(buffer, size_t(end - buffer)));
     }
-    void Float(Node node, const char* name, float value) { Text(node, name, TypeConverter::FloatToString(value)); }
+    void Float(Node node, const char* name, float value) {
+        char buffer[32];
+        Text(node, name, std::string_view(buffer, size_t(FormatFloat(buffer, value) - buffer)));
+    }
     void Bool(Node node, const char* name, bool value) { Text(node, name, value ? "True" : "False"); }
     void Date(Node node, const char* name, const DateTime& value) {
         char buffer[DateTime::textLength];
         Text(node, name, std::string_view(buffer, value.Format(buffer)));
     }
     void Vector(Node node, const char* name, const dv::Vector3& value) {
-        scratch_ = TypeConverter::FloatToString(value.x);
-        scratch_ += ';';
-        scratch_ += TypeConverter::FloatToString(value.y);
-        scratch_ += ';';
-        scratch_ += TypeConverter::FloatToString(value.z);
-        Text(node, name, scratch_);
+        char buffer[3 * 32 + 2];
+        char* end = FormatFloat(buffer, value.x);
+        *end++ = ';';
+        end = FormatFloat(end, value.y);
+        *end++ = ';';
+        end = FormatFloat(end, value.z);
+        Text(node, name, std::string_view(buffer, size_t(end - buffer)));
     }
     void Rotation(Node node, const char* name, const dv::Vector3& euler) {
         Vector(node, name,
                {TypeConverter::GetBorderAngle(euler.x), TypeConverter::GetBorderAngle(euler.y),
                 TypeConverter::GetBorderAngle(euler.z)});
     }
+    /// The item list text of SerializedItem::ToStringCollection, built in one buffer.
     void Items(Node node, const char* name, const std::vector<SerializedItem>& items) {
-        Text(node, name, SerializedItem::ToStringCollection(items));
+        scratch_.clear();
+        for (const SerializedItem& item : items) {
+            char buffer[32];
+            scratch_ += item.ItemNameInResources;
+            scratch_ += ':';
+            scratch_.append(buffer, FormatFloat(buffer, item.State));
+            scratch_ += ';';
+        }
+        if (!scratch_.empty()) scratch_.pop_back();
+        Text(node, name, scratch_);
     }
 
     /// `prefix` followed by `index`, for the numbered element and attribute names.
@@ -116,7 +143,7 @@ public:
         text.reserve(64 * 1024);
         StringWriter out(text);
         xml.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-        return text;
+        return Splice(text);
     }
 
 private:
@@ -194,13 +221,56 @@ private:
         for (size_t i = 0; i < inv.belt.size(); ++i) a_.Text(belt, a_.Numbered("item", i), inv.belt[i]);
     }
 
-    // One element per location: a kept one copied as it was read, then the appended records.
+    // A kept element with nothing appended to it is not copied into the new document: a marker
+    // stands in its place, and its own document prints it there (the same text, without copying
+    // most of the loaded document node by node). Markers are processing instructions, which
+    // nothing else in a save is, and '<' inside values is always escaped.
+    static constexpr std::string_view markerStart = "<?kept ";
+
+    void Mark(Node parent, const KeptElement::Data* kept) {
+        Node marker = parent.append_child(pugi::node_pi);
+        marker.set_name("kept"); // printed as markerStart, the number and "?>"
+        marker.set_value(std::to_string(spliced_.size()).c_str());
+        spliced_.push_back(kept);
+    }
+
+    std::string Splice(const std::string& text) const {
+        if (spliced_.empty()) return text;
+        // At most the new part and the whole of each loaded document the kept elements come from.
+        size_t room = text.size();
+        const pugi::xml_document* counted = nullptr;
+        for (const KeptElement::Data* kept : spliced_)
+            if (kept->document.get() != counted) {
+                room += kept->documentTextSize;
+                counted = kept->document.get();
+            }
+        std::string out;
+        out.reserve(room);
+        StringWriter writer(out);
+        size_t from = 0;
+        for (size_t i = 0; i < spliced_.size(); ++i) {
+            const std::string marker = std::string(markerStart) + std::to_string(i) + "?>";
+            const size_t at = text.find(marker, from);
+            out.append(text, from, at - from);
+            spliced_[i]->element.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            from = at + marker.size();
+        }
+        out.append(text, from, std::string::npos);
+        return out;
+    }
+
+    // One element per location: a kept one as it was read, then the appended records.
     template <class Record, class WriteRecord>
     void WriteSections(Node parent, const std::vector<LocationSection<Record>>& sections, const char* prefix,
                        bool numbered, WriteRecord writeRecord) {
         for (const auto& section : sections) {
+            const KeptElement::Data* kept = section.kept.Get();
+            if (kept && section.FirstAppended() == section.records.size() && section.location == kept->element.name()) {
+                Mark(parent, kept);
+                continue;
+            }
             Node element;
-            if (const KeptElement::Data* kept = section.kept.Get()) {
+            if (kept) {
                 element = parent.append_copy(kept->element);
                 element.set_name(section.location.c_str());
             } else {
@@ -299,6 +369,7 @@ private:
 
     const SaveDocument& d_;
     Attributes a_;
+    std::vector<const KeptElement::Data*> spliced_;
 };
 
 } // namespace

@@ -6,7 +6,15 @@
 #include "persistence/SaveWriter.h"
 #include "tests/persistence/SampleSaves.h"
 
+#include "core/TypeConverter.h"
+
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <string>
 #include <string_view>
@@ -167,6 +175,45 @@ TEST(SaveLayout, RotationsAreWrittenWithinZeroTo360) {
     EXPECT_NE(xml.find("<item0 id=\"bangage\" pos=\"0;0;0\" rot=\"270;10;0\""), std::string::npos);
     EXPECT_NE(xml.find("<npc name=\"noncombatants_swamp_1\" pos=\"0;0;0\" rot=\"270;10;0\""), std::string::npos);
     EXPECT_NE(xml.find("pos=\"0;0;0\" pRot="), std::string::npos) << "positions are written as they are";
+}
+
+// Every float the writer puts into a save must read as TypeConverter writes it, in every range.
+TEST(SaveLayout, NumbersAndItemListsAreWrittenInTheGamesOwnTextForms) {
+    std::vector<float> values = {0.0f, -0.0f, 1e-4f, std::nextafter(1e-4f, 0.0f), -1e-4f, 1e7f,
+                                 std::nextafter(1e7f, 0.0f), -9999999.0f, 1e-5f, 123456.7f, 0.1f, 0.3f, 1.0f / 3.0f,
+                                 3.4028235e38f, 1.17549435e-38f, 1e-45f, 0.79f, 0.8f, 100.0f, 16777216.0f,
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    uint32_t bits = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        bits = bits * 1664525u + 1013904223u; // a fixed walk: any sign and mantissa...
+        values.push_back(std::bit_cast<float>(bits));
+        // ...and the same mantissa with an exponent from 1E-04 to 1E+07, where most numbers of a save are.
+        const uint32_t exponent = 113 + (bits >> 9) % 37;
+        values.push_back(std::bit_cast<float>((bits & 0x807FFFFFu) | (exponent << 23)));
+    }
+    SaveDocument d = EmptyDocument();
+    CharacterRecord carrier = DuskvaneTest::Beast();
+    for (float v : values) {
+        d.itemsOnScene[0].records.push_back({"x", {v, 0.0f, 0.0f}, {}, v});
+        carrier.corpseItems.push_back({"i", v});
+    }
+    d.characters[0].records = {carrier};
+    const SaveDocument back = SaveReader::FromXml(Xml(d));
+    pugi::xml_document xml;
+    const std::string text = Xml(d);
+    ASSERT_TRUE(xml.load_string(text.c_str()));
+    size_t i = 0;
+    for (pugi::xml_node item : xml.select_node("/section/items_on_scene/l1_vilage").node().children()) {
+        const std::string expected = TypeConverter::FloatToString(values[i]);
+        ASSERT_EQ(std::string(item.attribute("st").value()), expected) << "value " << i;
+        ASSERT_EQ(std::string(item.attribute("pos").value()), expected + ";0;0") << "value " << i;
+        ++i;
+    }
+    EXPECT_EQ(i, values.size());
+    EXPECT_EQ(std::string(xml.select_node("/section/characters/l1_vilage/npc0").node().attribute("corpseItems").value()),
+              SerializedItem::ToStringCollection(carrier.corpseItems));
+    EXPECT_EQ(back.itemsOnScene[0].records.size(), values.size());
 }
 
 TEST(SaveLayout, TheSecondOfMarchAtFivePastOneIsWrittenMonthFirst) {

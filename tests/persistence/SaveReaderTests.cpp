@@ -1,12 +1,16 @@
 // What the readers refuse, where the game's load would stop, and what they only skip or default,
 // where the load goes on. Each case spoils one place of an otherwise good document.
+#include "core/TypeConverter.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveReader.h"
 #include "tests/persistence/SampleSaves.h"
+#include "tests/services/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <bit>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -234,6 +238,79 @@ TEST(SaveReader, ReadsCharactersAsTheSpawnerNeedsThem) {
     EXPECT_NE(d.warnings[0].find("npc2> \"corpseItems\": entry 2 does not read; the 1 before it are kept"),
               std::string::npos)
         << d.warnings[0];
+}
+
+TEST(SaveReader, ALoadReadsTheRecordsOfItsLocationAndKeepsTheOthersForTheNextSave) {
+    std::string xml = With("/section/characters/l2_forest/npc0", "health", "half");
+    const SaveDocument d = SaveReader::FromXml(xml, "load.xml", SaveReader::Records::OfLoadedLocation);
+    EXPECT_TRUE(d.warnings.empty()) << "the forest's records are not read, so nothing is wrong with them";
+    const auto* village = FindLocation(d.characters, "l1_vilage");
+    const auto* forest = FindLocation(d.characters, "l2_forest");
+    ASSERT_NE(village, nullptr);
+    ASSERT_NE(forest, nullptr);
+    EXPECT_TRUE(village->recordsRead);
+    EXPECT_EQ(village->records.size(), 4u);
+    EXPECT_FALSE(forest->recordsRead);
+    EXPECT_TRUE(forest->records.empty());
+    EXPECT_TRUE(forest->kept.IsSet());
+    EXPECT_FALSE(FindLocation(d.itemsOnScene, "l5_cave")->recordsRead);
+    EXPECT_EQ(d.chests.size(), 2u) << "chests are the whole game's, always read";
+
+    SaveDocument again = d;
+    FindLocation(again.characters, "l2_forest")->records.push_back(DuskvaneTest::Beast());
+    const std::string written = SaveWriter::ToXml(again);
+    EXPECT_NE(written.find("health=\"half\""), std::string::npos) << "kept as it was";
+    EXPECT_NE(written.find("<l2_forest><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"half\""),
+              std::string::npos);
+    const SaveDocument all = SaveReader::FromXml(written);
+    ASSERT_EQ(FindLocation(all.characters, "l2_forest")->records.size(), 1u) << "the bad one is skipped, the sent one read";
+    EXPECT_EQ(FindLocation(all.characters, "l2_forest")->records[0], DuskvaneTest::Beast());
+}
+
+TEST(SaveReader, ReadsItemListsExactlyAsTheItemListTextIsDefined) {
+    DuskvaneTest::LogCapture quiet;
+    const char* lists[] = {"a:1;b:0.5",  "MeleeAxe:0.79", "a:1;",    ":1",       "a",        "a:x;b:1",  "a:1:2;b:1",
+                           " a:1",       "a: 1",         "a:+1;b:2", "a:1e-5",   "a:1E+07",  "a:nan",    "a:-inf",
+                           "a:1;;b:2",   "a;b:1",        "a:.5",     "a:5.",     "a:0x1p3",  "a:1 ",     "Сундук:0.25"};
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        const SaveDocument d = SaveReader::FromXml(With("/section/chests/VillageTraderQuest1", "content", list));
+        const std::vector<SerializedItem> expected = SerializedItem::FromStringCollection(list);
+        const std::vector<SerializedItem>& actual = d.chests[0].ChestSavedContent;
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(actual[i].ItemNameInResources, expected[i].ItemNameInResources);
+            EXPECT_EQ(std::bit_cast<uint32_t>(actual[i].State), std::bit_cast<uint32_t>(expected[i].State));
+        }
+    }
+}
+
+TEST(SaveReader, ReadsNumbersAndVectorsExactlyAsTheirTextFormsAreDefined) {
+    const char* numbers[] = {"0.5", "-0", "1E-05", "1e+07", " 2.5", "2.5 ", "+2.5", "++1", "", "-", ".5", "5.",
+                             "nan", "Infinity", "1,5", "0x10", "1.5;2", "3.4028236e38"};
+    for (const char* number : numbers) {
+        SCOPED_TRACE(number);
+        const std::string xml = With("/section/params/main", "agility", number);
+        const std::optional<float> expected = TypeConverter::TryStringToFloat(number);
+        if (!expected) {
+            EXPECT_EQ(ErrorOf(xml).Why(), Failure::BadValue);
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<uint32_t>(SaveReader::FromXml(xml).params.agility), std::bit_cast<uint32_t>(*expected));
+    }
+    const char* vectors[] = {"1;2;3", "-1.5;0;1E-05", "1;2;3;4", "1; 2;3", " 1;2;3", "1;2", "1;;3", "1;2;3;",
+                             "+1;2;3", "1;2;x", "nan;inf;-0", ";1;2;3", "1;2;3 "};
+    for (const char* vector : vectors) {
+        SCOPED_TRACE(vector);
+        const std::string xml = With("/section/params/placement", "pos", vector);
+        const std::optional<dv::Vector3> expected = TypeConverter::TryStringToVector3(vector);
+        if (!expected) {
+            EXPECT_EQ(ErrorOf(xml).Why(), Failure::BadValue);
+            continue;
+        }
+        const dv::Vector3 actual = SaveReader::FromXml(xml).params.pos;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>((*expected)[i]));
+    }
 }
 
 TEST(SaveReader, GivesAChestWhoseDateDoesNotReadNoRefillDate) {
