@@ -17,9 +17,14 @@ bool Window::Open(const WindowDef& def, std::string& error) {
         if (SDL_getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
         else if (SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display (") + SDL_GetError() + ")";
-        return false;
+    // A display that is still starting (a fresh Xvfb) may refuse the first connection.
+    int attempts = 0;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (++attempts == 3) {
+            error = std::string("no display (") + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_Delay(250);
     }
     ownsVideo_ = true;
     // SDL falls back to drawing nowhere when it finds no display; a player would see nothing, so
