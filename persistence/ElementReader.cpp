@@ -199,7 +199,9 @@ std::optional<std::vector<SerializedItem>> ReadPlainItems(std::string_view text)
         float state = 0.0f;
         const auto [stop, ec] = std::from_chars(condition.data(), condition.data() + condition.size(), state);
         if (ec != std::errc() || stop != condition.data() + condition.size()) return {};
-        items.push_back({std::string(piece.substr(0, colon)), state});
+        SerializedItem& item = items.emplace_back();
+        item.ItemNameInResources.assign(piece.data(), colon);
+        item.State = state;
         if (end == text.size()) return items;
         text.remove_prefix(end + 1);
     }
