@@ -24,7 +24,7 @@ using namespace Duskvane;
 using Duskvane::Level::SavedCachesService;
 using DuskvaneTest::Date;
 
-struct ChestSpec {
+struct ChestSetup {
     std::string id;
     std::vector<SerializedItem> content;
     std::optional<DateTime> refilled;
@@ -35,15 +35,15 @@ class ChestsAndCaches : public ::testing::Test {
 protected:
     // Makes `location` the running scene with these chests, the two registries and the message bar,
     // runs its first frame and loads `save` into the registries as the loader does.
-    void Enter(const std::string& location, const std::vector<ChestSpec>& chests, const SaveDocument& save) {
+    void Enter(const std::string& location, const std::vector<ChestSetup>& chests, const SaveDocument& save) {
         auto scene = std::make_unique<dv::Scene>(location, false);
-        for (const ChestSpec& spec : chests) {
-            dv::GameObject* object = scene->CreateGameObject("Chest " + spec.id);
-            object->GetTransform().SetPosition(spec.position);
+        for (const ChestSetup& setup : chests) {
+            dv::GameObject* object = scene->CreateGameObject("Chest " + setup.id);
+            object->GetTransform().SetPosition(setup.position);
             ChestModel* chest = object->AddComponent<ChestModel>();
-            chest->UniqueId = spec.id;
-            chest->CurrentContent = spec.content;
-            chest->LastRefillDate = spec.refilled;
+            chest->UniqueId = setup.id;
+            chest->CurrentContent = setup.content;
+            chest->LastRefillDate = setup.refilled;
         }
         dv::GameObject* managers = scene->CreateGameObject("Managers");
         chestsManager = managers->AddComponent<ChestsManager>();
@@ -209,7 +209,7 @@ TEST_F(ChestsAndCaches, TheCacheMessageStaysFiveSecondsOfGameTimeFromTheLastCach
 }
 
 TEST_F(ChestsAndCaches, ACacheFoundInTheCaveIsNotOnTheVillageMapButIsOnTheCaveMap) {
-    const std::vector<ChestSpec> cave = {{"CaveStash", {}, std::nullopt, {4.0f, -2.0f, 9.5f}},
+    const std::vector<ChestSetup> cave = {{"CaveStash", {}, std::nullopt, {4.0f, -2.0f, 9.5f}},
                                          {"CaveCrate", {}, std::nullopt, {1.0f, 0.0f, 1.0f}}};
     Enter("l5_cave", cave, NoChests());
     caches->AddChestToSaved("CaveStash");
