@@ -38,7 +38,6 @@ public:
     std::optional<DateTime> LastRefillDate; ///< empty: never refilled
     std::vector<SerializedItem> CurrentContent;
 
-
     static void Reflect(dv::TypeBuilder<ChestModel>& b);
 };
 

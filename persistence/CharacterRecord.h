@@ -27,10 +27,10 @@ struct CharacterRecord {
     std::vector<SerializedItem> corpseItems;
     Type type = Type::Beast;
     std::optional<bool> agg; ///< aggressive toward the player; empty when not recorded (oldest saves)
-    int spawnZone = -1;      ///< unique index of its spawn zone; -1 when not bound (never written for the dead)
+    int spawnZone = -1; ///< unique index of its spawn zone; -1 when not bound (never written for the dead)
 
     // Persons only.
-    std::string st; ///< class name of the current AI state, or a legacy state number
+    std::string st;                  ///< class name of the current AI state, or a legacy state number
     std::optional<dv::Vector3> gPos; ///< guard position; empty without a guard point
     std::optional<dv::Vector3> gRot; ///< guard rotation (Euler degrees); empty: all four quaternion parts 0
     int money = 0;

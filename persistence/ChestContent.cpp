@@ -5,6 +5,7 @@
 namespace Duskvane {
 
 ChestContent::ChestContent(const ChestModel& chest)
-    : UniqueId(chest.UniqueId), LastRefillDate(chest.LastRefillDate), ChestSavedContent(chest.CurrentContent) {}
+    : UniqueId(chest.UniqueId), LastRefillDate(chest.LastRefillDate),
+      ChestSavedContent(chest.CurrentContent) {}
 
 } // namespace Duskvane

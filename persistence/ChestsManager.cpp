@@ -39,14 +39,15 @@ bool ChestsManager::AddItemToChest(std::string_view chestUniqueId, const Seriali
     }
     std::string why;
     if (!XmlNames::IsValidElementName(chestUniqueId, &why)) {
-        dv::Log::Error("[ChestsManager] no item added: the chest id \"", chestUniqueId, "\" cannot be saved (", why,
-                       ")");
+        dv::Log::Error("[ChestsManager] no item added: the chest id \"", chestUniqueId,
+                       "\" cannot be saved (", why, ")");
         return false;
     }
     auto saved = std::find_if(serializedChests.begin(), serializedChests.end(),
                               [&](const ChestContent& c) { return c.UniqueId == chestUniqueId; });
     if (saved == serializedChests.end()) {
-        serializedChests.emplace_back(std::string(chestUniqueId), std::nullopt, std::vector<SerializedItem>{});
+        serializedChests.emplace_back(std::string(chestUniqueId), std::nullopt,
+                                      std::vector<SerializedItem>{});
         saved = serializedChests.end() - 1;
     }
     saved->ChestSavedContent.push_back(item);

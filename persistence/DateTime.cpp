@@ -37,28 +37,37 @@ constexpr Civil CivilFromDays(int64_t z) {
 constexpr int64_t firstDay = DaysFromCivil(1, 1, 1);
 constexpr int64_t lastSecond = (DaysFromCivil(9999, 12, 31) - firstDay + 1) * secondsPerDay - 1;
 
-constexpr bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 constexpr int DaysInMonth(int y, int m) {
     constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
-Civil CivilOf(int64_t seconds) { return CivilFromDays(seconds / secondsPerDay + firstDay); }
+Civil CivilOf(int64_t seconds) {
+    return CivilFromDays(seconds / secondsPerDay + firstDay);
+}
 
 void TwoDigits(char* out, int value) {
     out[0] = char('0' + value / 10);
     out[1] = char('0' + value % 10);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Reads between `minDigits` and `maxDigits` digits from the front of `text`.
 bool TakeNumber(std::string_view& text, size_t minDigits, size_t maxDigits, int& value) {
     size_t n = 0;
     value = 0;
-    while (n < text.size() && n < maxDigits && IsDigit(text[n])) value = value * 10 + (text[n++] - '0');
+    while (n < text.size() && n < maxDigits && IsDigit(text[n]))
+        value = value * 10 + (text[n++] - '0');
     if (n < minDigits) return false;
     text.remove_prefix(n);
     return true;
@@ -72,7 +81,8 @@ bool TakeChar(std::string_view& text, char c) {
 
 size_t SkipBlanks(std::string_view& text) {
     size_t n = 0;
-    while (n < text.size() && IsBlank(text[n])) ++n;
+    while (n < text.size() && IsBlank(text[n]))
+        ++n;
     text.remove_prefix(n);
     return n;
 }
@@ -88,7 +98,8 @@ bool TakeWord(std::string_view& text, std::string_view word) {
 // "H:mm" or "H:mm:ss" (hours of one or two digits), with an optional "AM"/"PM" after blanks.
 bool TakeTime(std::string_view& text, int& hour, int& minute, int& second) {
     second = 0;
-    if (!TakeNumber(text, 1, 2, hour) || !TakeChar(text, ':') || !TakeNumber(text, 2, 2, minute)) return false;
+    if (!TakeNumber(text, 1, 2, hour) || !TakeChar(text, ':') || !TakeNumber(text, 2, 2, minute))
+        return false;
     if (TakeChar(text, ':') && !TakeNumber(text, 2, 2, second)) return false;
     std::string_view rest = text;
     SkipBlanks(rest);
@@ -105,15 +116,22 @@ bool TakeTime(std::string_view& text, int& hour, int& minute, int& second) {
 } // namespace
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return {};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        return {};
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return {};
     const int64_t days = DaysFromCivil(year, month, day) - firstDay;
     return DateTime(days * secondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
-int DateTime::Year() const { return CivilOf(seconds_).year; }
-int DateTime::Month() const { return CivilOf(seconds_).month; }
-int DateTime::Day() const { return CivilOf(seconds_).day; }
+int DateTime::Year() const {
+    return CivilOf(seconds_).year;
+}
+int DateTime::Month() const {
+    return CivilOf(seconds_).month;
+}
+int DateTime::Day() const {
+    return CivilOf(seconds_).day;
+}
 
 DateTime DateTime::AddSeconds(int64_t seconds) const {
     // Both operands lie within a few hundred billion of zero, so the clamp happens before any overflow.
@@ -157,7 +175,8 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text) {
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
     SkipBlanks(text);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     if (auto exact = ParseExact(text)) return exact;
 
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

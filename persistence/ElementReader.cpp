@@ -10,11 +10,15 @@ namespace Duskvane {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -30,7 +34,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && text.front() != '+') return value;
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && text.front() != '+')
+        return value;
     return TypeConverter::TryStringToFloat(text);
 }
 
@@ -98,7 +103,8 @@ const char* ElementReader::Text(const Element& element, const char* name) const 
 
 void ElementReader::BadValue(const Element& element, const char* name, const char* kind) const {
     Fail(SaveError::Failure::BadValue, element.GetNode(),
-         std::string("\"") + name + "\" is not " + kind + ": \"" + element.GetNode().attribute(name).value() + "\"");
+         std::string("\"") + name + "\" is not " + kind + ": \"" + element.GetNode().attribute(name).value() +
+             "\"");
 }
 
 std::optional<int> ElementReader::ParseInt(std::string_view text) {
@@ -168,7 +174,8 @@ std::optional<T> ElementReader::Optional(const Element& element, const char* nam
     std::optional<T> value = attribute ? parse(attribute.value()) : std::nullopt;
     if (!value)
         Warn("<" + PathOf(element.GetNode()) + "> \"" + name + "\" " +
-             (attribute ? "does not read (\"" + std::string(attribute.value()) + "\")" : std::string("is missing")) +
+             (attribute ? "does not read (\"" + std::string(attribute.value()) + "\")"
+                        : std::string("is missing")) +
              "; using the default");
     return value;
 }
@@ -215,13 +222,15 @@ std::vector<SerializedItem> ElementReader::Items(const Element& element, const c
     if (std::optional<std::vector<SerializedItem>> plain = ReadPlainItems(text)) return std::move(*plain);
     std::vector<SerializedItem> items = SerializedItem::FromStringCollection(text);
     if (items.size() != size_t(std::count(text.begin(), text.end(), ';')) + 1)
-        Warn("<" + PathOf(element.GetNode()) + "> \"" + name + "\": entry " + std::to_string(items.size() + 1) +
-             " does not read; the " + std::to_string(items.size()) + " before it are kept");
+        Warn("<" + PathOf(element.GetNode()) + "> \"" + name + "\": entry " +
+             std::to_string(items.size() + 1) + " does not read; the " + std::to_string(items.size()) +
+             " before it are kept");
     return items;
 }
 
 KeptElement ElementReader::Keep(Node element) const {
-    return KeptElement(std::make_shared<const KeptElement::Data>(KeptElement::Data{document_, element, textSize_}));
+    return KeptElement(
+        std::make_shared<const KeptElement::Data>(KeptElement::Data{document_, element, textSize_}));
 }
 
 } // namespace Duskvane

@@ -37,8 +37,8 @@ public:
         mutable pugi::xml_attribute next_;
     };
 
-    ElementReader(const std::string& file, std::shared_ptr<const pugi::xml_document> document, size_t textSize,
-                  std::vector<std::string>& warnings)
+    ElementReader(const std::string& file, std::shared_ptr<const pugi::xml_document> document,
+                  size_t textSize, std::vector<std::string>& warnings)
         : file_(file), document_(std::move(document)), textSize_(textSize), warnings_(warnings) {}
 
     const std::string& File() const { return file_; }
@@ -85,7 +85,8 @@ public:
 
 private:
     [[noreturn]] void BadValue(const Element& element, const char* name, const char* kind) const;
-    template <class T, class Parse> std::optional<T> Optional(const Element& element, const char* name, Parse parse) const;
+    template <class T, class Parse>
+    std::optional<T> Optional(const Element& element, const char* name, Parse parse) const;
 
     const std::string& file_;
     std::shared_ptr<const pugi::xml_document> document_;

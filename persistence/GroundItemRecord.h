@@ -10,8 +10,8 @@ namespace Duskvane {
 struct GroundItemRecord {
     std::string id; ///< item id, also its template "Items/" + id
     dv::Vector3 pos;
-    dv::Vector3 rot;  ///< Euler degrees; written normalised to 0..360
-    float st = 1.0f;  ///< condition 0..1
+    dv::Vector3 rot; ///< Euler degrees; written normalised to 0..360
+    float st = 1.0f; ///< condition 0..1
 
     bool operator==(const GroundItemRecord&) const = default;
 };

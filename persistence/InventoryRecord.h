@@ -28,8 +28,8 @@ struct InventoryRecord {
     Slot slot1;
     Slot slot2;
     std::optional<int> activeSlot; ///< `slots/activeSlot` "currentSlot"; empty when the file lacks it
-    std::vector<BagStack> bag;      ///< in bag order
-    std::vector<std::string> belt;  ///< item ids in belt order
+    std::vector<BagStack> bag;     ///< in bag order
+    std::vector<std::string> belt; ///< item ids in belt order
 
     bool operator==(const InventoryRecord&) const = default;
 };

@@ -13,7 +13,8 @@ namespace Duskvane {
 struct KeptElement::Data {
     std::shared_ptr<const pugi::xml_document> document;
     pugi::xml_node element;
-    size_t documentTextSize = 0; ///< length of the text the document was read from, an upper bound for the element's
+    size_t documentTextSize =
+        0; ///< length of the text the document was read from, an upper bound for the element's
 };
 
 } // namespace Duskvane

@@ -44,7 +44,8 @@ const LocationSection<Record>* FindLocation(const std::vector<LocationSection<Re
     return nullptr;
 }
 template <class Record>
-LocationSection<Record>* FindLocation(std::vector<LocationSection<Record>>& sections, std::string_view location) {
+LocationSection<Record>* FindLocation(std::vector<LocationSection<Record>>& sections,
+                                      std::string_view location) {
     for (auto& section : sections)
         if (section.location == location) return &section;
     return nullptr;

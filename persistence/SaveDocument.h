@@ -27,7 +27,7 @@ struct SaveDocument {
     static constexpr const char* currentVersion = "0.1.03";
 
     std::string version = currentVersion; ///< what the file said; the writer always writes currentVersion
-    std::optional<int> jumpPoint; ///< set only in a location save: the arrival point in `world.loc`
+    std::optional<int> jumpPoint;         ///< set only in a location save: the arrival point in `world.loc`
     WorldRecord world;
     PlayerParamsRecord params;
     InventoryRecord inventory;

@@ -27,12 +27,15 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     if (file.has_parent_path()) EnsureFolder(file.parent_path());
     std::string error;
     if (!dv::Paths::WriteFileAtomic(file, bytes, &error))
-        throw SaveError(SaveError::Failure::WriteFailed, file.string(), error + "; the previous file is kept");
+        throw SaveError(SaveError::Failure::WriteFailed, file.string(),
+                        error + "; the previous file is kept");
 }
 
 } // namespace
 
-fs::path SaveFiles::SavesDir() { return dv::Paths::DataDir() / savesFolderName; }
+fs::path SaveFiles::SavesDir() {
+    return dv::Paths::DataDir() / savesFolderName;
+}
 
 fs::path SaveFiles::PathFor(std::string_view saveName) {
     return SavesDir() / (std::string(saveName) + extension);
@@ -65,7 +68,8 @@ std::vector<fs::path> SaveFiles::GetSavesFromDevice() {
     });
     std::vector<fs::path> saves;
     saves.reserve(entries.size());
-    for (Entry& e : entries) saves.push_back(std::move(e.path));
+    for (Entry& e : entries)
+        saves.push_back(std::move(e.path));
     return saves;
 }
 
@@ -100,7 +104,8 @@ void SaveFiles::WriteText(const fs::path& file, std::string_view xml) {
 fs::path SaveFiles::WriteNewGame() {
     std::optional<std::string> text = dv::AssetDatabase::FindText(NewGameTemplate);
     if (!text)
-        throw SaveError(SaveError::Failure::FileNotFound, NewGameTemplate, "the new-game template is missing");
+        throw SaveError(SaveError::Failure::FileNotFound, NewGameTemplate,
+                        "the new-game template is missing");
     const fs::path file = PathFor(StartFileName);
     // The asset is indented for whoever edits it; a save holds the markup alone.
     WriteText(file, SaveWriter::CompactXml(*text, NewGameTemplate));
@@ -112,11 +117,13 @@ SaveDocument SaveFiles::Read(const fs::path& file, SaveReader::Records records) 
     std::optional<std::string> bytes = dv::Paths::ReadFile(file, &error);
     if (!bytes) {
         std::error_code ec;
-        if (!fs::exists(file, ec)) throw SaveError(SaveError::Failure::FileNotFound, file.string(), "no such save");
+        if (!fs::exists(file, ec))
+            throw SaveError(SaveError::Failure::FileNotFound, file.string(), "no such save");
         throw SaveError(SaveError::Failure::Unreadable, file.string(), error);
     }
     SaveDocument document = SaveReader::FromFileText(*bytes, file.string(), records);
-    for (const std::string& warning : document.warnings) dv::Log::Warning("[SaveFiles] ", file.string(), ": ", warning);
+    for (const std::string& warning : document.warnings)
+        dv::Log::Warning("[SaveFiles] ", file.string(), ": ", warning);
     return document;
 }
 

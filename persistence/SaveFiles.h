@@ -19,11 +19,11 @@ class SaveFiles {
 public:
     static constexpr const char* savesFolderName = "saves";
     static constexpr const char* extension = ".xml";
-    static constexpr const char* StartFileName = "start";                    ///< the copy of the new-game template
-    static constexpr const char* LocationSaveFileName = "autosave";          ///< written on every travel
+    static constexpr const char* StartFileName = "start";           ///< the copy of the new-game template
+    static constexpr const char* LocationSaveFileName = "autosave"; ///< written on every travel
     static constexpr const char* AutoSaveFileName = "saveGameApplicationQuit"; ///< the timed and leaving save
-    static constexpr const char* QuicksaveFileName = "quicksave";            ///< followed by a number
-    static constexpr const char* NewGameTemplate = "start";                  ///< text asset: a plain save document
+    static constexpr const char* QuicksaveFileName = "quicksave";              ///< followed by a number
+    static constexpr const char* NewGameTemplate = "start"; ///< text asset: a plain save document
 
     SaveFiles() = delete;
 

@@ -35,7 +35,8 @@ bool IsBase64Char(char c) {
 std::optional<std::string> TruncationOf(std::string_view text) {
     if (text.empty()) return "the file is empty";
     size_t body = text.size();
-    while (body > 0 && text[body - 1] == '=') --body;
+    while (body > 0 && text[body - 1] == '=')
+        --body;
     if (text.size() - body > 2) return {};
     for (size_t i = 0; i < body; ++i)
         if (!IsBase64Char(text[i])) return {};
@@ -43,7 +44,8 @@ std::optional<std::string> TruncationOf(std::string_view text) {
         return "cut short: " + std::to_string(text.size()) + " Base64 characters do not end a group of 4";
     const size_t cipherBytes = text.size() / 4 * 3 - (text.size() - body);
     if (cipherBytes % cipherBlock != 0)
-        return "cut short: " + std::to_string(cipherBytes) + " bytes of cipher text do not end a 16-byte block";
+        return "cut short: " + std::to_string(cipherBytes) +
+               " bytes of cipher text do not end a 16-byte block";
     return {};
 }
 
@@ -72,13 +74,13 @@ public:
         s_.RequireLocation(items, d_.world.loc);
         ReadStory();
         d_.characters = s_.Locations<CharacterRecord>(characters, d_.world.loc, Policy::Skip,
-                                                       [this](Node e) { return s_.Character(e); });
+                                                      [this](Node e) { return s_.Character(e); });
         s_.RequireLocation(characters, d_.world.loc);
         if (nonCombatants)
-            d_.nonCombatants = s_.Locations<NonCombatantRecord>(nonCombatants, d_.world.loc, Policy::Fail,
-                                                                [this](Node e) { return s_.NonCombatant(e); });
-        d_.planted =
-            s_.Locations<PlantRecord>(planted, d_.world.loc, Policy::Fail, [this](Node e) { return s_.Plant(e); });
+            d_.nonCombatants = s_.Locations<NonCombatantRecord>(
+                nonCombatants, d_.world.loc, Policy::Fail, [this](Node e) { return s_.NonCombatant(e); });
+        d_.planted = s_.Locations<PlantRecord>(planted, d_.world.loc, Policy::Fail,
+                                               [this](Node e) { return s_.Plant(e); });
         s_.RequireLocation(planted, d_.world.loc);
         ReadChests();
         ReadSavedCaches();
@@ -92,7 +94,8 @@ private:
         d_.world.loc = r_.Text(main, "loc");
         Node dialogs = r_.Child(world, "nonCombatantsDialogs");
         for (Node e = dialogs.first_child(); e; e = e.next_sibling())
-            if (e.type() == pugi::node_element) d_.world.nonCombatantsDialogs.push_back({e.name(), r_.Int(e, "phase")});
+            if (e.type() == pugi::node_element)
+                d_.world.nonCombatantsDialogs.push_back({e.name(), r_.Int(e, "phase")});
     }
 
     void ReadParams() {
@@ -126,11 +129,14 @@ private:
         inv.outfit = s_.Slot(slots, "outfit");
         inv.slot1 = s_.Slot(slots, "slot1");
         inv.slot2 = s_.Slot(slots, "slot2");
-        if (Node active = ElementReader::FindChild(slots, "activeSlot")) inv.activeSlot = r_.Int(active, "currentSlot");
+        if (Node active = ElementReader::FindChild(slots, "activeSlot"))
+            inv.activeSlot = r_.Int(active, "currentSlot");
         for (Node e = r_.Child(root_, "bag").first_child(); e; e = e.next_sibling())
-            if (e.type() == pugi::node_element) inv.bag.push_back({r_.Text(e, "id"), r_.Float(e, "st"), r_.Int(e, "c")});
+            if (e.type() == pugi::node_element)
+                inv.bag.push_back({r_.Text(e, "id"), r_.Float(e, "st"), r_.Int(e, "c")});
         if (Node belt = ElementReader::FindChild(root_, "belt"))
-            for (pugi::xml_attribute a = belt.first_attribute(); a; a = a.next_attribute()) inv.belt.emplace_back(a.value());
+            for (pugi::xml_attribute a = belt.first_attribute(); a; a = a.next_attribute())
+                inv.belt.emplace_back(a.value());
     }
 
     void ReadStory() {
@@ -215,7 +221,7 @@ public:
         s_.RequireLocation(items, d_.world.loc);
         d_.story.currentPhase = r_.Int(r_.Child(root_, "behaviour"), "currentPhase");
         d_.characters = s_.Locations<CharacterRecord>(characters, d_.world.loc, Policy::Skip,
-                                                       [this](Node e) { return s_.LegacyCharacter(e); });
+                                                      [this](Node e) { return s_.LegacyCharacter(e); });
         s_.RequireLocation(characters, d_.world.loc);
         ReadJumping(r_, root_, d_);
     }
@@ -253,15 +259,15 @@ SaveDocument SaveReader::FromXml(std::string xml, const std::string& file, Recor
                         "the root element is <" + std::string(root.name()) + ">, not <section>");
 
     // The game asks for the first `version` anywhere in the document.
-    const Node version = document->find_node([](Node n) {
-        return n.type() == pugi::node_element && std::strcmp(n.name(), "version") == 0;
-    });
+    const Node version = document->find_node(
+        [](Node n) { return n.type() == pugi::node_element && std::strcmp(n.name(), "version") == 0; });
     if (!version) throw SaveError(Failure::UnknownVersion, file, "has no <version>");
     d.version = r.Text(version, "value");
     if (!IsReadableVersion(d.version))
         throw SaveError(Failure::UnknownVersion, file,
-                        "version \"" + d.version + "\" is not one this game reads (" + SaveDocument::legacyVersion +
-                            ", " + SaveDocument::previousVersion + ", " + SaveDocument::currentVersion + ")");
+                        "version \"" + d.version + "\" is not one this game reads (" +
+                            SaveDocument::legacyVersion + ", " + SaveDocument::previousVersion + ", " +
+                            SaveDocument::currentVersion + ")");
 
     const bool everyLocation = records == Records::OfEveryLocation;
     if (d.IsLegacy())
@@ -281,7 +287,8 @@ std::string SaveReader::Decrypt(std::string_view fileText, const std::string& fi
     }
     if (!plain) {
         if (auto truncation = TruncationOf(fileText)) throw SaveError(Failure::Truncated, file, *truncation);
-        throw SaveError(Failure::NotDecrypted, file, "does not decrypt: another key, or a damaged or cut-short file");
+        throw SaveError(Failure::NotDecrypted, file,
+                        "does not decrypt: another key, or a damaged or cut-short file");
     }
     return std::move(*plain);
 }

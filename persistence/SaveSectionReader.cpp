@@ -9,7 +9,8 @@ CharacterRecord SaveSectionReader::Character(Node node) const {
     const ElementReader::Element e(node);
     CharacterRecord c = Pose(e);
     c.corpseItems = r_.Items(e, "corpseItems");
-    c.type = std::strcmp(r_.Text(e, "type"), "p") == 0 ? CharacterRecord::Type::Person : CharacterRecord::Type::Beast;
+    c.type = std::strcmp(r_.Text(e, "type"), "p") == 0 ? CharacterRecord::Type::Person
+                                                       : CharacterRecord::Type::Beast;
     c.agg = r_.Bool(e, "agg");
     // The dead never count toward a spawn zone, whatever the element says.
     if (!c.IsDead()) c.spawnZone = r_.IntIfPresent(e, "spawnZone").value_or(-1);
@@ -24,7 +25,9 @@ CharacterRecord SaveSectionReader::Character(Node node) const {
     return c;
 }
 
-CharacterRecord SaveSectionReader::LegacyCharacter(Node node) const { return Pose(ElementReader::Element(node)); }
+CharacterRecord SaveSectionReader::LegacyCharacter(Node node) const {
+    return Pose(ElementReader::Element(node));
+}
 
 CharacterRecord SaveSectionReader::Pose(const ElementReader::Element& e) const {
     CharacterRecord c;
@@ -76,7 +79,8 @@ InventoryRecord::Slot SaveSectionReader::Slot(Node slots, const char* name) cons
 
 void SaveSectionReader::RequireLocation(Node section, const std::string& location) const {
     if (!section.child(location.c_str()))
-        r_.Fail(SaveError::Failure::MissingElement, section, "has no element for the location \"" + location + "\"");
+        r_.Fail(SaveError::Failure::MissingElement, section,
+                "has no element for the location \"" + location + "\"");
 }
 
 } // namespace Duskvane

@@ -27,7 +27,8 @@ public:
     enum class InLoadedLocation { Fail, Skip };
 
     /// `everyLocation` false: only the loaded location's records are read, the others only kept.
-    SaveSectionReader(const ElementReader& reader, bool everyLocation) : r_(reader), everyLocation_(everyLocation) {}
+    SaveSectionReader(const ElementReader& reader, bool everyLocation)
+        : r_(reader), everyLocation_(everyLocation) {}
 
     CharacterRecord Character(Node element) const;
     /// The oldest layout: only "id", "pos", "rot" and "health" are read.

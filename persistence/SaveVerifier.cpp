@@ -22,10 +22,17 @@ constexpr std::array<std::string_view, 5> locations = {"l1_vilage", "l2_forest",
 // The AI state classes a character can be in. The AI will create them by name from its own
 // registry; until it exists, this is the list a save is checked against.
 constexpr std::array<std::string_view, 11> stateClasses = {
-    "PeopleIdleState",        "PeopleTargetConvergenceState",   "PeopleAttackAfterIdleState",
-    "GuardingState",          "ConvergenceGuardingState",       "PeopleAttackAfterGuardingState",
-    "DeadState",              "BeastIdleState",                 "BeastPacificWalk",
-    "BeastTargetConvergence", "BeastAttack",
+    "PeopleIdleState",
+    "PeopleTargetConvergenceState",
+    "PeopleAttackAfterIdleState",
+    "GuardingState",
+    "ConvergenceGuardingState",
+    "PeopleAttackAfterGuardingState",
+    "DeadState",
+    "BeastIdleState",
+    "BeastPacificWalk",
+    "BeastTargetConvergence",
+    "BeastAttack",
 };
 
 // Never restored by the current load, so its template is not needed.
@@ -59,8 +66,10 @@ void CheckNewGameTemplate(dv::LoadReport& report) {
     }
     try {
         const SaveDocument document = SaveReader::FromXml(SaveWriter::CompactXml(*text, file), file);
-        for (const std::string& warning : document.warnings) report.Error(file, 0, warning);
-        for (const std::string& problem : SaveVerifier::Problems(document)) report.Error(file, 0, problem);
+        for (const std::string& warning : document.warnings)
+            report.Error(file, 0, warning);
+        for (const std::string& problem : SaveVerifier::Problems(document))
+            report.Error(file, 0, problem);
     } catch (const SaveError& e) {
         report.Error(file, 0, e.Reason());
     }
@@ -83,7 +92,8 @@ bool SaveVerifier::IsLoadableState(std::string_view stateText) {
 std::vector<std::string> SaveVerifier::Problems(const SaveDocument& d) {
     std::vector<std::string> problems;
     const std::string& loc = d.world.loc;
-    if (!IsLocation(loc)) problems.push_back("the location to load \"" + loc + "\" is not a location of the game");
+    if (!IsLocation(loc))
+        problems.push_back("the location to load \"" + loc + "\" is not a location of the game");
     const bool filterFood = !d.IsLegacy();
 
     Check check(problems);
@@ -96,7 +106,8 @@ std::vector<std::string> SaveVerifier::Problems(const SaveDocument& d) {
     for (size_t i = 0; i < d.inventory.bag.size(); ++i)
         if (!filterFood || d.inventory.bag[i].id != provisionFoodItemId)
             check.Item(d.inventory.bag[i].id, "bag stack " + std::to_string(i));
-    for (size_t i = 0; i < d.inventory.belt.size(); ++i) check.Item(d.inventory.belt[i], "belt item " + std::to_string(i));
+    for (size_t i = 0; i < d.inventory.belt.size(); ++i)
+        check.Item(d.inventory.belt[i], "belt item " + std::to_string(i));
 
     if (const auto* items = FindLocation(d.itemsOnScene, loc))
         for (size_t i = 0; i < items->records.size(); ++i)
@@ -109,7 +120,8 @@ std::vector<std::string> SaveVerifier::Problems(const SaveDocument& d) {
         for (const CharacterRecord& c : characters->records)
             if (c.IsPerson() && !IsLoadableState(c.st))
                 problems.push_back("the person \"" + c.id + "\" in " + loc + " is in the state \"" + c.st +
-                                   "\": It's impossible to convert legacy state with serialized value " + c.st);
+                                   "\": It's impossible to convert legacy state with serialized value " +
+                                   c.st);
     return problems;
 }
 

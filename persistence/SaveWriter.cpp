@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace Duskvane {
 
@@ -31,7 +32,8 @@ void CheckName(std::string_view name, const char* what) {
     std::string why;
     if (!XmlNames::IsValidElementName(name, &why))
         throw SaveError(SaveError::Failure::InvalidName, "",
-                        std::string(what) + " \"" + std::string(name) + "\" cannot be an element name: " + why);
+                        std::string(what) + " \"" + std::string(name) +
+                            "\" cannot be an element name: " + why);
 }
 
 // Writes `value` as TypeConverter::FloatToString does, into `out` (room for 32 characters); returns
@@ -149,15 +151,18 @@ public:
 private:
     // Every name that becomes an element, before anything is built.
     void CheckNames() const {
-        for (const auto& entry : d_.world.nonCombatantsDialogs) CheckName(entry.schema, "dialog schema");
+        for (const auto& entry : d_.world.nonCombatantsDialogs)
+            CheckName(entry.schema, "dialog schema");
         auto locations = [](const auto& sections) {
-            for (const auto& section : sections) CheckName(section.location, "location");
+            for (const auto& section : sections)
+                CheckName(section.location, "location");
         };
         locations(d_.characters);
         locations(d_.itemsOnScene);
         locations(d_.planted);
         if (d_.nonCombatants) locations(*d_.nonCombatants);
-        for (const ChestContent& chest : d_.chests) CheckName(chest.UniqueId, "chest id");
+        for (const ChestContent& chest : d_.chests)
+            CheckName(chest.UniqueId, "chest id");
     }
 
     void WriteWorld(Node root) {
@@ -191,7 +196,8 @@ private:
         a_.Vector(placement, "pos", p.pos);
         a_.Rotation(placement, "pRot", p.pRot);
         Node levelAds = params.append_child("levelAds");
-        for (int index : p.levelAds) a_.Int(levelAds.append_child("level"), "index", index);
+        for (int index : p.levelAds)
+            a_.Int(levelAds.append_child("level"), "index", index);
     }
 
     void WriteSlot(Node slots, const char* name, const InventoryRecord::Slot& slot) {
@@ -218,7 +224,8 @@ private:
             a_.Int(item, "c", inv.bag[i].c);
         }
         Node belt = root.append_child("belt");
-        for (size_t i = 0; i < inv.belt.size(); ++i) a_.Text(belt, a_.Numbered("item", i), inv.belt[i]);
+        for (size_t i = 0; i < inv.belt.size(); ++i)
+            a_.Text(belt, a_.Numbered("item", i), inv.belt[i]);
     }
 
     // A kept element with nothing appended to it is not copied into the new document: a marker
@@ -251,6 +258,9 @@ private:
         for (size_t i = 0; i < spliced_.size(); ++i) {
             const std::string marker = std::string(markerStart) + std::to_string(i) + "?>";
             const size_t at = text.find(marker, from);
+            if (at == std::string::npos)
+                throw std::logic_error("save writer: the marker of kept element " + std::to_string(i) +
+                                       " is lost");
             out.append(text, from, at - from);
             spliced_[i]->element.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
             from = at + marker.size();
@@ -265,7 +275,8 @@ private:
                        bool numbered, WriteRecord writeRecord) {
         for (const auto& section : sections) {
             const KeptElement::Data* kept = section.kept.Get();
-            if (kept && section.FirstAppended() == section.records.size() && section.location == kept->element.name()) {
+            if (kept && section.FirstAppended() == section.records.size() &&
+                section.location == kept->element.name()) {
                 Mark(parent, kept);
                 continue;
             }
@@ -310,14 +321,15 @@ private:
     void WriteNonCombatants(Node root) {
         Node parent = root.append_child("nonCombatants");
         if (!d_.nonCombatants) return;
-        WriteSections(parent, *d_.nonCombatants, "npc", false, [this](Node node, const NonCombatantRecord& n) {
-            a_.Text(node, "name", n.name);
-            a_.Vector(node, "pos", n.pos);
-            a_.Rotation(node, "rot", n.rot);
-            a_.Bool(node, "got", n.got);
-            a_.Int(node, "index", n.index);
-            a_.Date(node, "date", n.date);
-        });
+        WriteSections(parent, *d_.nonCombatants, "npc", false,
+                      [this](Node node, const NonCombatantRecord& n) {
+                          a_.Text(node, "name", n.name);
+                          a_.Vector(node, "pos", n.pos);
+                          a_.Rotation(node, "rot", n.rot);
+                          a_.Bool(node, "got", n.got);
+                          a_.Int(node, "index", n.index);
+                          a_.Date(node, "date", n.date);
+                      });
     }
 
     void WriteItemsOnScene(Node root) {
@@ -374,7 +386,9 @@ private:
 
 } // namespace
 
-std::string SaveWriter::ToXml(const SaveDocument& document) { return DocumentWriter(document).Write(); }
+std::string SaveWriter::ToXml(const SaveDocument& document) {
+    return DocumentWriter(document).Write();
+}
 
 std::string SaveWriter::CompactXml(std::string_view xml, const std::string& source) {
     pugi::xml_document document;
@@ -391,6 +405,8 @@ std::string SaveWriter::CompactXml(std::string_view xml, const std::string& sour
     return text;
 }
 
-std::string SaveWriter::ToFileText(const SaveDocument& document) { return ProtectionManager::Encrypt(ToXml(document)); }
+std::string SaveWriter::ToFileText(const SaveDocument& document) {
+    return ProtectionManager::Encrypt(ToXml(document));
+}
 
 } // namespace Duskvane

@@ -12,7 +12,9 @@
 
 namespace Duskvane::Level {
 
-void SavedCachesService::InitializeFromXml(const SaveDocument& document) { currentSavedDatas = document.savedCaches; }
+void SavedCachesService::InitializeFromXml(const SaveDocument& document) {
+    currentSavedDatas = document.savedCaches;
+}
 
 std::vector<SavedCacheData>& SavedCachesService::SerializeToXml(SaveDocument& document) const {
     document.savedCaches = currentSavedDatas;
@@ -24,7 +26,8 @@ void SavedCachesService::AddChestToSaved(std::string_view chestId) {
                                    [&](const SavedCacheData& d) { return d.ChestId == chestId; });
     if (known) return;
     currentSavedDatas.push_back({CurrentLevelName(), std::string(chestId)});
-    if (UI::MessagesBarService* messages = UI::MessagesBarService::Instance()) messages->ShowCacheWasAddedMessage();
+    if (UI::MessagesBarService* messages = UI::MessagesBarService::Instance())
+        messages->ShowCacheWasAddedMessage();
 }
 
 std::map<std::string, dv::Vector2> SavedCachesService::GetSavedCachesForCurrentLevel() const {
@@ -45,7 +48,9 @@ std::map<std::string, dv::Vector2> SavedCachesService::GetSavedCachesForCurrentL
     return caches;
 }
 
-const std::string& SavedCachesService::CurrentLevelName() const { return GetGameObject().GetScene().Name(); }
+const std::string& SavedCachesService::CurrentLevelName() const {
+    return GetGameObject().GetScene().Name();
+}
 
 DV_REGISTER_COMPONENT(SavedCachesService)
 

@@ -28,20 +28,28 @@ using namespace Duskvane;
 constexpr std::string_view benchPhrase = "BenchPhraseForSaveFile";
 constexpr const char* locations[] = {"l1_vilage", "l2_forest", "l3_swamp", "l4_sawmill", "l5_cave"};
 
-DateTime At(int day, int hour, int minute) { return *DateTime::FromParts(2031, 3, day, hour, minute, 0); }
+DateTime At(int day, int hour, int minute) {
+    return *DateTime::FromParts(2031, 3, day, hour, minute, 0);
+}
 
-float Coordinate(int i, int salt) { return float((i * 7919 + salt * 104729) % 200000) / 1000.0f - 100.0f; }
+float Coordinate(int i, int salt) {
+    return float((i * 7919 + salt * 104729) % 200000) / 1000.0f - 100.0f;
+}
 
-dv::Vector3 Place(int i) { return {Coordinate(i, 1), Coordinate(i, 2) / 50.0f, Coordinate(i, 3)}; }
+dv::Vector3 Place(int i) {
+    return {Coordinate(i, 1), Coordinate(i, 2) / 50.0f, Coordinate(i, 3)};
+}
 
 CharacterRecord Character(int i) {
     CharacterRecord c;
-    c.id = i % 3 == 0 ? "npc_monster_dog_agro" : "npc_people_swamp_enemy_sawmill_" + std::to_string(i % 4 + 1);
+    c.id =
+        i % 3 == 0 ? "npc_monster_dog_agro" : "npc_people_swamp_enemy_sawmill_" + std::to_string(i % 4 + 1);
     c.pos = Place(i);
     c.rot = {0.0f, float(i * 37 % 360) + 0.5f, 0.0f};
     c.health = i % 5 == 0 ? 0 : 20 + i % 80;
     for (int k = 0; k < 18; ++k)
-        c.corpseItems.push_back({k % 2 ? "AmmoPistol" : "MeleeMachete", 0.61f + float((i + k) % 30) / 100.0f});
+        c.corpseItems.push_back(
+            {k % 2 ? "AmmoPistol" : "MeleeMachete", 0.61f + float((i + k) % 30) / 100.0f});
     c.agg = i % 2 == 0;
     c.spawnZone = i % 7;
     if (i % 3 != 0) {
@@ -62,39 +70,63 @@ SaveDocument LateGame() {
     SaveDocument d;
     d.world.date = At(28, 21, 40);
     d.world.loc = "l1_vilage";
-    for (const char* schema : {"noncombatants_vilage_regular_1", "noncombatants_vilage_regular_2",
-                               "noncombatants_vilage_regular_3", "noncombatants_vilage_trader_1",
-                               "noncombatants_vilage_trader_2", "noncombatants_swamp_1", "noncombatants_swamp_2",
-                               "noncombatants_swamp_3"})
+    for (const char* schema :
+         {"noncombatants_vilage_regular_1", "noncombatants_vilage_regular_2",
+          "noncombatants_vilage_regular_3", "noncombatants_vilage_trader_1", "noncombatants_vilage_trader_2",
+          "noncombatants_swamp_1", "noncombatants_swamp_2", "noncombatants_swamp_3"})
         d.world.nonCombatantsDialogs.push_back({schema, 3});
-    d.params = {80, 9, 311, 64.125f, At(28, 6, 0), 17.5f, 4, 55, 40, 0.42f, 61, 5120, {-12.5f, 1.0f, 40.25f},
-                {0.0f, 211.0f, 0.0f}, {2, 4, 6, 8}};
+    d.params = {80,
+                9,
+                311,
+                64.125f,
+                At(28, 6, 0),
+                17.5f,
+                4,
+                55,
+                40,
+                0.42f,
+                61,
+                5120,
+                {-12.5f, 1.0f, 40.25f},
+                {0.0f, 211.0f, 0.0f},
+                {2, 4, 6, 8}};
     d.inventory.outfit = {"OutfitMilitary", 0.83f};
     d.inventory.slot1 = {"RangedRifle", 0.91f};
     d.inventory.slot2 = {"MeleeAxe", 0.47f};
     d.inventory.activeSlot = 1;
-    for (int i = 0; i < 20; ++i) d.inventory.bag.push_back({"ProvisionCannedMeat", 0.5f + float(i) / 50.0f, 1 + i % 10});
+    for (int i = 0; i < 20; ++i)
+        d.inventory.bag.push_back({"ProvisionCannedMeat", 0.5f + float(i) / 50.0f, 1 + i % 10});
     d.inventory.belt = {"bangage", "bangage", "AmmoRifle", "AmmoRifle", "ProvisionMedkit"};
     d.nonCombatants.emplace();
     int n = 0;
     for (const char* location : locations) {
         LocationSection<CharacterRecord>& characters = d.characters.emplace_back(location);
-        for (int i = 0; i < 40; ++i) characters.records.push_back(Character(n++));
+        for (int i = 0; i < 40; ++i)
+            characters.records.push_back(Character(n++));
         LocationSection<GroundItemRecord>& items = d.itemsOnScene.emplace_back(location);
         for (int i = 0; i < 60; ++i)
-            items.records.push_back({i % 2 ? "AmmoShells" : "nouse_scrap_metal", Place(n * 100 + i),
-                                     {90.0f, float(i * 23 % 360), 0.0f}, 0.25f + float(i % 75) / 100.0f});
+            items.records.push_back({i % 2 ? "AmmoShells" : "nouse_scrap_metal",
+                                     Place(n * 100 + i),
+                                     {90.0f, float(i * 23 % 360), 0.0f},
+                                     0.25f + float(i % 75) / 100.0f});
         LocationSection<PlantRecord>& plants = d.planted.emplace_back(location);
         for (int i = 0; i < 60; ++i)
-            plants.records.push_back({"nouse_sprouts_food_start_game", Place(n * 10 + i), At(20 + i, 6, 30), 3});
+            plants.records.push_back(
+                {"nouse_sprouts_food_start_game", Place(n * 10 + i), At(20 + i, 6, 30), 3});
         LocationSection<NonCombatantRecord>& peaceful = d.nonCombatants->emplace_back(location);
         for (int i = 0; i < 20; ++i)
-            peaceful.records.push_back({"noncombatants_vilage_regular_" + std::to_string(i + 1), Place(n + i),
-                                        {0.0f, 90.0f, 0.0f}, i % 2 == 0, i, At(28, 22, 10 * i)});
+            peaceful.records.push_back({"noncombatants_vilage_regular_" + std::to_string(i + 1),
+                                        Place(n + i),
+                                        {0.0f, 90.0f, 0.0f},
+                                        i % 2 == 0,
+                                        i,
+                                        At(28, 22, 10 * i)});
     }
     for (int i = 0; i < 100; ++i) {
-        ChestContent chest("Cache" + std::to_string(i), i % 4 ? std::optional(At(1 + i % 27, 8, 0)) : std::nullopt, {});
-        for (int k = 0; k < i % 10; ++k) chest.ChestSavedContent.push_back({"ProvisionCannedMeat", 0.5f + float(k) / 20.0f});
+        ChestContent chest("Cache" + std::to_string(i),
+                           i % 4 ? std::optional(At(1 + i % 27, 8, 0)) : std::nullopt, {});
+        for (int k = 0; k < i % 10; ++k)
+            chest.ChestSavedContent.push_back({"ProvisionCannedMeat", 0.5f + float(k) / 20.0f});
         if (i % 3 == 0) d.savedCaches.push_back({locations[i % 5], chest.UniqueId});
         d.chests.push_back(std::move(chest));
     }
@@ -110,9 +142,11 @@ SaveDocument Loaded(const SaveDocument& d) {
 SaveDocument SaveInVillage(const SaveDocument& built, const SaveDocument& loaded) {
     SaveDocument next = built;
     next.characters = ComposeLocations(built.characters[0], loaded.characters, SavedLocationPlace::First);
-    next.itemsOnScene = ComposeLocations(built.itemsOnScene[0], loaded.itemsOnScene, SavedLocationPlace::First);
+    next.itemsOnScene =
+        ComposeLocations(built.itemsOnScene[0], loaded.itemsOnScene, SavedLocationPlace::First);
     next.planted = ComposeLocations(built.planted[0], loaded.planted, SavedLocationPlace::First);
-    next.nonCombatants = ComposeLocations(built.nonCombatants->front(), *loaded.nonCombatants, SavedLocationPlace::Last);
+    next.nonCombatants =
+        ComposeLocations(built.nonCombatants->front(), *loaded.nonCombatants, SavedLocationPlace::Last);
     return next;
 }
 
@@ -122,7 +156,8 @@ using Key = std::array<unsigned char, 16>;
 Key FloorKey() {
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(benchPhrase.data()), benchPhrase.size(), digest);
-    for (int round = 1; round < 100; ++round) SHA1(digest, sizeof digest, digest);
+    for (int round = 1; round < 100; ++round)
+        SHA1(digest, sizeof digest, digest);
     Key key;
     std::copy_n(digest, key.size(), key.begin());
     return key;
@@ -138,7 +173,8 @@ struct Floor {
         int n = 0, tail = 0;
         EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
         EVP_EncryptInit_ex2(ctx, cipher, key.data(), iv, nullptr);
-        EVP_EncryptUpdate(ctx, raw.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()), int(plain.size()));
+        EVP_EncryptUpdate(ctx, raw.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
+                          int(plain.size()));
         EVP_EncryptFinal_ex(ctx, raw.data() + n, &tail);
         EVP_CIPHER_CTX_free(ctx);
         std::string text(size_t(n + tail + 2) / 3 * 4, '\0');
@@ -148,8 +184,10 @@ struct Floor {
 
     std::string DecodeDecrypt(std::string_view text) const {
         std::vector<unsigned char> raw(text.size() / 4 * 3);
-        int size = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-        for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;
+        int size = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                   int(text.size()));
+        for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i)
+            --size;
         std::string plain(size_t(size) + 16, '\0');
         int n = 0, tail = 0;
         EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
@@ -213,14 +251,16 @@ void Bytes(benchmark::State& state) {
 void BM_SaveWrite_AllLocationsFromRecords(benchmark::State& state) {
     const Fixture& f = Data();
     if (!f.Ready(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(SaveWriter::ToFileText(f.built));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveWriter::ToFileText(f.built));
     Bytes(state);
 }
 
 void BM_SaveWrite_OneLocationBuiltOthersCopied(benchmark::State& state) {
     const Fixture& f = Data();
     if (!f.Ready(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(SaveWriter::ToFileText(f.travel));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveWriter::ToFileText(f.travel));
     Bytes(state);
 }
 
@@ -249,7 +289,8 @@ void BM_SaveRead_AsTheLoadReadsIt(benchmark::State& state) {
 void BM_SaveRead_EveryLocationsRecords(benchmark::State& state) {
     const Fixture& f = Data();
     if (!f.Ready(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(SaveReader::FromFileText(f.fileText, "late.xml"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveReader::FromFileText(f.fileText, "late.xml"));
     Bytes(state);
 }
 

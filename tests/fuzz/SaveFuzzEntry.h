@@ -20,8 +20,9 @@ namespace DuskvaneFuzz {
 /// Whether the input read as a save (false: a SaveError said why not).
 inline bool ReadOneSave(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string fileText =
-        !bytes.empty() && bytes.front() == '<' ? Duskvane::ProtectionManager::Encrypt(bytes) : std::string(bytes);
+    const std::string fileText = !bytes.empty() && bytes.front() == '<'
+                                     ? Duskvane::ProtectionManager::Encrypt(bytes)
+                                     : std::string(bytes);
     try {
         const Duskvane::SaveDocument document = Duskvane::SaveReader::FromFileText(fileText, "fuzz.xml");
         Duskvane::SaveVerifier::Problems(document);

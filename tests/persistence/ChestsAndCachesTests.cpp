@@ -121,7 +121,8 @@ TEST_F(ChestsAndCaches, AnItemAddedToAChestOfAnotherLocationIsInItAfterTravellin
     const SaveDocument travel = Save();
 
     Enter("l4_sawmill", {{"SawmillMechanicQuest", {}, std::nullopt, {}}}, travel);
-    EXPECT_EQ(Chest("SawmillMechanicQuest")->CurrentContent, (std::vector<SerializedItem>{{"nouse_case_kit", 1.0f}}));
+    EXPECT_EQ(Chest("SawmillMechanicQuest")->CurrentContent,
+              (std::vector<SerializedItem>{{"nouse_case_kit", 1.0f}}));
     EXPECT_TRUE(chestsManager->SerializedChests().empty() ||
                 chestsManager->SerializedChests().front().UniqueId != "SawmillMechanicQuest")
         << "a chest of the scene is not also kept as saved elsewhere";
@@ -145,12 +146,16 @@ TEST_F(ChestsAndCaches, ChestsAreFoundByTheirExactIdInTheSceneThenAmongTheSavedO
         bool contains;
     };
     const Case cases[] = {
-        {"VillageTraderQuest1", "MeleeKnife", true}, {"VillageTraderQuest1", "AmmoPistol", false},
-        {"CaveStash", "AmmoPistol", true},           {"CaveStash", "MeleeKnife", false},
-        {"villagetraderquest1", "MeleeKnife", false}, {"Nowhere", "MeleeKnife", false},
+        {"VillageTraderQuest1", "MeleeKnife", true},
+        {"VillageTraderQuest1", "AmmoPistol", false},
+        {"CaveStash", "AmmoPistol", true},
+        {"CaveStash", "MeleeKnife", false},
+        {"villagetraderquest1", "MeleeKnife", false},
+        {"Nowhere", "MeleeKnife", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chestsManager->DoesChestContainItem(c.chest, c.item), c.contains) << c.chest << " " << c.item;
+        EXPECT_EQ(chestsManager->DoesChestContainItem(c.chest, c.item), c.contains)
+            << c.chest << " " << c.item;
     EXPECT_NE(chestsManager->GetChestById("VillageTraderQuest1"), nullptr);
     EXPECT_EQ(chestsManager->GetChestById("VILLAGETRADERQUEST1"), nullptr);
     EXPECT_EQ(chestsManager->GetChestById("CaveStash"), nullptr) << "only chests of this scene";
@@ -163,7 +168,8 @@ TEST_F(ChestsAndCaches, SavedChestsAreWrittenFirstThenThisScenesInSceneOrder) {
     SaveDocument d;
     const std::vector<ChestContent>& chests = chestsManager->SerializeChests(d);
     std::vector<std::string> ids;
-    for (const ChestContent& c : chests) ids.push_back(c.UniqueId);
+    for (const ChestContent& c : chests)
+        ids.push_back(c.UniqueId);
     EXPECT_EQ(ids, (std::vector<std::string>{"Zeta", "Alpha", "Second", "First"}));
     EXPECT_EQ(&chests, &d.chests);
 }
@@ -200,17 +206,20 @@ TEST_F(ChestsAndCaches, OpeningTheSameCacheTwiceRecordsItOnceAndShowsTheMessageO
 TEST_F(ChestsAndCaches, TheCacheMessageStaysFiveSecondsOfGameTimeFromTheLastCache) {
     Enter("l5_cave", {}, NoChests());
     caches->AddChestToSaved("First");
-    for (int i = 0; i < 15; ++i) engine.Step(0.2);
+    for (int i = 0; i < 15; ++i)
+        engine.Step(0.2);
     caches->AddChestToSaved("Second");
-    for (int i = 0; i < 20; ++i) engine.Step(0.2);
+    for (int i = 0; i < 20; ++i)
+        engine.Step(0.2);
     EXPECT_TRUE(cacheMessage->ActiveSelf()) << "the second cache started the time again";
-    for (int i = 0; i < 10; ++i) engine.Step(0.2);
+    for (int i = 0; i < 10; ++i)
+        engine.Step(0.2);
     EXPECT_FALSE(cacheMessage->ActiveSelf());
 }
 
 TEST_F(ChestsAndCaches, ACacheFoundInTheCaveIsNotOnTheVillageMapButIsOnTheCaveMap) {
     const std::vector<ChestSetup> cave = {{"CaveStash", {}, std::nullopt, {4.0f, -2.0f, 9.5f}},
-                                         {"CaveCrate", {}, std::nullopt, {1.0f, 0.0f, 1.0f}}};
+                                          {"CaveCrate", {}, std::nullopt, {1.0f, 0.0f, 1.0f}}};
     Enter("l5_cave", cave, NoChests());
     caches->AddChestToSaved("CaveStash");
     const SaveDocument travel = Save();

@@ -11,7 +11,9 @@ namespace {
 
 using Duskvane::DateTime;
 
-DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return *DateTime::FromParts(y, mo, d, h, mi, s); }
+DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return *DateTime::FromParts(y, mo, d, h, mi, s);
+}
 
 TEST(DateTime, IsWrittenMonthFirstWithTwoDigitFieldsAndTheFourDigitYear) {
     struct Case {
@@ -32,10 +34,11 @@ TEST(DateTime, IsWrittenMonthFirstWithTwoDigitFieldsAndTheFourDigitYear) {
 }
 
 TEST(DateTime, ExactReadingTakesOnlyTheSaveForm) {
-    for (const char* text : {"3/2/2031 13:05:09", "03/02/2031 13:05", "03/02/2031", "03/02/31 13:05:09",
-                             "2031-03-02 13:05:09", " 03/02/2031 13:05:09", "03/02/2031 13:05:09 ", "03-02-2031 13:05:09",
-                             "02/30/2031 10:00:00", "13/01/2031 10:00:00", "01/01/2031 24:00:00", "01/01/2031 10:60:00",
-                             "00/01/2031 10:00:00", "01/01/0000 10:00:00", "", "garbage"})
+    for (const char* text :
+         {"3/2/2031 13:05:09", "03/02/2031 13:05", "03/02/2031", "03/02/31 13:05:09", "2031-03-02 13:05:09",
+          " 03/02/2031 13:05:09", "03/02/2031 13:05:09 ", "03-02-2031 13:05:09", "02/30/2031 10:00:00",
+          "13/01/2031 10:00:00", "01/01/2031 24:00:00", "01/01/2031 10:60:00", "00/01/2031 10:00:00",
+          "01/01/0000 10:00:00", "", "garbage"})
         EXPECT_FALSE(DateTime::ParseExact(text).has_value()) << '"' << text << '"';
 }
 
@@ -64,7 +67,8 @@ TEST(DateTime, LenientReadingTakesTheOtherInvariantForms) {
         {"20310302", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DateTime::Parse(c.text), c.date) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(DateTime::Parse(c.text), c.date) << '"' << c.text << '"';
 }
 
 TEST(DateTime, AddsSecondsAcrossDaysMonthsAndLeapYearsAndStopsAtTheEndsOfTheRange) {

@@ -23,15 +23,18 @@ SaveDocument Template() {
 
 std::vector<std::string> LocationsOf(const auto& sections) {
     std::vector<std::string> names;
-    for (const auto& s : sections) names.push_back(s.location);
+    for (const auto& s : sections)
+        names.push_back(s.location);
     std::sort(names.begin(), names.end());
     return names;
 }
 
-template <class Record> std::vector<std::string> IdsIn(const auto& sections, const char* location, auto field) {
+template <class Record>
+std::vector<std::string> IdsIn(const auto& sections, const char* location, auto field) {
     std::vector<std::string> ids;
     if (const LocationSection<Record>* s = FindLocation(sections, location))
-        for (const Record& r : s->records) ids.push_back(r.*field);
+        for (const Record& r : s->records)
+            ids.push_back(r.*field);
     return ids;
 }
 
@@ -72,7 +75,8 @@ TEST(NewGameTemplate, HoldsEveryLocationAndThePeopleOfTheVillageAndTheSwamp) {
     ASSERT_TRUE(d.nonCombatants.has_value());
     EXPECT_EQ(IdsIn<NonCombatantRecord>(*d.nonCombatants, "l1_vilage", &NonCombatantRecord::name).size(), 5u);
     EXPECT_EQ(IdsIn<NonCombatantRecord>(*d.nonCombatants, "l3_swamp", &NonCombatantRecord::name),
-              (std::vector<std::string>{"noncombatants_swamp_1", "noncombatants_swamp_2", "noncombatants_swamp_3"}));
+              (std::vector<std::string>{"noncombatants_swamp_1", "noncombatants_swamp_2",
+                                        "noncombatants_swamp_3"}));
 
     std::vector<std::string> schemas;
     for (const WorldRecord::DialogPhase& entry : d.world.nonCombatantsDialogs) {
@@ -80,10 +84,11 @@ TEST(NewGameTemplate, HoldsEveryLocationAndThePeopleOfTheVillageAndTheSwamp) {
         EXPECT_EQ(entry.phase, 0) << entry.schema;
     }
     std::sort(schemas.begin(), schemas.end());
-    EXPECT_EQ(schemas, (std::vector<std::string>{"noncombatants_swamp_1", "noncombatants_swamp_2",
-                                                 "noncombatants_swamp_3", "noncombatants_vilage_regular_1",
-                                                 "noncombatants_vilage_regular_2", "noncombatants_vilage_regular_3",
-                                                 "noncombatants_vilage_trader_1", "noncombatants_vilage_trader_2"}));
+    EXPECT_EQ(schemas,
+              (std::vector<std::string>{"noncombatants_swamp_1", "noncombatants_swamp_2",
+                                        "noncombatants_swamp_3", "noncombatants_vilage_regular_1",
+                                        "noncombatants_vilage_regular_2", "noncombatants_vilage_regular_3",
+                                        "noncombatants_vilage_trader_1", "noncombatants_vilage_trader_2"}));
 }
 
 } // namespace

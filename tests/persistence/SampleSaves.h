@@ -110,24 +110,34 @@ inline SaveDocument FilledDocument() {
                     {"l3_swamp"},
                     {"l4_sawmill"},
                     {"l5_cave"}};
-    d.nonCombatants = std::vector<LocationSection<NonCombatantRecord>>{
-        {"l1_vilage",
-         {{"noncombatants_vilage_regular_1", {4.0f, 0.05f, 12.5f}, {0.0f, 90.0f, 0.0f}, true, 2,
-           Date(2031, 3, 2, 14, 0, 0)},
-          {"noncombatants_vilage_trader_1", {-2.0f, 0.05f, 31.0f}, {0.0f, 45.0f, 0.0f}, false, 0,
-           Date(2031, 3, 2, 18, 30, 0)}}}};
-    d.itemsOnScene = {{"l1_vilage", {{"MeleeAxe", {1, 2, 3}, {90, 0, 75}, 0.25f}, {"bangage", {4, 5, 6}, {}, 1}}},
-                      {"l2_forest"},
-                      {"l3_swamp"},
-                      {"l4_sawmill"},
-                      {"l5_cave", {{"nouse_photo_quest", {-1, 0, -1}, {0, 180, 0}, 1}}}};
+    d.nonCombatants = std::vector<LocationSection<NonCombatantRecord>>{{"l1_vilage",
+                                                                        {{"noncombatants_vilage_regular_1",
+                                                                          {4.0f, 0.05f, 12.5f},
+                                                                          {0.0f, 90.0f, 0.0f},
+                                                                          true,
+                                                                          2,
+                                                                          Date(2031, 3, 2, 14, 0, 0)},
+                                                                         {"noncombatants_vilage_trader_1",
+                                                                          {-2.0f, 0.05f, 31.0f},
+                                                                          {0.0f, 45.0f, 0.0f},
+                                                                          false,
+                                                                          0,
+                                                                          Date(2031, 3, 2, 18, 30, 0)}}}};
+    d.itemsOnScene = {
+        {"l1_vilage", {{"MeleeAxe", {1, 2, 3}, {90, 0, 75}, 0.25f}, {"bangage", {4, 5, 6}, {}, 1}}},
+        {"l2_forest"},
+        {"l3_swamp"},
+        {"l4_sawmill"},
+        {"l5_cave", {{"nouse_photo_quest", {-1, 0, -1}, {0, 180, 0}, 1}}}};
     d.story = {17, 16};
     d.planted = {{"l1_vilage", {{"nouse_sprouts_food_start_game", {8, 0, 9}, Date(2031, 2, 28, 6, 0, 0), 3}}},
                  {"l2_forest"},
                  {"l3_swamp"},
                  {"l4_sawmill"},
                  {"l5_cave"}};
-    d.chests = {{"VillageTraderQuest1", Date(2031, 3, 1, 8, 0, 0), {{"nouse_music_quest", 1.0f}, {"MeleeKnife", 0.9f}}},
+    d.chests = {{"VillageTraderQuest1",
+                 Date(2031, 3, 1, 8, 0, 0),
+                 {{"nouse_music_quest", 1.0f}, {"MeleeKnife", 0.9f}}},
                 {"SawmillMechanicQuest", std::nullopt, {}}};
     d.savedCaches = {{"l1_vilage", "VillageTraderQuest1"}, {"l4_sawmill", "SawmillMechanicQuest"}};
     return d;
@@ -144,7 +154,8 @@ inline std::string WriteAsVersion(const SaveDocument& d, std::string_view versio
 }
 
 /// Written, encrypted, decrypted and read again, as a save file would be.
-inline SaveDocument ThroughFile(const SaveDocument& d, std::string_view version = SaveDocument::currentVersion) {
+inline SaveDocument ThroughFile(const SaveDocument& d,
+                                std::string_view version = SaveDocument::currentVersion) {
     const std::string fileText = ProtectionManager::Encrypt(WriteAsVersion(d, version));
     return SaveReader::FromFileText(fileText, "test.xml");
 }

@@ -8,8 +8,8 @@
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/persistence/SampleSaves.h"
-#include "tests/services/AnalyticsTestSupport.h"
 #include "tests/persistence/TestFiles.h"
+#include "tests/services/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ protected:
 
 std::vector<std::string> Names(const std::vector<fs::path>& paths) {
     std::vector<std::string> names;
-    for (const fs::path& p : paths) names.push_back(p.filename().string());
+    for (const fs::path& p : paths)
+        names.push_back(p.filename().string());
     return names;
 }
 
@@ -74,8 +75,8 @@ TEST_F(SaveFilesTest, ListsOnlyThePlayersSavesNewestFirst) {
     fs::create_directories(Saves() / "old.xml");
 
     EXPECT_EQ(Names(SaveFiles::GetSavesFromDevice()),
-              (std::vector<std::string>{"quicksave2.xml", "saveGameApplicationQuit.xml", "fightWithCommandant.xml",
-                                        "quicksave1.xml"}))
+              (std::vector<std::string>{"quicksave2.xml", "saveGameApplicationQuit.xml",
+                                        "fightWithCommandant.xml", "quicksave1.xml"}))
         << "same age: by name";
     ASSERT_TRUE(SaveFiles::GetLastSaveName().has_value());
     EXPECT_EQ(*SaveFiles::GetLastSaveName(), Saves() / "quicksave2.xml");
@@ -86,7 +87,8 @@ TEST_F(SaveFilesTest, AFolderWithTheStartAndTravelSavesAndTwoQuickSavesContinues
     SaveAged("autosave", 0);
     SaveAged("quicksave1", 50);
     SaveAged("quicksave2", 60);
-    EXPECT_EQ(Names(SaveFiles::GetSavesFromDevice()), (std::vector<std::string>{"quicksave1.xml", "quicksave2.xml"}));
+    EXPECT_EQ(Names(SaveFiles::GetSavesFromDevice()),
+              (std::vector<std::string>{"quicksave1.xml", "quicksave2.xml"}));
     EXPECT_EQ(SaveFiles::GetLastSaveName(), Saves() / "quicksave1.xml");
 }
 
@@ -111,7 +113,8 @@ TEST_F(SaveFilesTest, AQuickSaveTakesTheSmallestFreeNumber) {
     for (const Case& c : cases) {
         fs::remove_all(Saves());
         fs::create_directories(Saves());
-        for (const std::string& name : c.existing) WriteAll(SaveFiles::PathFor(name), "x");
+        for (const std::string& name : c.existing)
+            WriteAll(SaveFiles::PathFor(name), "x");
         EXPECT_EQ(SaveFiles::NextQuickSaveName(), c.next);
     }
 }
@@ -135,7 +138,8 @@ TEST_F(SaveFilesTest, EveryKindOfDamagedFileIsReportedWithItsNameAndTheReasonAnd
         wrongKey = ProtectionManager::Encrypt(SaveWriter::ToXml(DuskvaneTest::FilledDocument()));
     }
     std::string lastBlockSpoiled = good;
-    lastBlockSpoiled[lastBlockSpoiled.size() - 6] = lastBlockSpoiled[lastBlockSpoiled.size() - 6] == 'A' ? 'B' : 'A';
+    lastBlockSpoiled[lastBlockSpoiled.size() - 6] =
+        lastBlockSpoiled[lastBlockSpoiled.size() - 6] == 'A' ? 'B' : 'A';
 
     struct Case {
         const char* name;
@@ -156,9 +160,11 @@ TEST_F(SaveFilesTest, EveryKindOfDamagedFileIsReportedWithItsNameAndTheReasonAnd
         {"an empty file", "", Failure::Truncated, "the file is empty"},
         {"encrypted text that is not XML", ProtectionManager::Encrypt("saved game, honest"), Failure::NotXml,
          "not an XML document"},
-        {"a document without its sections", ProtectionManager::Encrypt("<section><version value=\"0.1.03\"/></section>"),
+        {"a document without its sections",
+         ProtectionManager::Encrypt("<section><version value=\"0.1.03\"/></section>"),
          Failure::MissingElement, "<section> has no <world>"},
-        {"a version from the future", ProtectionManager::Encrypt("<section><version value=\"0.2.00\"/></section>"),
+        {"a version from the future",
+         ProtectionManager::Encrypt("<section><version value=\"0.2.00\"/></section>"),
          Failure::UnknownVersion, "version \"0.2.00\""},
     };
     for (const Case& c : cases) {
@@ -170,7 +176,8 @@ TEST_F(SaveFilesTest, EveryKindOfDamagedFileIsReportedWithItsNameAndTheReasonAnd
             SaveFiles::Read(file);
             ADD_FAILURE() << "read";
         } catch (const SaveError& e) {
-            EXPECT_EQ(SaveError::FailureName(e.Why()), std::string(SaveError::FailureName(c.failure))) << e.what();
+            EXPECT_EQ(SaveError::FailureName(e.Why()), std::string(SaveError::FailureName(c.failure)))
+                << e.what();
             EXPECT_EQ(e.File(), file.string());
             EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": ", 0), 0u) << e.what();
             EXPECT_NE(e.Reason().find(c.inReason), std::string::npos) << e.Reason();
@@ -186,7 +193,8 @@ TEST_F(SaveFilesTest, AMissingOrUnreadableFileIsReportedAsSuch) {
         fs::path file;
         Failure failure;
     };
-    const Case cases[] = {{Saves() / "nothing.xml", Failure::FileNotFound}, {Saves() / "folder.xml", Failure::Unreadable}};
+    const Case cases[] = {{Saves() / "nothing.xml", Failure::FileNotFound},
+                          {Saves() / "folder.xml", Failure::Unreadable}};
     for (const Case& c : cases) {
         try {
             SaveFiles::Read(c.file);
@@ -236,7 +244,8 @@ TEST_F(SaveFilesTest, AWriteCutOffHalfWayLeavesTheOldSaveIntactAndNoTempFile) {
 
     SaveDocument bigger = DuskvaneTest::FilledDocument();
     bigger.world.loc = "l2_forest";
-    for (int i = 0; i < 500; ++i) bigger.itemsOnScene[1].records.push_back({"bangage", {1, 2, 3}, {}, 1.0f});
+    for (int i = 0; i < 500; ++i)
+        bigger.itemsOnScene[1].records.push_back({"bangage", {1, 2, 3}, {}, 1.0f});
     try {
         FileSizeLimit fullDisk(4096);
         SaveFiles::Write(file, bigger);

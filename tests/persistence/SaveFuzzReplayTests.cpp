@@ -36,7 +36,8 @@ protected:
 
     std::vector<fs::path> Seeds() const {
         std::vector<fs::path> seeds;
-        for (const auto& entry : fs::directory_iterator(corpus)) seeds.push_back(entry.path());
+        for (const auto& entry : fs::directory_iterator(corpus))
+            seeds.push_back(entry.path());
         std::sort(seeds.begin(), seeds.end());
         return seeds;
     }
@@ -58,7 +59,8 @@ TEST_F(SaveFuzzReplay, CutAndFlippedSeedsAreRefusedOrReadButNeverCrash) {
     for (const fs::path& seed : Seeds()) {
         const std::string bytes = ReadAll(seed);
         const size_t step = std::max<size_t>(1, bytes.size() / 97);
-        for (size_t cut = 0; cut < bytes.size(); cut += step, ++inputs) Read(bytes.substr(0, cut));
+        for (size_t cut = 0; cut < bytes.size(); cut += step, ++inputs)
+            Read(bytes.substr(0, cut));
         for (size_t at = 0; at < bytes.size(); at += step) {
             for (const char replacement : {'\0', '<', '"', ';', '9', '\xFF'}) {
                 std::string flipped = bytes;

@@ -44,17 +44,21 @@ SaveDocument EmptyDocument(const std::string& loc = "l1_vilage") {
     return d;
 }
 
-std::string Xml(const SaveDocument& d) { return SaveWriter::ToXml(d); }
+std::string Xml(const SaveDocument& d) {
+    return SaveWriter::ToXml(d);
+}
 
 // The text of the first element `<name ...>...</name>` or `<name .../>` in `xml`.
 std::string ElementText(const std::string& xml, const std::string& name) {
     size_t start = xml.find("<" + name);
-    while (start != std::string::npos && std::string_view(" />").find(xml[start + 1 + name.size()]) == std::string_view::npos)
+    while (start != std::string::npos &&
+           std::string_view(" />").find(xml[start + 1 + name.size()]) == std::string_view::npos)
         start = xml.find("<" + name, start + 1);
     if (start == std::string::npos) return {};
     const size_t selfClose = xml.find("/>", start);
     const size_t openEnd = xml.find('>', start);
-    if (selfClose != std::string::npos && selfClose + 1 == openEnd) return xml.substr(start, selfClose + 2 - start);
+    if (selfClose != std::string::npos && selfClose + 1 == openEnd)
+        return xml.substr(start, selfClose + 2 - start);
     const std::string close = "</" + name + ">";
     const size_t end = xml.find(close, start);
     return xml.substr(start, end + close.size() - start);
@@ -62,19 +66,23 @@ std::string ElementText(const std::string& xml, const std::string& name) {
 
 const std::string emptySections = "<l1_vilage/><l2_forest/><l3_swamp/><l4_sawmill/><l5_cave/>";
 
+// `name` holding one empty element per location.
+std::string WithEmptyLocations(const std::string& name) {
+    return "<" + name + ">" + emptySections + "</" + name + ">";
+}
+
 TEST(SaveLayout, ASaveByNameIsOneLineOfMarkupInTheDocumentOrder) {
     const std::string expected =
-        "<section><version value=\"0.1.03\"/>"
+        std::string("<section><version value=\"0.1.03\"/>") +
         "<world><main date=\"03/02/2031 13:05:09\" loc=\"l1_vilage\"/><nonCombatantsDialogs/></world>"
-        "<params><main health=\"0\" level=\"0\" scoresToLevel=\"0\" agility=\"0\" lastSleep=\"03/02/2031 06:00:00\" "
-        "runDurationLeft=\"8\"/><upgrade scores=\"0\" interval=\"0\" luck=\"0\" stamina=\"0\" accuracy=\"0\" "
-        "money=\"0\"/><placement pos=\"0;0;0\" pRot=\"0;0;0\"/><levelAds/></params>"
-        "<slots><outfit id=\"\" st=\"\"/><slot1 id=\"\" st=\"\"/><slot2 id=\"\" st=\"\"/><activeSlot currentSlot=\"1\"/>"
-        "</slots><bag/><belt/>"
-        "<characters>" + emptySections + "</characters><nonCombatants/>"
-        "<items_on_scene>" + emptySections + "</items_on_scene>"
-        "<behaviour currentPhase=\"0\" notepadLastPhase=\"0\"/>"
-        "<planted>" + emptySections + "</planted><chests/><savedCaches/></section>";
+        "<params><main health=\"0\" level=\"0\" scoresToLevel=\"0\" agility=\"0\" "
+        "lastSleep=\"03/02/2031 06:00:00\" runDurationLeft=\"8\"/><upgrade scores=\"0\" interval=\"0\" "
+        "luck=\"0\" stamina=\"0\" accuracy=\"0\" money=\"0\"/><placement pos=\"0;0;0\" pRot=\"0;0;0\"/>"
+        "<levelAds/></params><slots><outfit id=\"\" st=\"\"/><slot1 id=\"\" st=\"\"/><slot2 id=\"\" st=\"\"/>"
+        "<activeSlot currentSlot=\"1\"/></slots><bag/><belt/>" +
+        WithEmptyLocations("characters") + "<nonCombatants/>" + WithEmptyLocations("items_on_scene") +
+        "<behaviour currentPhase=\"0\" notepadLastPhase=\"0\"/>" + WithEmptyLocations("planted") +
+        "<chests/><savedCaches/></section>";
     EXPECT_EQ(Xml(EmptyDocument()), expected);
 }
 
@@ -82,17 +90,20 @@ TEST(SaveLayout, ALocationSaveNamesTheArrivalPointAfterTheVersionAndWritesTheTra
     SaveDocument d = EmptyDocument("l2_forest");
     d.jumpPoint = 3;
     const std::string xml = Xml(d);
-    EXPECT_EQ(xml.rfind("<section><version value=\"0.1.03\"/><jumping point=\"3\"/><world><main date=", 0), 0u) << xml;
-    const std::vector<std::string> order = {"<params>",   "<slots>",    "<bag/>",   "<belt/>",        "<items_on_scene>",
-                                            "<behaviour", "<characters>", "<nonCombatants/>", "<planted>",
-                                            "<chests/>",  "<savedCaches/>"};
+    EXPECT_EQ(xml.rfind("<section><version value=\"0.1.03\"/><jumping point=\"3\"/><world><main date=", 0),
+              0u)
+        << xml;
+    const std::vector<std::string> order = {
+        "<params>",     "<slots>",          "<bag/>",    "<belt/>",   "<items_on_scene>", "<behaviour",
+        "<characters>", "<nonCombatants/>", "<planted>", "<chests/>", "<savedCaches/>"};
     size_t at = 0;
     for (const std::string& element : order) {
         const size_t found = xml.find(element, at);
         ASSERT_NE(found, std::string::npos) << element << " missing or out of order in " << xml;
         at = found;
     }
-    EXPECT_EQ(Xml(EmptyDocument()).find("<jumping"), std::string::npos) << "a save by name has no arrival point";
+    EXPECT_EQ(Xml(EmptyDocument()).find("<jumping"), std::string::npos)
+        << "a save by name has no arrival point";
 }
 
 TEST(SaveLayout, EachKindOfCharacterCarriesExactlyItsAttributes) {
@@ -135,15 +146,18 @@ TEST(SaveLayout, ContainersWriteTheirEmptyFormsAndTheirEntriesInOrder) {
     SaveDocument d = EmptyDocument();
     const std::string empty = Xml(d);
     EXPECT_NE(empty.find("<bag/><belt/>"), std::string::npos) << "an empty bag and a belt without attributes";
-    EXPECT_NE(empty.find("<outfit id=\"\" st=\"\"/><slot1 id=\"\" st=\"\"/><slot2 id=\"\" st=\"\"/>"), std::string::npos);
+    EXPECT_NE(empty.find("<outfit id=\"\" st=\"\"/><slot1 id=\"\" st=\"\"/><slot2 id=\"\" st=\"\"/>"),
+              std::string::npos);
 
     d.inventory.slot2 = {"MeleeAxe", 0.79f};
     d.inventory.bag = {{"bangage", 0.8f, 10}, {"bangage", 0.8f, 3}};
     d.inventory.belt = {"AmmoPistol", "bangage"};
     const std::string xml = Xml(d);
     EXPECT_NE(xml.find("<slot2 id=\"MeleeAxe\" st=\"0.79\"/>"), std::string::npos);
-    EXPECT_NE(xml.find("<bag><item0 id=\"bangage\" st=\"0.8\" c=\"10\"/><item1 id=\"bangage\" st=\"0.8\" c=\"3\"/></bag>"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find(
+            "<bag><item0 id=\"bangage\" st=\"0.8\" c=\"10\"/><item1 id=\"bangage\" st=\"0.8\" c=\"3\"/></bag>"),
+        std::string::npos);
     EXPECT_NE(xml.find("<belt item0=\"AmmoPistol\" item1=\"bangage\"/>"), std::string::npos);
 }
 
@@ -173,16 +187,35 @@ TEST(SaveLayout, RotationsAreWrittenWithinZeroTo360) {
     EXPECT_NE(xml.find("rot=\"270;10;0\" health="), std::string::npos);
     EXPECT_NE(xml.find("gRot=\"270;10;0\""), std::string::npos);
     EXPECT_NE(xml.find("<item0 id=\"bangage\" pos=\"0;0;0\" rot=\"270;10;0\""), std::string::npos);
-    EXPECT_NE(xml.find("<npc name=\"noncombatants_swamp_1\" pos=\"0;0;0\" rot=\"270;10;0\""), std::string::npos);
+    EXPECT_NE(xml.find("<npc name=\"noncombatants_swamp_1\" pos=\"0;0;0\" rot=\"270;10;0\""),
+              std::string::npos);
     EXPECT_NE(xml.find("pos=\"0;0;0\" pRot="), std::string::npos) << "positions are written as they are";
 }
 
 // Every float the writer puts into a save must read as TypeConverter writes it, in every range.
 TEST(SaveLayout, NumbersAndItemListsAreWrittenInTheGamesOwnTextForms) {
-    std::vector<float> values = {0.0f, -0.0f, 1e-4f, std::nextafter(1e-4f, 0.0f), -1e-4f, 1e7f,
-                                 std::nextafter(1e7f, 0.0f), -9999999.0f, 1e-5f, 123456.7f, 0.1f, 0.3f, 1.0f / 3.0f,
-                                 3.4028235e38f, 1.17549435e-38f, 1e-45f, 0.79f, 0.8f, 100.0f, 16777216.0f,
-                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1e-4f,
+                                 std::nextafter(1e-4f, 0.0f),
+                                 -1e-4f,
+                                 1e7f,
+                                 std::nextafter(1e7f, 0.0f),
+                                 -9999999.0f,
+                                 1e-5f,
+                                 123456.7f,
+                                 0.1f,
+                                 0.3f,
+                                 1.0f / 3.0f,
+                                 3.4028235e38f,
+                                 1.17549435e-38f,
+                                 1e-45f,
+                                 0.79f,
+                                 0.8f,
+                                 100.0f,
+                                 16777216.0f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN()};
     uint32_t bits = 12345;
     for (int i = 0; i < 6000; ++i) {
@@ -211,8 +244,10 @@ TEST(SaveLayout, NumbersAndItemListsAreWrittenInTheGamesOwnTextForms) {
         ++i;
     }
     EXPECT_EQ(i, values.size());
-    EXPECT_EQ(std::string(xml.select_node("/section/characters/l1_vilage/npc0").node().attribute("corpseItems").value()),
-              SerializedItem::ToStringCollection(carrier.corpseItems));
+    EXPECT_EQ(
+        std::string(
+            xml.select_node("/section/characters/l1_vilage/npc0").node().attribute("corpseItems").value()),
+        SerializedItem::ToStringCollection(carrier.corpseItems));
     EXPECT_EQ(back.itemsOnScene[0].records.size(), values.size());
 }
 
@@ -229,16 +264,33 @@ TEST(SaveLayout, NamesThatCannotBeElementsAreRefusedBeforeAnythingIsWritten) {
         const char* inMessage;
     };
     const Case cases[] = {
-        {"a chest id with a blank", [](SaveDocument& d) { d.chests.push_back({"village chest", {}, {}}); },
+        {"a chest id with a blank",
+         [](SaveDocument& d) {
+             d.chests.push_back({"village chest", {}, {}});
+         },
          "chest id \"village chest\""},
-        {"a chest id starting with a digit", [](SaveDocument& d) { d.chests.push_back({"1chest", {}, {}}); },
+        {"a chest id starting with a digit",
+         [](SaveDocument& d) {
+             d.chests.push_back({"1chest", {}, {}});
+         },
          "chest id \"1chest\""},
-        {"a chest id with a colon", [](SaveDocument& d) { d.chests.push_back({"cave:1", {}, {}}); }, "chest id \"cave:1\""},
-        {"an empty chest id", [](SaveDocument& d) { d.chests.push_back({"", {}, {}}); }, "chest id \"\""},
+        {"a chest id with a colon",
+         [](SaveDocument& d) {
+             d.chests.push_back({"cave:1", {}, {}});
+         },
+         "chest id \"cave:1\""},
+        {"an empty chest id",
+         [](SaveDocument& d) {
+             d.chests.push_back({"", {}, {}});
+         },
+         "chest id \"\""},
         {"a location with a slash", [](SaveDocument& d) { d.characters.emplace_back("l6/roof"); },
          "location \"l6/roof\""},
         {"a dialog schema with an ampersand",
-         [](SaveDocument& d) { d.world.nonCombatantsDialogs.push_back({"a&b", 0}); }, "dialog schema \"a&b\""},
+         [](SaveDocument& d) {
+             d.world.nonCombatantsDialogs.push_back({"a&b", 0});
+         },
+         "dialog schema \"a&b\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,13 +324,15 @@ const std::string loadedText =
 
 SaveDocument SaveInVillage(const SaveDocument& loaded, std::vector<CharacterRecord> villageCharacters) {
     SaveDocument next = EmptyDocument();
-    next.characters = ComposeLocations(LocationSection<CharacterRecord>("l1_vilage", std::move(villageCharacters)),
-                                       loaded.characters, SavedLocationPlace::First);
+    next.characters =
+        ComposeLocations(LocationSection<CharacterRecord>("l1_vilage", std::move(villageCharacters)),
+                         loaded.characters, SavedLocationPlace::First);
     next.itemsOnScene = ComposeLocations(LocationSection<GroundItemRecord>("l1_vilage"), loaded.itemsOnScene,
                                          SavedLocationPlace::First);
-    next.planted = ComposeLocations(LocationSection<PlantRecord>("l1_vilage"), loaded.planted, SavedLocationPlace::First);
-    next.nonCombatants = ComposeLocations(LocationSection<NonCombatantRecord>("l1_vilage"), *loaded.nonCombatants,
-                                          SavedLocationPlace::Last);
+    next.planted = ComposeLocations(LocationSection<PlantRecord>("l1_vilage"), loaded.planted,
+                                    SavedLocationPlace::First);
+    next.nonCombatants = ComposeLocations(LocationSection<NonCombatantRecord>("l1_vilage"),
+                                          *loaded.nonCombatants, SavedLocationPlace::Last);
     return next;
 }
 
@@ -286,18 +340,21 @@ TEST(SaveLayout, OtherLocationsAreCopiedUnchangedFromTheDocumentLoadedLast) {
     const SaveDocument loaded = SaveReader::FromXml(loadedText);
     const std::string xml = Xml(SaveInVillage(loaded, {DuskvaneTest::Beast()}));
 
-    EXPECT_EQ(ElementText(xml, "characters"),
-              "<characters><l1_vilage><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"60\" "
-              "corpseItems=\"\" type=\"m\" agg=\"True\" spawnZone=\"2\"/></l1_vilage>"
-              "<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.50;0;-2.0\" rot=\"0;90.0;0\" health=\"60\" corpseItems=\"\" "
-              "type=\"m\" agg=\"True\" mood=\"grim\"/></l2_forest><l5_cave/></characters>")
+    EXPECT_EQ(
+        ElementText(xml, "characters"),
+        "<characters><l1_vilage><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"60\" "
+        "corpseItems=\"\" type=\"m\" agg=\"True\" spawnZone=\"2\"/></l1_vilage>"
+        "<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.50;0;-2.0\" rot=\"0;90.0;0\" health=\"60\" corpseItems=\"\" "
+        "type=\"m\" agg=\"True\" mood=\"grim\"/></l2_forest><l5_cave/></characters>")
         << "the saved location first, rewritten; the others in their old order, as they were";
-    EXPECT_EQ(ElementText(xml, "items_on_scene"),
-              "<items_on_scene><l1_vilage/><l2_forest><item0 id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" st=\"0.50\"/>"
-              "</l2_forest></items_on_scene>");
-    EXPECT_EQ(ElementText(xml, "nonCombatants"),
-              "<nonCombatants><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" index=\"0\" "
-              "date=\"03/02/2031 06:00:00\"/></l2_forest><l1_vilage/></nonCombatants>")
+    EXPECT_EQ(
+        ElementText(xml, "items_on_scene"),
+        "<items_on_scene><l1_vilage/><l2_forest><item0 id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" st=\"0.50\"/>"
+        "</l2_forest></items_on_scene>");
+    EXPECT_EQ(
+        ElementText(xml, "nonCombatants"),
+        "<nonCombatants><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" index=\"0\" "
+        "date=\"03/02/2031 06:00:00\"/></l2_forest><l1_vilage/></nonCombatants>")
         << "peaceful characters: the copied locations first, the saved one last";
 }
 
@@ -333,21 +390,26 @@ TEST(SaveLayout, CharactersSentToACopiedLocationAreWrittenBehindItsRecordsNumber
     forest->Rewrite();
     const std::string rewritten = Xml(SaveInVillage(loaded, {}));
     EXPECT_EQ(rewritten.find("mood"), std::string::npos) << "a rewritten section holds only its records";
-    EXPECT_NE(rewritten.find("<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.5;0;-2\" rot=\"0;90;0\""), std::string::npos);
+    EXPECT_NE(rewritten.find("<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.5;0;-2\" rot=\"0;90;0\""),
+              std::string::npos);
 }
 
 TEST(SaveLayout, ComposingPutsTheSavedLocationFirstOrLastAndDropsItsOldSection) {
     std::vector<LocationSection<PlantRecord>> loaded = {{"l1_vilage"}, {"l2_forest"}, {"l3_swamp"}};
     auto names = [](const auto& sections) {
         std::vector<std::string> out;
-        for (const auto& s : sections) out.push_back(s.location);
+        for (const auto& s : sections)
+            out.push_back(s.location);
         return out;
     };
-    EXPECT_EQ(names(ComposeLocations(LocationSection<PlantRecord>("l2_forest"), loaded, SavedLocationPlace::First)),
-              (std::vector<std::string>{"l2_forest", "l1_vilage", "l3_swamp"}));
-    EXPECT_EQ(names(ComposeLocations(LocationSection<PlantRecord>("l2_forest"), loaded, SavedLocationPlace::Last)),
-              (std::vector<std::string>{"l1_vilage", "l3_swamp", "l2_forest"}));
-    EXPECT_EQ(names(ComposeLocations(LocationSection<PlantRecord>("l4_sawmill"), loaded, SavedLocationPlace::First)),
+    EXPECT_EQ(
+        names(ComposeLocations(LocationSection<PlantRecord>("l2_forest"), loaded, SavedLocationPlace::First)),
+        (std::vector<std::string>{"l2_forest", "l1_vilage", "l3_swamp"}));
+    EXPECT_EQ(
+        names(ComposeLocations(LocationSection<PlantRecord>("l2_forest"), loaded, SavedLocationPlace::Last)),
+        (std::vector<std::string>{"l1_vilage", "l3_swamp", "l2_forest"}));
+    EXPECT_EQ(names(ComposeLocations(LocationSection<PlantRecord>("l4_sawmill"), loaded,
+                                     SavedLocationPlace::First)),
               (std::vector<std::string>{"l4_sawmill", "l1_vilage", "l2_forest", "l3_swamp"}));
 }
 

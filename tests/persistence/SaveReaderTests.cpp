@@ -26,7 +26,8 @@ std::string Raw(const pugi::xml_document& doc) {
 }
 
 // The good document with the first node at `xpath` removed (an element, or an attribute "@name").
-std::string Without(std::string_view xpath, const std::string& xml = SaveWriter::ToXml(DuskvaneTest::FilledDocument())) {
+std::string Without(std::string_view xpath,
+                    const std::string& xml = SaveWriter::ToXml(DuskvaneTest::FilledDocument())) {
     pugi::xml_document doc;
     doc.load_string(xml.c_str());
     const pugi::xpath_node hit = doc.select_node(std::string(xpath).c_str());
@@ -91,30 +92,36 @@ TEST(SaveReader, StopsWhereTheLoadWouldStopNamingTheFileThePlaceAndTheReason) {
         {"no plants", Without("/section/planted"), Failure::MissingElement, "<planted>"},
         {"no ground items of the loaded location", Without("/section/items_on_scene/l1_vilage"),
          Failure::MissingElement, "<section/items_on_scene> has no element for the location \"l1_vilage\""},
-        {"no characters of the loaded location", Without("/section/characters/l1_vilage"), Failure::MissingElement,
-         "<section/characters> has no element for the location \"l1_vilage\""},
+        {"no characters of the loaded location", Without("/section/characters/l1_vilage"),
+         Failure::MissingElement, "<section/characters> has no element for the location \"l1_vilage\""},
         {"no plants of the loaded location", Without("/section/planted/l1_vilage"), Failure::MissingElement,
          "<section/planted> has no element for the location \"l1_vilage\""},
         {"no player", Without("/section/params"), Failure::MissingElement, "<params>"},
         {"no health", Without("/section/params/main/@health"), Failure::MissingAttribute, "\"health\""},
         {"no level", Without("/section/params/main/@level"), Failure::MissingAttribute, "\"level\""},
-        {"no experience", Without("/section/params/main/@scoresToLevel"), Failure::MissingAttribute, "\"scoresToLevel\""},
+        {"no experience", Without("/section/params/main/@scoresToLevel"), Failure::MissingAttribute,
+         "\"scoresToLevel\""},
         {"no satiety", Without("/section/params/main/@agility"), Failure::MissingAttribute, "\"agility\""},
-        {"no last sleep", Without("/section/params/main/@lastSleep"), Failure::MissingAttribute, "\"lastSleep\""},
-        {"no upgrade points", Without("/section/params/upgrade/@scores"), Failure::MissingAttribute, "\"scores\""},
-        {"no accuracy", Without("/section/params/upgrade/@accuracy"), Failure::MissingAttribute, "\"accuracy\""},
-        {"no interval", Without("/section/params/upgrade/@interval"), Failure::MissingAttribute, "\"interval\""},
+        {"no last sleep", Without("/section/params/main/@lastSleep"), Failure::MissingAttribute,
+         "\"lastSleep\""},
+        {"no upgrade points", Without("/section/params/upgrade/@scores"), Failure::MissingAttribute,
+         "\"scores\""},
+        {"no accuracy", Without("/section/params/upgrade/@accuracy"), Failure::MissingAttribute,
+         "\"accuracy\""},
+        {"no interval", Without("/section/params/upgrade/@interval"), Failure::MissingAttribute,
+         "\"interval\""},
         {"no money", Without("/section/params/upgrade/@money"), Failure::MissingAttribute, "\"money\""},
         {"no placement", Without("/section/params/placement"), Failure::MissingElement, "<placement>"},
-        {"no player rotation", Without("/section/params/placement/@pRot"), Failure::MissingAttribute, "\"pRot\""},
+        {"no player rotation", Without("/section/params/placement/@pRot"), Failure::MissingAttribute,
+         "\"pRot\""},
         {"a marked level without its index", Without("/section/params/levelAds/level/@index"),
          Failure::MissingAttribute, "<section/params/levelAds/level> has no attribute \"index\""},
         {"no slots", Without("/section/slots"), Failure::MissingElement, "<slots>"},
         {"no outfit slot", Without("/section/slots/outfit"), Failure::MissingElement, "<outfit>"},
         {"no second weapon slot", Without("/section/slots/slot2"), Failure::MissingElement, "<slot2>"},
         {"a slot without an id", Without("/section/slots/slot1/@id"), Failure::MissingAttribute, "\"id\""},
-        {"a held weapon without its condition", Without("/section/slots/slot1/@st"), Failure::MissingAttribute,
-         "<section/slots/slot1> has no attribute \"st\""},
+        {"a held weapon without its condition", Without("/section/slots/slot1/@st"),
+         Failure::MissingAttribute, "<section/slots/slot1> has no attribute \"st\""},
         {"an active slot without its number", Without("/section/slots/activeSlot/@currentSlot"),
          Failure::MissingAttribute, "\"currentSlot\""},
         {"no bag", Without("/section/bag"), Failure::MissingElement, "<bag>"},
@@ -125,8 +132,8 @@ TEST(SaveReader, StopsWhereTheLoadWouldStopNamingTheFileThePlaceAndTheReason) {
          "\"notepadLastPhase\""},
         {"a ground item here without its condition", Without("/section/items_on_scene/l1_vilage/item0/@st"),
          Failure::MissingAttribute, "<section/items_on_scene/l1_vilage/item0> has no attribute \"st\""},
-        {"a peaceful character here without its routine date", Without("/section/nonCombatants/l1_vilage/npc/@date"),
-         Failure::MissingAttribute, "\"date\""},
+        {"a peaceful character here without its routine date",
+         Without("/section/nonCombatants/l1_vilage/npc/@date"), Failure::MissingAttribute, "\"date\""},
         {"a plant here without its count", Without("/section/planted/l1_vilage/plant0/@count"),
          Failure::MissingAttribute, "\"count\""},
         {"a cache without its location", Without("/section/savedCaches/data/@loc"), Failure::MissingAttribute,
@@ -135,8 +142,8 @@ TEST(SaveReader, StopsWhereTheLoadWouldStopNamingTheFileThePlaceAndTheReason) {
          "<section/params/main> \"health\" is not an integer: \"lots\""},
         {"an integer with a fraction", With("/section/params/upgrade", "money", "12.5"), Failure::BadValue,
          "\"money\" is not an integer"},
-        {"a clock in another date form", With("/section/world/main", "date", "3/2/2031 13:05:09"), Failure::BadValue,
-         "\"date\" is not a date \"MM/dd/yyyy HH:mm:ss\""},
+        {"a clock in another date form", With("/section/world/main", "date", "3/2/2031 13:05:09"),
+         Failure::BadValue, "\"date\" is not a date \"MM/dd/yyyy HH:mm:ss\""},
         {"a vector of two numbers", With("/section/params/placement", "pos", "1;2"), Failure::BadValue,
          "\"pos\" is not a vector"},
         {"a condition that is not a number", With("/section/bag/item0", "st", "worn"), Failure::BadValue,
@@ -166,8 +173,12 @@ TEST(SaveReader, StopsWhereTheLoadWouldStopNamingTheFileThePlaceAndTheReason) {
 
 TEST(SaveReader, ReadsWithoutWhatTheLoadMayGoWithout) {
     const std::string cases[] = {
-        Without("/section/params/levelAds"), Without("/section/belt"),         Without("/section/slots/activeSlot"),
-        Without("/section/nonCombatants"),    Without("/section/chests"),       Without("/section/savedCaches"),
+        Without("/section/params/levelAds"),
+        Without("/section/belt"),
+        Without("/section/slots/activeSlot"),
+        Without("/section/nonCombatants"),
+        Without("/section/chests"),
+        Without("/section/savedCaches"),
         Without("/section/slots/outfit/@st", With("/section/slots/outfit", "id", "")),
     };
     for (const std::string& xml : cases) {
@@ -175,7 +186,8 @@ TEST(SaveReader, ReadsWithoutWhatTheLoadMayGoWithout) {
         EXPECT_TRUE(d.warnings.empty()) << xml;
     }
     const SaveDocument noPeaceful = SaveReader::FromXml(Without("/section/nonCombatants"));
-    EXPECT_FALSE(noPeaceful.nonCombatants.has_value()) << "absent, not empty: the game keeps what it remembered";
+    EXPECT_FALSE(noPeaceful.nonCombatants.has_value())
+        << "absent, not empty: the game keeps what it remembered";
     const SaveDocument noActive = SaveReader::FromXml(Without("/section/slots/activeSlot"));
     EXPECT_FALSE(noActive.inventory.activeSlot.has_value());
 }
@@ -190,7 +202,8 @@ TEST(SaveReader, DefaultsLuckStaminaAndRunDurationThatAreMissingOrDoNotReadAndSa
     EXPECT_FALSE(d.params.runDurationLeft.has_value()) << "the meter starts full, which only the game knows";
     ASSERT_EQ(d.warnings.size(), 3u);
     EXPECT_NE(d.warnings[0].find("\"luck\" is missing"), std::string::npos) << d.warnings[0];
-    EXPECT_NE(d.warnings[1].find("\"stamina\" does not read (\"strong\")"), std::string::npos) << d.warnings[1];
+    EXPECT_NE(d.warnings[1].find("\"stamina\" does not read (\"strong\")"), std::string::npos)
+        << d.warnings[1];
     EXPECT_NE(d.warnings[2].find("\"runDurationLeft\" is missing"), std::string::npos) << d.warnings[2];
 }
 
@@ -214,7 +227,8 @@ TEST(SaveReader, SkipsBadRecordsOfOtherLocationsBecauseTheLoadNeverReadsThem) {
     EXPECT_TRUE(FindLocation(d.itemsOnScene, "l5_cave")->records.empty());
     EXPECT_TRUE(FindLocation(d.characters, "l2_forest")->records.empty());
     EXPECT_EQ(d.warnings.size(), 2u);
-    EXPECT_TRUE(FindLocation(d.itemsOnScene, "l5_cave")->kept.IsSet()) << "still copied to the next save as it is";
+    EXPECT_TRUE(FindLocation(d.itemsOnScene, "l5_cave")->kept.IsSet())
+        << "still copied to the next save as it is";
 }
 
 TEST(SaveReader, ReadsCharactersAsTheSpawnerNeedsThem) {
@@ -260,21 +274,25 @@ TEST(SaveReader, ALoadReadsTheRecordsOfItsLocationAndKeepsTheOthersForTheNextSav
     FindLocation(again.characters, "l2_forest")->records.push_back(DuskvaneTest::Beast());
     const std::string written = SaveWriter::ToXml(again);
     EXPECT_NE(written.find("health=\"half\""), std::string::npos) << "kept as it was";
-    EXPECT_NE(written.find("<l2_forest><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"half\""),
+    EXPECT_NE(written.find(
+                  "<l2_forest><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"half\""),
               std::string::npos);
     const SaveDocument all = SaveReader::FromXml(written);
-    ASSERT_EQ(FindLocation(all.characters, "l2_forest")->records.size(), 1u) << "the bad one is skipped, the sent one read";
+    ASSERT_EQ(FindLocation(all.characters, "l2_forest")->records.size(), 1u)
+        << "the bad one is skipped, the sent one read";
     EXPECT_EQ(FindLocation(all.characters, "l2_forest")->records[0], DuskvaneTest::Beast());
 }
 
 TEST(SaveReader, ReadsItemListsExactlyAsTheItemListTextIsDefined) {
     DuskvaneTest::LogCapture quiet;
-    const char* lists[] = {"a:1;b:0.5",  "MeleeAxe:0.79", "a:1;",    ":1",       "a",        "a:x;b:1",  "a:1:2;b:1",
-                           " a:1",       "a: 1",         "a:+1;b:2", "a:1e-5",   "a:1E+07",  "a:nan",    "a:-inf",
-                           "a:1;;b:2",   "a;b:1",        "a:.5",     "a:5.",     "a:0x1p3",  "a:1 ",     "Сундук:0.25"};
+    const char* lists[] = {"a:1;b:0.5", "MeleeAxe:0.79", "a:1;",       ":1",       "a",      "a:x;b:1",
+                           "a:1:2;b:1", " a:1",          "a: 1",       "a:+1;b:2", "a:1e-5", "a:1E+07",
+                           "a:nan",     "a:-inf",        "a:1;;b:2",   "a;b:1",    "a:.5",   "a:5.",
+                           "a:0x1p3",   "a:1 ",          "Сундук:0.25"};
     for (const char* list : lists) {
         SCOPED_TRACE(list);
-        const SaveDocument d = SaveReader::FromXml(With("/section/chests/VillageTraderQuest1", "content", list));
+        const SaveDocument d =
+            SaveReader::FromXml(With("/section/chests/VillageTraderQuest1", "content", list));
         const std::vector<SerializedItem> expected = SerializedItem::FromStringCollection(list);
         const std::vector<SerializedItem>& actual = d.chests[0].ChestSavedContent;
         ASSERT_EQ(actual.size(), expected.size());
@@ -286,8 +304,9 @@ TEST(SaveReader, ReadsItemListsExactlyAsTheItemListTextIsDefined) {
 }
 
 TEST(SaveReader, ReadsNumbersAndVectorsExactlyAsTheirTextFormsAreDefined) {
-    const char* numbers[] = {"0.5", "-0", "1E-05", "1e+07", " 2.5", "2.5 ", "+2.5", "++1", "", "-", ".5", "5.",
-                             "nan", "Infinity", "1,5", "0x10", "1.5;2", "3.4028236e38"};
+    const char* numbers[] = {"0.5",  "-0",       "1E-05", "1e+07", " 2.5",  "2.5 ",
+                             "+2.5", "++1",      "",      "-",     ".5",    "5.",
+                             "nan",  "Infinity", "1,5",   "0x10",  "1.5;2", "3.4028236e38"};
     for (const char* number : numbers) {
         SCOPED_TRACE(number);
         const std::string xml = With("/section/params/main", "agility", number);
@@ -296,10 +315,11 @@ TEST(SaveReader, ReadsNumbersAndVectorsExactlyAsTheirTextFormsAreDefined) {
             EXPECT_EQ(ErrorOf(xml).Why(), Failure::BadValue);
             continue;
         }
-        EXPECT_EQ(std::bit_cast<uint32_t>(SaveReader::FromXml(xml).params.agility), std::bit_cast<uint32_t>(*expected));
+        EXPECT_EQ(std::bit_cast<uint32_t>(SaveReader::FromXml(xml).params.agility),
+                  std::bit_cast<uint32_t>(*expected));
     }
-    const char* vectors[] = {"1;2;3", "-1.5;0;1E-05", "1;2;3;4", "1; 2;3", " 1;2;3", "1;2", "1;;3", "1;2;3;",
-                             "+1;2;3", "1;2;x", "nan;inf;-0", ";1;2;3", "1;2;3 "};
+    const char* vectors[] = {"1;2;3",  "-1.5;0;1E-05", "1;2;3;4", "1; 2;3",     " 1;2;3", "1;2",   "1;;3",
+                             "1;2;3;", "+1;2;3",       "1;2;x",   "nan;inf;-0", ";1;2;3", "1;2;3 "};
     for (const char* vector : vectors) {
         SCOPED_TRACE(vector);
         const std::string xml = With("/section/params/placement", "pos", vector);
@@ -309,7 +329,8 @@ TEST(SaveReader, ReadsNumbersAndVectorsExactlyAsTheirTextFormsAreDefined) {
             continue;
         }
         const dv::Vector3 actual = SaveReader::FromXml(xml).params.pos;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>((*expected)[i]));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>((*expected)[i]));
     }
 }
 
@@ -321,7 +342,8 @@ TEST(SaveReader, GivesAChestWhoseDateDoesNotReadNoRefillDate) {
     EXPECT_EQ(d.chests[0].ChestSavedContent.size(), 2u);
     ASSERT_EQ(d.warnings.size(), 1u);
     EXPECT_NE(d.warnings[0].find("counts as never refilled"), std::string::npos);
-    const SaveDocument lenient = SaveReader::FromXml(With("/section/chests/VillageTraderQuest1", "date", "3/1/2031 8:00 AM"));
+    const SaveDocument lenient =
+        SaveReader::FromXml(With("/section/chests/VillageTraderQuest1", "date", "3/1/2031 8:00 AM"));
     EXPECT_EQ(lenient.chests[0].LastRefillDate, DuskvaneTest::Date(2031, 3, 1, 8, 0, 0));
 }
 

@@ -118,7 +118,9 @@ TEST_P(SaveRoundTrip, PeacefulCharactersComeBackWithTheirRoutinePoint) {
     ExpectSameRecords(*written.nonCombatants, *read.nonCombatants);
 }
 
-TEST_P(SaveRoundTrip, GroundItemsOfEveryLocationComeBack) { ExpectSameRecords(written.itemsOnScene, read.itemsOnScene); }
+TEST_P(SaveRoundTrip, GroundItemsOfEveryLocationComeBack) {
+    ExpectSameRecords(written.itemsOnScene, read.itemsOnScene);
+}
 
 TEST_P(SaveRoundTrip, StoryPhaseAndNotepadMarkComeBack) {
     EXPECT_EQ(read.story.currentPhase, written.story.currentPhase);

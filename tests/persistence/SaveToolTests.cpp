@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 using DuskvaneTest::ReadAll;
 using DuskvaneTest::WriteAll;
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 class SaveTool : public ::testing::Test {
 protected:
@@ -58,17 +60,34 @@ TEST_F(SaveTool, InspectPrintsTheSaveAsTheGameReadsIt) {
     SaveDocument d = DuskvaneTest::FilledDocument();
     d.jumpPoint = 2;
     ASSERT_EQ(Run("inspect " + Quoted(Save("travel.xml", d))), 0) << errors;
-    for (const char* part : {"\"version\": \"0.1.03\"", "\"kind\": \"location save\"", "\"location\": \"l1_vilage\"",
-                             "\"jumpPoint\": 2", "\"clock\": \"03/02/2031 13:05:09\"", "\"phase\": 17",
-                             "\"phaseName\": \"SpeakWithMechanic\"", "\"notepadPhase\": 16", "\"health\": 57",
-                             "\"pos\": [-42.5, 1.2, 118]", "\"outfit\": {\n      \"id\": \"OutfitJacket\"",
-                             "\"slot2\": null", "\"c\": 10", "\"belt\": [\n    \"bangage\",\n    \"AmmoPistol\"",
-                             "\"noncombatants_vilage_regular_1\": 2", "\"characterCount\": 4", "\"itemCount\": 2",
-                             "\"plantCount\": 1", "\"nonCombatantCount\": 2", "\"state\": \"GuardingState\"",
-                             "\"timeDead\": \"03/02/2031 13:05:09\"", "\"id\": \"SawmillMechanicQuest\",\n      \"lastRefill\": null",
-                             "\"loc\": \"l4_sawmill\"", "\"loads\": true", "\"problems\": []"})
+    for (const char* part : {"\"version\": \"0.1.03\"",
+                             "\"kind\": \"location save\"",
+                             "\"location\": \"l1_vilage\"",
+                             "\"jumpPoint\": 2",
+                             "\"clock\": \"03/02/2031 13:05:09\"",
+                             "\"phase\": 17",
+                             "\"phaseName\": \"SpeakWithMechanic\"",
+                             "\"notepadPhase\": 16",
+                             "\"health\": 57",
+                             "\"pos\": [-42.5, 1.2, 118]",
+                             "\"outfit\": {\n      \"id\": \"OutfitJacket\"",
+                             "\"slot2\": null",
+                             "\"c\": 10",
+                             "\"belt\": [\n    \"bangage\",\n    \"AmmoPistol\"",
+                             "\"noncombatants_vilage_regular_1\": 2",
+                             "\"characterCount\": 4",
+                             "\"itemCount\": 2",
+                             "\"plantCount\": 1",
+                             "\"nonCombatantCount\": 2",
+                             "\"state\": \"GuardingState\"",
+                             "\"timeDead\": \"03/02/2031 13:05:09\"",
+                             "\"id\": \"SawmillMechanicQuest\",\n      \"lastRefill\": null",
+                             "\"loc\": \"l4_sawmill\"",
+                             "\"loads\": true",
+                             "\"problems\": []"})
         EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
-    EXPECT_EQ(output.find("\"l5_cave\": {\n      \"characterCount\": 0,\n      \"itemCount\": 1"), output.find("\"l5_cave\": {"))
+    EXPECT_EQ(output.find("\"l5_cave\": {\n      \"characterCount\": 0,\n      \"itemCount\": 1"),
+              output.find("\"l5_cave\": {"))
         << output;
 }
 
@@ -77,7 +96,8 @@ TEST_F(SaveTool, InspectOfTheOldestLayoutShowsOnlyWhatItCarries) {
     WriteAll(dir / "old.xml", ProtectionManager::Encrypt(legacy));
     ASSERT_EQ(Run("inspect " + Quoted(dir / "old.xml")), 0) << errors;
     EXPECT_NE(output.find("\"version\": \"0.1.01\""), std::string::npos);
-    for (const char* absent : {"notepadPhase", "\"belt\"", "nonCombatantDialogs", "\"chests\"", "plantCount", "\"luck\""})
+    for (const char* absent :
+         {"notepadPhase", "\"belt\"", "nonCombatantDialogs", "\"chests\"", "plantCount", "\"luck\""})
         EXPECT_EQ(output.find(absent), std::string::npos) << absent;
 }
 
@@ -96,8 +116,10 @@ TEST_F(SaveTool, VerifyExitsZeroExactlyWhenTheGameWouldLoadTheSave) {
     };
     const Case cases[] = {
         {"a good save", Save("good.xml", DuskvaneTest::FilledDocument()), 0, ""},
-        {"an item without a template", Save("laser.xml", noTemplate), 1, "\"AmmoLaser\", which has no template"},
-        {"an unknown version", dir / "future.xml", 1, "version \"0.0.9\" is not one this game reads (0.1.01, 0.1.02, 0.1.03) [UnknownVersion]"},
+        {"an item without a template", Save("laser.xml", noTemplate), 1,
+         "\"AmmoLaser\", which has no template"},
+        {"an unknown version", dir / "future.xml", 1,
+         "version \"0.0.9\" is not one this game reads (0.1.01, 0.1.02, 0.1.03) [UnknownVersion]"},
         {"a file that is not encrypted", dir / "plain.xml", 1, "not an encrypted save"},
         {"a missing file", dir / "none.xml", 1, "cannot read input"},
     };

@@ -34,11 +34,13 @@ TEST(SaveVerifier, NamesWhatTheLoadWouldStopAt) {
          "bag stack 0 names an item without an id"},
         {"a belt item without a template", [](SaveDocument& d) { d.inventory.belt[1] = "AmmoLaser"; },
          "belt item 1 names the item \"AmmoLaser\""},
-        {"a ground item here without a template", [](SaveDocument& d) { d.itemsOnScene[0].records[1].id = "Rock"; },
+        {"a ground item here without a template",
+         [](SaveDocument& d) { d.itemsOnScene[0].records[1].id = "Rock"; },
          "items_on_scene/l1_vilage item 1 names the item \"Rock\""},
         {"a plant here without a template", [](SaveDocument& d) { d.planted[0].records[0].name = "Weed"; },
          "planted/l1_vilage plant 0 names the item \"Weed\""},
-        {"a person in a state no class or old number names", [](SaveDocument& d) { d.characters[0].records[1].st = "9"; },
+        {"a person in a state no class or old number names",
+         [](SaveDocument& d) { d.characters[0].records[1].st = "9"; },
          "It's impossible to convert legacy state with serialized value 9"},
     };
     for (const Case& c : cases) {
@@ -53,9 +55,9 @@ TEST(SaveVerifier, NamesWhatTheLoadWouldStopAt) {
 
 TEST(SaveVerifier, LooksOnlyWhereTheLoadLooks) {
     SaveDocument d = DuskvaneTest::FilledDocument();
-    d.itemsOnScene[4].records[0].id = "Rock";             // in the cave, not loaded now
-    d.characters[1].records[0].st = "nonsense";           // a beast: no state is read
-    d.characters[0].records[2].st = "nonsense";           // a beast in the village
+    d.itemsOnScene[4].records[0].id = "Rock";                       // in the cave, not loaded now
+    d.characters[1].records[0].st = "nonsense";                     // a beast: no state is read
+    d.characters[0].records[2].st = "nonsense";                     // a beast in the village
     d.chests[0].ChestSavedContent[0].ItemNameInResources = "Ghost"; // chests restore no templates
     EXPECT_EQ(SaveVerifier::Problems(d), std::vector<std::string>{});
 }

@@ -10,8 +10,11 @@ namespace {
 using Duskvane::XmlNames;
 
 TEST(XmlNames, AcceptsTheNamesTheGameUses) {
-    for (const char* name : {"VillageTraderQuest1", "SawmillMechanicQuest", "l1_vilage", "noncombatants_swamp_1",
-                             "_hidden", "chest-2.b", "Сундук_1", "宝箱", "a\xC2\xB7" "b", "xmlChest"})
+    for (const char* name : {"VillageTraderQuest1", "SawmillMechanicQuest", "l1_vilage",
+                             "noncombatants_swamp_1", "_hidden", "chest-2.b", "Сундук_1", "宝箱",
+                             "a\xC2\xB7"
+                             "b",
+                             "xmlChest"})
         EXPECT_TRUE(XmlNames::IsValidElementName(name)) << name;
 }
 

@@ -9,7 +9,8 @@ namespace Duskvane::SaveTool {
 
 void JsonWriter::NewLine() {
     out_ << '\n';
-    for (size_t i = 0; i < levels_.size(); ++i) out_ << "  ";
+    for (size_t i = 0; i < levels_.size(); ++i)
+        out_ << "  ";
 }
 
 void JsonWriter::BeforeValue() {
@@ -88,11 +89,21 @@ void JsonWriter::WriteEscaped(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out_ << "\\\""; break;
-        case '\\': out_ << "\\\\"; break;
-        case '\n': out_ << "\\n"; break;
-        case '\r': out_ << "\\r"; break;
-        case '\t': out_ << "\\t"; break;
+        case '"':
+            out_ << "\\\"";
+            break;
+        case '\\':
+            out_ << "\\\\";
+            break;
+        case '\n':
+            out_ << "\\n";
+            break;
+        case '\r':
+            out_ << "\\r";
+            break;
+        case '\t':
+            out_ << "\\t";
+            break;
         default:
             if (c < 0x20)
                 out_ << "\\u00" << hex[c >> 4] << hex[c & 0xF];

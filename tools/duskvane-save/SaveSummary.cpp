@@ -8,7 +8,9 @@ namespace Duskvane::SaveTool {
 
 namespace {
 
-void Vector(JsonWriter& json, const dv::Vector3& v) { json.BeginInlineArray().Float(v.x).Float(v.y).Float(v.z).EndArray(); }
+void Vector(JsonWriter& json, const dv::Vector3& v) {
+    json.BeginInlineArray().Float(v.x).Float(v.y).Float(v.z).EndArray();
+}
 
 void OptionalVector(JsonWriter& json, const std::optional<dv::Vector3>& v) {
     if (v)
@@ -70,7 +72,8 @@ template <class Record, class WriteRecord>
 void Section(JsonWriter& json, const LocationSection<Record>* section, WriteRecord write) {
     json.BeginArray();
     if (section)
-        for (const Record& r : section->records) write(r);
+        for (const Record& r : section->records)
+            write(r);
     json.EndArray();
 }
 
@@ -117,7 +120,8 @@ void WritePlayer(JsonWriter& json, const SaveDocument& d) {
     Vector(json, p.pRot);
     if (!d.IsLegacy()) {
         json.Key("levelAds").BeginInlineArray();
-        for (int level : p.levelAds) json.Int(level);
+        for (int level : p.levelAds)
+            json.Int(level);
         json.EndArray();
     }
     json.EndObject();
@@ -142,11 +146,19 @@ void WriteInventory(JsonWriter& json, const SaveDocument& d) {
     json.EndObject();
     json.Key("bag").BeginArray();
     for (const InventoryRecord::BagStack& stack : inv.bag)
-        json.BeginObject().Key("id").String(stack.id).Key("st").Float(stack.st).Key("c").Int(stack.c).EndObject();
+        json.BeginObject()
+            .Key("id")
+            .String(stack.id)
+            .Key("st")
+            .Float(stack.st)
+            .Key("c")
+            .Int(stack.c)
+            .EndObject();
     json.EndArray();
     if (!d.IsLegacy()) {
         json.Key("belt").BeginArray();
-        for (const std::string& id : inv.belt) json.String(id);
+        for (const std::string& id : inv.belt)
+            json.String(id);
         json.EndArray();
     }
 }
@@ -220,7 +232,8 @@ void SaveSummary::Write(JsonWriter& json, const std::string& file, const SaveDoc
     WriteInventory(json, d);
     if (!d.IsLegacy()) {
         json.Key("nonCombatantDialogs").BeginObject();
-        for (const WorldRecord::DialogPhase& entry : d.world.nonCombatantsDialogs) json.Key(entry.schema).Int(entry.phase);
+        for (const WorldRecord::DialogPhase& entry : d.world.nonCombatantsDialogs)
+            json.Key(entry.schema).Int(entry.phase);
         json.EndObject();
     }
     WriteLocations(json, d);
@@ -243,11 +256,13 @@ void SaveSummary::Write(JsonWriter& json, const std::string& file, const SaveDoc
         json.EndArray();
     }
     json.Key("warnings").BeginArray();
-    for (const std::string& warning : d.warnings) json.String(warning);
+    for (const std::string& warning : d.warnings)
+        json.String(warning);
     json.EndArray();
     json.Key("loads").Bool(problems.empty());
     json.Key("problems").BeginArray();
-    for (const std::string& problem : problems) json.String(problem);
+    for (const std::string& problem : problems)
+        json.String(problem);
     json.EndArray();
     json.EndObject();
     json.Finish();

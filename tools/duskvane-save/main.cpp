@@ -96,7 +96,8 @@ int VerifyCommand(Args args) {
     for (const std::string& warning : document->warnings)
         std::cerr << "duskvane-save: " << args[0] << ": warning: " << warning << '\n';
     const std::vector<std::string> problems = Duskvane::SaveVerifier::Problems(*document);
-    for (const std::string& problem : problems) std::cerr << "duskvane-save: " << args[0] << ": " << problem << '\n';
+    for (const std::string& problem : problems)
+        std::cerr << "duskvane-save: " << args[0] << ": " << problem << '\n';
     if (!problems.empty()) return exitFailed;
     std::cout << args[0] << ": loads (version " << document->version << ", " << document->world.loc << ")\n";
     return exitOk;
