@@ -1,4 +1,5 @@
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/TextLocation.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
@@ -26,11 +27,7 @@ public:
     ControllerReader(std::string_view text, std::string_view origin) : text_(text), origin_(origin) {}
 
     std::string Where(pugi::xml_node node) const { return Where(node ? size_t(node.offset_debug()) : 0); }
-    std::string Where(size_t offset) const {
-        const size_t end = std::min(offset, text_.size());
-        const auto line = 1 + std::count(text_.begin(), text_.begin() + long(end), '\n');
-        return std::string(origin_) + ":" + std::to_string(line) + ": ";
-    }
+    std::string Where(size_t offset) const { return TextLocation(origin_, text_, std::ptrdiff_t(offset)); }
 
     static float Float(pugi::xml_node node, const char* name, float fallback) {
         pugi::xml_attribute a = node.attribute(name);

@@ -1,4 +1,5 @@
 #include "engine/input/InputConfig.h"
+#include "engine/core/TextLocation.h"
 
 #include <pugixml.hpp>
 
@@ -81,11 +82,7 @@ InputAxisDef ReadAxis(pugi::xml_node node) {
 
 std::optional<InputConfig> InputConfig::Parse(std::string_view text, std::string_view origin,
                                               std::string& error) {
-    auto where = [&](ptrdiff_t offset) {
-        const size_t end = std::min(size_t(std::max<ptrdiff_t>(0, offset)), text.size());
-        return std::string(origin) + ":" +
-               std::to_string(1 + std::count(text.begin(), text.begin() + long(end), '\n')) + ": ";
-    };
+    auto where = [&](ptrdiff_t offset) { return TextLocation(origin, text, offset); };
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
