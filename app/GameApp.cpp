@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace Duskvane {
@@ -127,6 +128,15 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     }
     dv::Application::SetHeadless(host == nullptr);
     if (!options.dataDir.empty()) dv::Paths::SetDataDirOverride(options.dataDir);
+    // A played game keeps its log in the data directory; headless runs (tests, automation) only
+    // write one where they were given a data directory of their own.
+    if (host || !options.dataDir.empty()) {
+        const std::filesystem::path log = dv::Paths::DataDir() / "duskvane.log";
+        std::error_code ec;
+        if (std::filesystem::file_size(log, ec) > (4u << 20) && !ec)
+            std::filesystem::rename(log, dv::Paths::DataDir() / "duskvane.log.old", ec);
+        dv::Log::SetFile(log.string());
+    }
     if (options.seed) dv::Random::Global().InitState(*options.seed);
 
     dv::Engine engine;
