@@ -61,7 +61,9 @@ void Image::Reflect(TypeBuilder<Image, Component>& b) {
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount_) // data may say anything: the getter clamps
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("spriteBorder", &Image::spriteBorder)
+        .Field("fillCenter", &Image::fillCenter);
 }
 
 void Image::SetFillAmount(float amount) {
@@ -93,6 +95,10 @@ void Image::PopulateMesh(std::vector<UiVertex>& out) const {
     const Rect r = DrawingRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Color c = FinalColor();
+    if (type == Type::Sliced) {
+        PopulateSliced(out, r, c);
+        return;
+    }
     if (type == Type::Simple || FillAmount() >= 1.0f) {
         AddQuad(out, r.min(), r.max(), {0, 0}, {1, 1}, c);
         return;
@@ -165,6 +171,31 @@ float Image::FilledArea() const {
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     return area;
+}
+
+void Image::PopulateSliced(std::vector<UiVertex>& out, const Rect& r, const Color& c) const {
+    const Vector4 b = spriteBorder;
+    const bool bordered = spriteSize.x > 0 && spriteSize.y > 0 && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0);
+    if (!bordered) {
+        AddQuad(out, r.min(), r.max(), {0, 0}, {1, 1}, c);
+        return;
+    }
+    // Borders keep their pixel size; a rect smaller than both borders shrinks them in proportion.
+    auto fit = [](float lo, float hi, float size) {
+        const float sum = lo + hi;
+        return sum > size && sum > 0 ? size / sum : 1.0f;
+    };
+    const float sx = fit(b.x, b.z, r.width), sy = fit(b.y, b.w, r.height);
+    const float xs[4] = {r.xMin(), r.xMin() + b.x * sx, r.xMax() - b.z * sx, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.y * sy, r.yMax() - b.w * sy, r.yMax()};
+    const float us[4] = {0, b.x / spriteSize.x, 1 - b.z / spriteSize.x, 1};
+    const float vs[4] = {0, b.y / spriteSize.y, 1 - b.w / spriteSize.y, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddQuad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
+        }
 }
 
 void Image::SetNativeSize() {

@@ -105,6 +105,35 @@ TEST_F(WidgetTest, PreservedAspectFitsTheSpriteInsideTheRect) {
     EXPECT_EQ(image->DrawingRect(), dv::Rect(-50, -50, 100, 100));
 }
 
+TEST_F(WidgetTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
+    auto& canvas = MakeCanvas();
+    auto& image = MakeImage("Panel", canvas, {0, 0}, {300, 100});
+    image.type = Image::Type::Sliced;
+    image.spriteSize = {64, 32};
+    image.spriteBorder = {16, 8, 16, 8}; // left, bottom, right, top
+    std::vector<dv::UiVertex> mesh;
+    image.PopulateMesh(mesh);
+    ASSERT_EQ(mesh.size(), 9u * 6u); // nine quads of two triangles
+    auto hasCorner = [&](dv::Vector2 position, dv::Vector2 uv) {
+        for (const auto& v : mesh)
+            if (dv::Vector2::Distance(v.position, position) < 1e-3f && dv::Vector2::Distance(v.uv, uv) < 1e-4f)
+                return true;
+        return false;
+    };
+    // The inner corners sit one border in from the rect's and the sprite's edges.
+    EXPECT_TRUE(hasCorner({16, 8}, {0.25f, 0.25f}));
+    EXPECT_TRUE(hasCorner({284, 92}, {0.75f, 0.75f}));
+    EXPECT_FLOAT_EQ(image.FilledArea(), 300.0f * 100.0f);
+
+    image.fillCenter = false;
+    EXPECT_FLOAT_EQ(image.FilledArea(), 300.0f * 100.0f - 268.0f * 84.0f);
+
+    // Narrower than both borders: they shrink in proportion and nothing folds over.
+    image.fillCenter = true;
+    image.GetRectTransform()->SetSizeDelta({20, 100});
+    EXPECT_FLOAT_EQ(image.FilledArea(), 20.0f * 100.0f);
+}
+
 TEST_F(WidgetTest, GroupAlphaMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
     auto& canvas = MakeCanvas();
     auto& screen = MakeRect("Screen", canvas);
