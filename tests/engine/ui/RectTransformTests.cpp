@@ -12,13 +12,6 @@ namespace {
 using dv::Rect;
 using dv::Vector2;
 
-::testing::AssertionResult RectNear(const Rect& a, const Rect& b, float eps = 1e-3f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.width - b.width) <= eps &&
-        std::fabs(a.height - b.height) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " vs expected " << b;
-}
-
 class RectTransformTest : public UiFixture {};
 
 struct AnchorCase {

@@ -12,7 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+
+/// Rects equal within `eps` on every edge, printing both on failure.
+inline ::testing::AssertionResult RectNear(const dv::Rect& a, const dv::Rect& b, float eps = 1e-3f) {
+    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.width - b.width) <= eps &&
+        std::fabs(a.height - b.height) <= eps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " vs expected " << b;
+}
 
 class UiFixture : public ::testing::Test {
 protected:
