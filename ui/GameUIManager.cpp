@@ -1,56 +1,393 @@
 #include "ui/GameUIManager.h"
 
-#include "items/ItemsManager.h"
-#include "player/WeaponController.h"
-
-#include <string>
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/FpsTracker.h"
+#include "ui/NotepadScreen.h"
+#include "ui/UiTexts.h"
 
 namespace Duskvane {
 
-bool GameUIManager::IsLoadGameScreen() const {
-    const dv::GameObject* screen = loadGameScreen.Get();
-    return screen && screen->ActiveSelf();
+namespace {
+
+bool Shown(const dv::Handle<dv::GameObject>& object) {
+    const dv::GameObject* go = object.Get();
+    return go && go->ActiveSelf();
+}
+
+void Show(const dv::Handle<dv::GameObject>& object, bool visible) {
+    if (dv::GameObject* go = object.Get(); go && go->ActiveSelf() != visible) go->SetActive(visible);
+}
+
+dv::Text* ChildLabel(dv::GameObject& parent, std::string_view name) {
+    dv::Transform* child = parent.GetTransform().Find(name);
+    return child ? child->GetGameObject().GetComponent<dv::Text>() : nullptr;
+}
+
+} // namespace
+
+const char* GameUIManager::ActionLabelKey(ActionType type) {
+    switch (type) {
+    case ActionType::PickItem:
+        return "actionPick";
+    case ActionType::Dialog:
+        return "actionSpeak";
+    case ActionType::SearchCorpse:
+        return "actionSearch";
+    case ActionType::CollectHarvest:
+        return "actionCollect";
+    case ActionType::CloseHatch:
+        return "actionCloseHatch";
+    }
+    return "";
+}
+
+void GameUIManager::Reflect(dv::TypeBuilder<GameUIManager>& b) {
+    b.Field("playerCamera", &GameUIManager::playerCamera)
+        .Field("uiCamera", &GameUIManager::uiCamera)
+        .Field("actionButton", &GameUIManager::actionButton)
+        .Field("sleepButton", &GameUIManager::sleepButton)
+        .Field("bloodHit", &GameUIManager::bloodHit)
+        .Field("healthLine", &GameUIManager::healthLine)
+        .Field("stateLine", &GameUIManager::stateLine)
+        .Field("outfitStateLine", &GameUIManager::outfitStateLine)
+        .Field("playerLevel", &GameUIManager::playerLevel)
+        .Field("textDate", &GameUIManager::textDate)
+        .Field("textTime", &GameUIManager::textTime)
+        .Field("helpFocusedAction", &GameUIManager::helpFocusedAction)
+        .Field("sleepText", &GameUIManager::sleepText)
+        .Field("fpsCount", &GameUIManager::fpsCount)
+        .Field("countAmmo", &GameUIManager::countAmmo)
+        .Field("addedScoresText", &GameUIManager::addedScoresText)
+        .Field("textChangeSlotFirst", &GameUIManager::textChangeSlotFirst)
+        .Field("textChangeSlotSecond", &GameUIManager::textChangeSlotSecond)
+        .Field("hitDamageAnim", &GameUIManager::hitDamageAnim)
+        .Field("hitDamageImage", &GameUIManager::hitDamageImage)
+        .Field("bloodMarks", &GameUIManager::bloodMarks)
+        .Field("deadScreen", &GameUIManager::deadScreen)
+        .Field("deadScreenView", &GameUIManager::deadScreenView)
+        .Field("landedZone", &GameUIManager::landedZone)
+        .Field("breakMessage", &GameUIManager::breakMessage)
+        .Field("newLevelMessage", &GameUIManager::newLevelMessage)
+        .Field("buttonChangeSlot", &GameUIManager::buttonChangeSlot)
+        .Field("fontBenderRegular", &GameUIManager::fontBenderRegular)
+        .Field("fontBenderBold", &GameUIManager::fontBenderBold)
+        .Field("notepadMarkAnimator", &GameUIManager::notepadMarkAnimator)
+        .Field("hungerIcon", &GameUIManager::hungerIcon)
+        .Field("freeExperiencePoints", &GameUIManager::freeExperiencePoints)
+        .Field("animatorTutorialButton", &GameUIManager::animatorTutorialButton)
+        .Field("helpPointer", &GameUIManager::helpPointer)
+        .Field("audioClipButtonClick", &GameUIManager::audioClipButtonClick)
+        .Field("audioClipPickItem", &GameUIManager::audioClipPickItem)
+        .Field("PlayerStatsPanel", &GameUIManager::PlayerStatsPanel)
+        .Field("acceptJumpToLevel", &GameUIManager::acceptJumpToLevel)
+        .Field("fixPopup", &GameUIManager::fixPopup)
+        .Field("endGamePopup", &GameUIManager::endGamePopup)
+        .Field("notAviableLocationPopup", &GameUIManager::notAviableLocationPopup)
+        .Field("tutorialUI", &GameUIManager::tutorialUI)
+        .Field("screenLoadLevelProgress", &GameUIManager::screenLoadLevelProgress)
+        .Field("screenRetentionHunger", &GameUIManager::screenRetentionHunger)
+        .Field("controllMovementArrows", &GameUIManager::controllMovementArrows)
+        .Field("controllMovementJoystick", &GameUIManager::controllMovementJoystick)
+        .Field("controllRotationJoystick", &GameUIManager::controllRotationJoystick)
+        .Field("controllRotationArea", &GameUIManager::controllRotationArea)
+        .Field("loadGameScreen", &GameUIManager::loadGameScreen)
+        .Field("parentSavesButton", &GameUIManager::parentSavesButton)
+        .Field("savesListPopupGamepadExit", &GameUIManager::savesListPopupGamepadExit);
+}
+
+void GameUIManager::Awake() {
+    instance = this;
+    if (dv::Text* ammo = countAmmo.Get()) ammo->text.clear();
+    SetHelpPointerVisible(false);
+    SetOutfitStateLine(0);
+}
+
+void GameUIManager::Start() {
+    StartRoutine(FirstRun());
+}
+
+void GameUIManager::OnDestroy() {
+    // The clock outlives nothing here, but a scene reload may destroy this first.
+    gameTimeToken = {};
+}
+
+dv::Routine GameUIManager::FirstRun() {
+    SetStartScreens();
+    HideHelpFocused();
+    SetMovingControlType();
+    SetButtonTutorialUIAnimation(false);
+    // TODO(#12): ShowGameTime on every GameTimeManager.OnGameTimeChanged, and the sleep button's
+    // click to SleepManager.StartSleep, once the clock and sleep land.
+    co_await dv::WaitForEndOfFrame();
+    UpdateFreeExperience();
+    StartRoutine(ShowingFps());
+}
+
+void GameUIManager::SetStartScreens() {
+    SetVisiblePlayerStatsScreen(false);
+    SetDeadScreenVisible(false);
+    SetLandedZoneIcon(false);
+    // TODO(#18): TradingScreen.Close() once the trading screen lands.
+    HideAcceptJumpToLevel();
+}
+
+dv::Routine GameUIManager::ShowingFps() {
+    while (true) {
+        if (dv::Text* label = fpsCount.Get()) {
+            const FpsTracker* tracker = FpsTracker::Instance();
+            label->text = std::to_string(tracker ? tracker->CurrentFps() : 0);
+        }
+        co_await dv::WaitForSecondsRealtime(fpsUpdateInterval);
+    }
+}
+
+// --- Context action and focus help ---
+
+void GameUIManager::ShowActionButton(ActionType type, std::function<void()> acceptEvent) {
+    dv::Button* button = actionButton.Get();
+    if (!button) {
+        dv::Log::Error("GameUIManager: the scene gives no actionButton");
+        return;
+    }
+    if (!button->GetGameObject().ActiveSelf()) button->GetGameObject().SetActive(true);
+    button->onClick.RemoveAllListeners();
+    const char* key = ActionLabelKey(type);
+    if (*key) {
+        if (dv::Text* label = ChildLabel(button->GetGameObject(), "Text")) label->text = UiTexts::Get(key);
+        const dv::SoundRef& clip = type == ActionType::PickItem ? audioClipPickItem : audioClipButtonClick;
+        dv::Handle<GameUIManager> self(this);
+        button->onClick.AddListener([self, clip] {
+            if (GameUIManager* ui = self.Get()) ui->PlayClip(clip);
+        });
+    }
+    button->onClick.AddListener([accept = std::move(acceptEvent)] {
+        if (accept) accept();
+    });
+}
+
+void GameUIManager::ShowHelpFocused(const std::string& message) {
+    dv::Text* label = helpFocusedAction.Get();
+    if (!label) return;
+    if (!label->GetGameObject().ActiveSelf()) label->GetGameObject().SetActive(true);
+    if (label->text != message) label->text = message;
+}
+
+void GameUIManager::HideHelpFocused() {
+    if (dv::Text* label = helpFocusedAction.Get(); label && label->GetGameObject().ActiveSelf())
+        label->GetGameObject().SetActive(false);
+    if (dv::Button* button = actionButton.Get(); button && button->GetGameObject().ActiveSelf())
+        button->GetGameObject().SetActive(false);
+}
+
+bool GameUIManager::ActionButtonVisible() const {
+    const dv::Button* button = actionButton.Get();
+    return button && button->GetGameObject().ActiveInHierarchy();
+}
+
+void GameUIManager::PressActionButton() {
+    if (!ActionButtonVisible()) return;
+    dv::Button* button = actionButton.Get();
+    if (button->interactable) button->onClick.Invoke();
+}
+
+// --- Hot keys ---
+
+void GameUIManager::Update() {
+    if (dv::Input::GetKeyDown(dv::KeyCode::Escape)) HandleEscape();
+    if (dv::Input::GetKeyDown(dv::KeyCode::E)) PressActionButton();
+}
+
+bool GameUIManager::AnyScreenBlocksStatsPanel() const {
+    return Shown(screenLoadLevelProgress) || Shown(tutorialUI);
+}
+
+void GameUIManager::HandleEscape() {
+    if (FixPopupVisible()) {
+        SetFixPopupVisible(false);
+        return;
+    }
+    // TODO(#18): the inventory (InventoryScreen.Visbily) and the corpse panel (CorpseItemsPanel.Visible,
+    // Hide) close first once those screens can be shown.
+    if (NotepadScreen* notepad = NotepadScreen::Instance(); notepad && notepad->Visible()) {
+        notepad->SetVisible(false);
+        return;
+    }
+    // TODO(#14): an open dialog (DialogScreen.IsDialogVisible) keeps Escape to itself.
+    if (DeadScreenVisible() || IsLoadGameScreen()) return;
+    if (AnyScreenBlocksStatsPanel()) return;
+    SetVisiblePlayerStatsScreen(!VisiblePlayerStatsScreen());
+}
+
+// --- Sounds ---
+
+void GameUIManager::PlayClip(const dv::SoundRef& clip) const {
+    if (clip.Empty()) return;
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) {
+        dv::Log::Error("GameUIManager: no AudioManager in the scene to play '", clip.Path(), "'");
+        return;
+    }
+    if (auto loaded = dv::AudioClip::Get(clip.Path())) audio->PlayUIClip(std::move(loaded));
+}
+
+dv::Camera* GameUIManager::UICamera() const {
+    return uiCamera.Get();
+}
+
+void GameUIManager::PlayButtonSound() {
+    PlayClip(audioClipButtonClick);
+}
+
+// --- Show/hide switches ---
+
+bool GameUIManager::BloodHitVisible() const {
+    return Shown(bloodHit);
+}
+void GameUIManager::SetBloodHitVisible(bool visible) {
+    Show(bloodHit, visible);
+}
+bool GameUIManager::DeadScreenVisible() const {
+    return Shown(deadScreen);
+}
+void GameUIManager::SetDeadScreenVisible(bool visible) {
+    if (dv::GameObject* screen = deadScreen.Get()) screen->SetActive(visible);
+}
+bool GameUIManager::FixPopupVisible() const {
+    return Shown(fixPopup);
+}
+void GameUIManager::SetFixPopupVisible(bool visible) {
+    Show(fixPopup, visible);
+}
+bool GameUIManager::VisiblePlayerStatsScreen() const {
+    return Shown(PlayerStatsPanel);
+}
+void GameUIManager::SetVisiblePlayerStatsScreen(bool visible) {
+    if (visible && dv::Time::TimeScale() == 0) return;
+    if (dv::GameObject* panel = PlayerStatsPanel.Get()) panel->SetActive(visible);
+}
+bool GameUIManager::LandedZoneIcon() const {
+    return Shown(landedZone);
+}
+void GameUIManager::SetLandedZoneIcon(bool visible) {
+    Show(landedZone, visible);
+}
+bool GameUIManager::HungerIconVisible() const {
+    return Shown(hungerIcon);
+}
+void GameUIManager::SetHungerIconVisible(bool visible) {
+    Show(hungerIcon, visible);
 }
 
 void GameUIManager::SetMarkNotepadButton(bool marked) {
     if (dv::Animator* animator = notepadMarkAnimator.Get()) animator->Play(marked ? "Mark" : "Idle");
 }
 
-namespace {
-
-void SetRing(const dv::Handle<dv::Image>& ring, float v) {
-    if (dv::Image* image = ring.Get()) image->SetFillAmount(v < 0 ? 0.0f : v * GameUIManager::radialProgressBarMaxFill);
+bool GameUIManager::IsLoadGameScreen() const {
+    return Shown(loadGameScreen);
 }
 
-} // namespace
-
-void GameUIManager::SetWeaponStateValue(float v) { SetRing(stateLine, v); }
-
-void GameUIManager::SetOutfitStateLine(float v) { SetRing(outfitStateLine, v); }
-
-void GameUIManager::UpdateCountAmmo(std::string_view itemID) {
-    dv::Text* label = countAmmo.Get();
-    if (!label) return;
-    if (itemID.empty()) {
-        label->text.clear();
-        return;
-    }
-    const ItemsManager* items = ItemsManager::Instance();
-    const int count = items ? items->GetCountAmmoOnBelt(itemID) : 0;
-    label->text = std::to_string(count);
-    label->color = count <= 0 ? dv::Color(1, 0, 0, 1) : dv::Color::white();
+void GameUIManager::SetSleepButtonVisible(bool visible) {
+    if (dv::Button* button = sleepButton.Get()) button->GetGameObject().SetActive(visible);
 }
-
-void GameUIManager::UpdateSlotButtonVisible() {
-    const WeaponController* weapons = WeaponController::Instance();
-    if (dv::GameObject* button = buttonChangeSlot.Get()) button->SetActive(weapons && weapons->CapableChangeSlot());
-    const int current = weapons ? weapons->CurrentSlot() : 1;
-    if (dv::Text* first = textChangeSlotFirst.Get()) first->font = current == 1 ? fontBenderBold : fontBenderRegular;
-    if (dv::Text* second = textChangeSlotSecond.Get()) second->font = current == 2 ? fontBenderBold : fontBenderRegular;
+void GameUIManager::SetUnaviableSleepTextVisible(bool visible) {
+    if (dv::Text* label = sleepText.Get()) label->GetGameObject().SetActive(visible);
 }
-
 void GameUIManager::SetBreakMessageVisible(bool visible) {
     if (dv::GameObject* message = breakMessage.Get()) message->SetActive(visible);
 }
+void GameUIManager::SetHelpPointerVisible(bool visible) {
+    if (dv::GameObject* pointer = helpPointer.Get()) pointer->SetActive(visible);
+}
+void GameUIManager::SetHelpPointerScreenPosition(dv::Vector2 position) {
+    if (dv::GameObject* pointer = helpPointer.Get())
+        if (auto* rect = dv::RectTransform::Of(*pointer)) rect->SetAnchoredPosition(position);
+}
+void GameUIManager::ShowEndGamePopup() {
+    Show(endGamePopup, true);
+}
+void GameUIManager::ShowNotAviableLocationPopup() {
+    Show(notAviableLocationPopup, true);
+}
+void GameUIManager::CloseNotAviableLocationPopup() {
+    Show(notAviableLocationPopup, false);
+}
+void GameUIManager::ShowRetentionHungerPopup() {
+    Show(screenRetentionHunger, true);
+}
+void GameUIManager::HideRetentionHungerPopup() {
+    Show(screenRetentionHunger, false);
+}
+
+// --- Controls ---
+
+void GameUIManager::SetMovingControlType() {
+    Show(controllMovementArrows, false);
+    Show(controllMovementJoystick, false);
+    Show(controllRotationJoystick, false);
+    Show(controllRotationArea, false);
+    Show(GameSettings::MovementControl() == TypeMovementControll::Joystick ? controllMovementJoystick
+                                                                           : controllMovementArrows,
+         true);
+    Show(GameSettings::RotationControll() == TypeRotationControll::Touchpad ? controllRotationArea
+                                                                            : controllRotationJoystick,
+         true);
+}
+
+void GameUIManager::SetMovementControllVisiblity(bool visibility) {
+    if (visibility) {
+        SetMovingControlType();
+        return;
+    }
+    Show(controllMovementArrows, false);
+    Show(controllMovementJoystick, false);
+}
+
+void GameUIManager::ShowTutorialUIGamepad() {
+    Show(tutorialUI, true);
+}
+
+void GameUIManager::SetButtonTutorialUIAnimation(bool enabled) {
+    dv::Animator* animator = animatorTutorialButton.Get();
+    if (!animator) return;
+    animator->SetEnabled(enabled);
+    if (!enabled) animator->GetTransform().SetLocalScale({1, 1, 1});
+}
+
+void GameUIManager::SetDeadReason(const std::string& reason) {
+    deadReason = reason;
+    deadByStory = true;
+    // TODO(#17): the death screen's reason label shows it once the death screen lands.
+}
+
+void GameUIManager::ExitToMenu() {
+    dv::SceneManager::LoadScene("MainMenu");
+}
+
+void GameUIManager::ButtonAttack_Click() {
+    // TODO(#13): WeaponController.ActionAttack() once attacks land.
+}
+
+void GameUIManager::ButtonChangeSlot_Click() {
+    // TODO(#13): WeaponController.ChangeSlot() once slot changes land.
+    UpdateSlotButtonVisible();
+}
+
+DV_REGISTER_COMPONENT(GameUIManager)
 
 } // namespace Duskvane

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/GameObject.h"
 
 namespace Duskvane {
 
-class NotepadScreen : public MyBehaviour {
+class NotepadScreen : public dv::ComponentT<NotepadScreen, MyBehaviour> {
 public:
     static NotepadScreen* Instance() { return instance.Get(); }
 
@@ -15,10 +17,20 @@ public:
     /// current phase, has a notepad text; unmarks it otherwise.
     void CheckMarkNotepadButton();
 
+    bool Visible() const;
+    /// Showing remembers the current phase for the mark, takes the mark off, shows the screen and
+    /// freezes the game; hiding hides it and unfreezes. Only a change does anything.
+    void SetVisible(bool visible);
+
     void Awake() override { instance = this; }
 
-    int lastPhaseIndexForLoading = -1; ///< story phase up to which entries were created
-    int lastViewPhaseForMark = -1;     ///< story phase current when the notepad was last opened
+    static void Reflect(dv::TypeBuilder<NotepadScreen>& b) {
+        b.Field("notepadScreen", &NotepadScreen::notepadScreen);
+    }
+
+    dv::Handle<dv::GameObject> notepadScreen; ///< scene data: the screen's root
+    int lastPhaseIndexForLoading = -1;        ///< story phase up to which entries were created
+    int lastViewPhaseForMark = -1;            ///< story phase current when the notepad was last opened
 
 private:
     static inline dv::Handle<NotepadScreen> instance;
