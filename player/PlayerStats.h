@@ -28,6 +28,9 @@ public:
         health = dv::Mathf::Clamp(value, 0, maxHealth);
     }
 
+    /// Unspent level-up points.
+    int FreeScores() const { return freeScores; }
+
     int Interval() const { return interval; }
     void SetInterval(int value) { interval = dv::Mathf::Clamp(value, 0, 100); }
     int Luck() const { return luck; }
@@ -40,9 +43,10 @@ public:
 
     // The save loader writes these directly, without the setters' rules.
     int health = maxHealth; ///< 0..100
-    int interval = 0; ///< 0..100, shortens the pause between attacks
-    int luck = 0;     ///< 0..100, improves chest loot
-    int money = 0;    ///< 0..1,000,000
+    int interval = 0;       ///< 0..100, shortens the pause between attacks
+    int luck = 0;           ///< 0..100, improves chest loot
+    int money = 0;          ///< 0..1,000,000
+    int freeScores = 0;
 
 private:
     static inline dv::Handle<PlayerStats> instance;
