@@ -9,6 +9,7 @@
 #include "engine/runtime/FrameRunner.h"
 #include "engine/scene/AssetValidator.h"
 #include "engine/scene/SceneManager.h"
+#include "persistence/SaveFiles.h"
 
 #include <charconv>
 #include <cstdio>
@@ -136,6 +137,8 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         if (std::filesystem::file_size(log, ec) > (4u << 20) && !ec)
             std::filesystem::rename(log, dv::Paths::DataDir() / "duskvane.log.old", ec);
         dv::Log::SetFile(log.string());
+        // Saves killed part way (power cut, the system ending the game) leave their temp files.
+        SaveFiles::RemoveStaleTempFiles();
     }
     if (options.seed) dv::Random::Global().InitState(*options.seed);
 
@@ -147,8 +150,10 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     // Until the main menu exists the game starts in the Sandbox test scene.
     const std::string sceneName = options.scene.empty() ? "Sandbox" : options.scene;
     if (host) host->Attach(engine);
-    if (auto built = host ? host->BuildScene(sceneName) : nullptr) engine.ReplaceScene(std::move(built));
-    else if (!dv::SceneManager::LoadScene(sceneName)) return 1;
+    if (auto built = host ? host->BuildScene(sceneName) : nullptr)
+        engine.ReplaceScene(std::move(built));
+    else if (!dv::SceneManager::LoadScene(sceneName))
+        return 1;
     if (!options.script.empty()) {
         std::string error;
         if (!dv::InstallAutomationScript(engine, options.script, error)) {

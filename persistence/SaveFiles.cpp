@@ -112,6 +112,10 @@ fs::path SaveFiles::WriteNewGame() {
     return file;
 }
 
+int SaveFiles::RemoveStaleTempFiles() {
+    return dv::Paths::RemoveStaleTempFiles(SavesDir());
+}
+
 SaveDocument SaveFiles::Read(const fs::path& file, SaveReader::Records records) {
     std::string error;
     std::optional<std::string> bytes = dv::Paths::ReadFile(file, &error);

@@ -50,6 +50,10 @@ public:
     /// Throws SaveError: FileNotFound when the game has no template, NotXml when it does not parse.
     static std::filesystem::path WriteNewGame();
 
+    /// Deletes the temp files of saves killed part way from the folder; the game calls it once at
+    /// start-up. Returns how many went.
+    static int RemoveStaleTempFiles();
+
     /// Reads a save with the reader for its version, as a load does: the records of the location it
     /// loads, every other location kept for the next save. Its warnings go to the log. Throws
     /// SaveError naming the file and the reason: missing, unreadable, damaged, unknown version,

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace dv {
 
@@ -175,6 +177,13 @@ std::optional<NavMeshData> NavMeshCache::Deserialize(const std::string& bytes, s
 
 std::optional<NavMeshData> NavMeshCache::Load(const std::string& key) {
     const auto file = FileFor(key);
+    {
+        // The first load of a run clears what bakes killed part way left in the folder.
+        static std::mutex mutex;
+        static std::set<std::filesystem::path> cleaned;
+        std::lock_guard lock(mutex);
+        if (cleaned.insert(Directory()).second) Paths::RemoveStaleTempFiles(Directory());
+    }
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     std::string error;

@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -12,6 +14,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +143,62 @@ private:
 
 std::atomic<unsigned> tempCounter{0};
 
+constexpr std::string_view tempMarker = ".tmp.";
+
+std::string TempName(const fs::path& target) {
+    return target.filename().string() + std::string(tempMarker) + std::to_string(getpid()) + "." +
+           std::to_string(tempCounter.fetch_add(1));
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is one of TempName's names ("<file>.tmp.<pid>.<n>").
+std::optional<pid_t> TempWriter(std::string_view name) {
+    const size_t marker = name.rfind(tempMarker);
+    if (marker == std::string_view::npos || marker == 0) return std::nullopt;
+    std::string_view rest = name.substr(marker + tempMarker.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) || !AllDigits(rest.substr(dot + 1)))
+        return std::nullopt;
+    const long long pid = std::stoll(std::string(rest.substr(0, dot)));
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessRuns(pid_t pid) {
+    return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The file a write of `target` must replace: symbolic links followed to the end, so that a link
+// stays a link and its target gets the new bytes.
+std::optional<fs::path> FinalTarget(fs::path target, std::string& why) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) return target;
+            why = "cannot replace '" + target.string() + "': " + ErrnoText(errno);
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISREG(st.st_mode)) return target;
+            why = "cannot replace '" + target.string() + "': not a regular file";
+            return std::nullopt;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) {
+            why = "cannot replace '" + target.string() + "': " + ec.message();
+            return std::nullopt;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    why = "cannot replace '" + target.string() + "': " + ErrnoText(ELOOP);
+    return std::nullopt;
+}
+
 } // namespace
 
 fs::path Paths::DataDir() {
@@ -175,20 +234,23 @@ void Paths::ResetForTests() {
     s.config = {};
 }
 
-bool Paths::WriteFileAtomic(const fs::path& target, std::string_view bytes, std::string* error) {
+bool Paths::WriteFileAtomic(const fs::path& requested, std::string_view bytes, std::string* error) {
     auto fail = [error](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
-    if (!target.has_filename()) return fail("'" + target.string() + "' names no file");
+    if (!requested.has_filename()) return fail("'" + requested.string() + "' names no file");
+    std::string why;
+    const std::optional<fs::path> resolved = FinalTarget(requested, why);
+    if (!resolved) return fail(why);
+    const fs::path& target = *resolved;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     // Same directory as the target, so the final rename never crosses a file system.
     std::unique_ptr<TempFile> temp;
     int openErr = 0;
     for (int attempt = 0; attempt < 8 && !temp; ++attempt) {
-        fs::path name = dir / (target.filename().string() + ".tmp." + std::to_string(getpid()) + "." +
-                               std::to_string(tempCounter.fetch_add(1)));
+        fs::path name = dir / TempName(target);
         int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             temp = std::make_unique<TempFile>(name);
@@ -239,14 +301,20 @@ std::optional<std::string> Paths::ReadFile(const fs::path& file, std::string* er
         if (error) *error = "cannot read '" + file.string() + "': " + std::move(why);
         return std::nullopt;
     };
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking until it is known to be a regular file: opening a FIFO would wait for a writer.
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fail(ErrnoText(errno));
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
         close(fd);
         return fail(ErrnoText(err));
     }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return fail(S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : std::string("not a regular file"));
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
@@ -263,6 +331,26 @@ std::optional<std::string> Paths::ReadFile(const fs::path& file, std::string* er
     }
     close(fd);
     return bytes;
+}
+
+int Paths::RemoveStaleTempFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+        const std::optional<pid_t> writer = TempWriter(it->path().filename().string());
+        if (!writer || ProcessRuns(*writer)) continue;
+        if (fs::remove(it->path(), entryError)) {
+            ++removed;
+        } else if (entryError) {
+            Log::Warning("[Paths] cannot remove the stale temp file '", it->path().string(),
+                         "': ", entryError.message());
+        }
+    }
+    if (removed > 0)
+        Log::Info("[Paths] removed ", removed, " temp file(s) of interrupted writes in '", dir.string(), "'");
+    return removed;
 }
 
 } // namespace dv

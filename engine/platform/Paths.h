@@ -22,13 +22,20 @@ public:
     static void SetConfigDirOverride(const std::filesystem::path& dir); ///< empty path clears it
     static void ResetForTests(); ///< drops overrides and resolved directories
 
-    /// Replaces `target` with `bytes` through a synced temp file in the same directory. On failure the
-    /// old file is untouched, no temp file is left, and `error` (if given) says why.
+    /// Replaces `target` with `bytes` through a synced temp file in the same directory. A symbolic
+    /// link is written through to the file it names; a target that exists and is not a regular file
+    /// (a directory, device, FIFO, socket) is refused. On failure the old file is untouched, no temp
+    /// file is left, and `error` (if given) says why.
     static bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes,
                                 std::string* error = nullptr);
-    /// Whole file as bytes; empty optional and `error` set when it is missing or unreadable.
+    /// Whole file as bytes; empty optional and `error` set when it is missing, unreadable or not a
+    /// regular file (a FIFO or a device would block or never end).
     static std::optional<std::string> ReadFile(const std::filesystem::path& file,
                                                std::string* error = nullptr);
+    /// Deletes the temp files that writes killed part way left in `dir`: only names WriteFileAtomic
+    /// makes, of processes no longer running. Returns how many went; called once at start-up for
+    /// each directory the game writes to.
+    static int RemoveStaleTempFiles(const std::filesystem::path& dir);
 };
 
 } // namespace dv

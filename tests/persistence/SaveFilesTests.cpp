@@ -5,6 +5,8 @@
 #include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
 #include "persistence/SaveError.h"
+#include "tests/engine/platform/KilledWriter.h"
+#include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/persistence/SampleSaves.h"
@@ -282,6 +284,39 @@ TEST_F(SaveFilesTest, ANewGameWritesTheTemplateAsOneLineOfEncryptedMarkup) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(SaveFiles::Read(file).world.loc, "l2_forest");
     EXPECT_TRUE(SaveFiles::GetSavesFromDevice().empty()) << "the start file is not a save to continue";
+}
+
+// A game killed while saving (power cut, the system ending it) never costs the save: the file is the
+// old or the new one byte for byte, and the next start clears the temp files it left.
+TEST_F(SaveFilesTest, KillingTheGameDuringSavesLeavesTheOldOrTheNewFileAndTheNextStartNoTempFile) {
+    const fs::path file = SaveFiles::PathFor("quicksave1");
+    SaveDocument older = DuskvaneTest::FilledDocument();
+    SaveDocument newer = older;
+    newer.world.loc = "l2_forest";
+    for (int i = 0; i < 300; ++i)
+        newer.itemsOnScene[1].records.push_back({"bangage", {1, 2, 3}, {}, 1.0f});
+    SaveFiles::Write(file, newer);
+    const std::string newerBytes = ReadAll(file);
+    SaveFiles::Write(file, older);
+    const std::string olderBytes = ReadAll(file);
+
+    LogCapture quiet; // each start reports the temp file it removed
+    int cutOff = 0;   // rounds that left a temp file: the kill landed inside a write
+    for (uint64_t round = 0; round < 300; ++round) {
+        KillOneWriter(round, [&](const std::function<void()>& done) {
+            for (int i = 0;; ++i) {
+                SaveFiles::Write(file, i % 2 == 0 ? newer : older);
+                done();
+            }
+        });
+        cutOff += Snapshot(Saves()).size() > 1;
+        SaveFiles::RemoveStaleTempFiles();
+        const auto files = Snapshot(Saves());
+        ASSERT_EQ(files.size(), 1u) << "round " << round;
+        const std::string& bytes = files.begin()->second;
+        ASSERT_TRUE(bytes == olderBytes || bytes == newerBytes) << "round " << round;
+    }
+    RecordProperty("killedInsideAWrite", cutOff);
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include <set>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +207,109 @@ TEST(PathsFiles, WriteThatFailsPartWayKeepsTheOldFileAndRemovesTheTemp) {
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(Paths::ReadFile(target), "old");
     EXPECT_EQ(Entries(temp.path), std::set<std::string>{"prefs.xml"});
+}
+
+TEST(PathsFiles, WriteThroughASymbolicLinkReplacesWhatItNamesAndKeepsTheLink) {
+    TempDir temp;
+    fs::create_directory(temp / "real");
+    ASSERT_TRUE(Paths::WriteFileAtomic(temp / "real" / "save.xml", "old"));
+    // A relative link to a link, as a player who moved the saves folder to another disk has.
+    fs::create_symlink("real/save.xml", temp / "hop");
+    fs::create_symlink("hop", temp / "save.xml");
+    std::string error;
+    ASSERT_TRUE(Paths::WriteFileAtomic(temp / "save.xml", "new", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(temp / "save.xml"));
+    EXPECT_TRUE(fs::is_symlink(temp / "hop"));
+    EXPECT_EQ(Paths::ReadFile(temp / "real" / "save.xml"), "new");
+    EXPECT_EQ(Entries(temp / "real"), std::set<std::string>{"save.xml"});
+
+    // A dangling link is written through too: the file appears where it points.
+    fs::create_symlink("real/later.xml", temp / "later.xml");
+    ASSERT_TRUE(Paths::WriteFileAtomic(temp / "later.xml", "made", &error)) << error;
+    EXPECT_EQ(Paths::ReadFile(temp / "real" / "later.xml"), "made");
+    EXPECT_TRUE(fs::is_symlink(temp / "later.xml"));
+}
+
+// Whatever is not a regular file is refused and stays what it was.
+TEST(PathsFiles, WriteRefusesTargetsThatAreNotRegularFiles) {
+    TempDir temp;
+    ASSERT_EQ(mkfifo((temp / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(temp / "fifo", temp / "link-to-fifo");
+    fs::create_symlink("loop-b", temp / "loop-a");
+    fs::create_symlink("loop-a", temp / "loop-b");
+    const struct {
+        fs::path target;
+        fs::path checked; // what must keep its kind
+        fs::file_type kind;
+        const char* errorPart;
+    } cases[] = {
+        {temp / "fifo", temp / "fifo", fs::file_type::fifo, "not a regular file"},
+        {temp / "link-to-fifo", temp / "fifo", fs::file_type::fifo, "not a regular file"},
+        {"/dev/null", "/dev/null", fs::file_type::character, "not a regular file"},
+        {temp / "loop-a", temp / "loop-a", fs::file_type::symlink, "symbolic links"},
+    };
+    const std::set<std::string> before = Entries(temp.path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        std::string error;
+        EXPECT_FALSE(Paths::WriteFileAtomic(c.target, "new contents", &error));
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(c.checked).type(), c.kind);
+    }
+    EXPECT_EQ(Entries(temp.path), before);
+}
+
+TEST(PathsFiles, ReadingAFifoOrADeviceFailsAtOnceInsteadOfWaiting) {
+    TempDir temp;
+    ASSERT_EQ(mkfifo((temp / "preferences.xml").c_str(), 0600), 0);
+    for (const fs::path& path : {temp / "preferences.xml", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        std::string error;
+        EXPECT_FALSE(Paths::ReadFile(path, &error).has_value());
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+}
+
+// The id of a process that has ended, as a killed writer's is at the next start.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(PathsFiles, StaleTempFilesOfEndedWritersAreRemovedAndNothingElse) {
+    TempDir temp;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string self = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"quicksave1.xml.tmp." + dead + ".0", true},
+        {"preferences.xml.tmp." + dead + ".17", true},
+        {"a.b.tmp.c.tmp." + dead + ".3", true},
+        {"quicksave1.xml.tmp." + self + ".0", false},   // a write of this process under way
+        {"quicksave1.xml.tmp." + parent + ".0", false}, // another running game's
+        {"quicksave1.xml", false},
+        {"notes.tmp", false},
+        {"notes.tmp." + dead, false},
+        {"notes.tmp." + dead + ".x", false},
+        {".tmp." + dead + ".1", false},
+        {"notes.tmp.-1.1", false},
+        {"notes.tmp.99999999999999999999.1", false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(Paths::WriteFileAtomic(temp / c.name, "partial")) << c.name;
+    fs::create_directory(temp / ("folder.tmp." + dead + ".1"));
+
+    EXPECT_EQ(Paths::RemoveStaleTempFiles(temp.path), 3);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(temp / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(temp / ("folder.tmp." + dead + ".1")));
+    EXPECT_EQ(Paths::RemoveStaleTempFiles(temp / "missing"), 0);
 }
 
 } // namespace
