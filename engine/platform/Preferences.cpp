@@ -5,7 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -24,7 +26,7 @@ std::string_view UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-const char* TypeName(const std::variant<int, float, std::string>& value) {
+const char* TypeName(const Preferences::Value& value) {
     switch (value.index()) {
     case 0:
         return "int";
@@ -110,86 +112,104 @@ void Preferences::ResetInstanceForTests() {
     h.instance = nullptr;
 }
 
+namespace {
+
+// One <pref> element as a value, or why it cannot be one.
+std::variant<std::string, Preferences::Value> ParseEntry(pugi::xml_node node) {
+    if (node.type() != pugi::node_element) return std::string("stray text inside <preferences>");
+    pugi::xml_attribute key = node.attribute("key");
+    pugi::xml_attribute type = node.attribute("type");
+    pugi::xml_attribute value = node.attribute("value");
+    if (std::string_view(node.name()) != entryName || !key || !type || !value)
+        return std::string("element <") + node.name() + "> is not <pref key type value>";
+    const std::string_view typeText = type.value();
+    const std::string_view text = value.value();
+    const std::string keyText = "key '" + std::string(key.value()) + "': ";
+    if (typeText == "int") {
+        if (auto number = ParseWhole<int>(text)) return Preferences::Value(*number);
+        return keyText + "bad int '" + std::string(text) + "'";
+    }
+    if (typeText == "float") {
+        // from_chars reads "nan" and "inf", which no setting can mean.
+        if (auto number = ParseWhole<float>(text); number && std::isfinite(*number))
+            return Preferences::Value(*number);
+        return keyText + "bad float '" + std::string(text) + "'";
+    }
+    if (typeText == "string") return Preferences::Value(std::string(text));
+    return keyText + "unknown type '" + std::string(typeText) + "'";
+}
+
+} // namespace
+
 void Preferences::Load() {
     // Also brings the log up before any store exists, which the exit flush relies on.
     Log::Debug("[Preferences] loading '", file.string(), "'");
+    if (file.has_parent_path()) Paths::RemoveStaleTempFiles(file.parent_path());
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec) return; // first run
 
     std::string readError;
     std::optional<std::string> bytes = Paths::ReadFile(file, &readError);
     if (!bytes) {
-        Log::Warning("[Preferences] ", readError, "; starting with defaults");
+        SetAside(readError, true);
         return;
     }
 
-    std::string damage;
     pugi::xml_document doc;
     pugi::xml_parse_result parsed =
         doc.load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
-    std::map<std::string, Value, std::less<>> loaded;
     if (!parsed) {
-        damage = "line " + std::to_string(LineOf(*bytes, parsed.offset)) + ": " + parsed.description();
-    } else if (pugi::xml_node root = doc.document_element(); std::string_view(root.name()) != rootName) {
-        damage = std::string("root element is <") + root.name() + ">, expected <" + rootName + ">";
-    } else {
-        for (pugi::xml_node node : root.children()) {
-            if (node.type() != pugi::node_element) {
-                damage = "stray text inside <preferences>";
-                break;
-            }
-            pugi::xml_attribute key = node.attribute("key");
-            pugi::xml_attribute type = node.attribute("type");
-            pugi::xml_attribute value = node.attribute("value");
-            if (std::string_view(node.name()) != entryName || !key || !type || !value) {
-                damage = std::string("element <") + node.name() + "> is not <pref key type value>";
-                break;
-            }
-            std::string_view typeText = type.value();
-            std::string_view text = value.value();
-            Value parsedValue;
-            if (typeText == "int") {
-                auto number = ParseWhole<int>(text);
-                if (!number)
-                    damage = "key '" + std::string(key.value()) + "': bad int '" + std::string(text) + "'";
-                else
-                    parsedValue = *number;
-            } else if (typeText == "float") {
-                auto number = ParseWhole<float>(text);
-                if (!number)
-                    damage = "key '" + std::string(key.value()) + "': bad float '" + std::string(text) + "'";
-                else
-                    parsedValue = *number;
-            } else if (typeText == "string") {
-                parsedValue = std::string(text);
-            } else {
-                damage =
-                    "key '" + std::string(key.value()) + "': unknown type '" + std::string(typeText) + "'";
-            }
-            if (!damage.empty()) break;
-            if (!loaded.emplace(key.value(), std::move(parsedValue)).second) {
-                damage = "key '" + std::string(key.value()) + "' appears twice";
-                break;
-            }
-        }
-    }
-
-    if (damage.empty()) {
-        values = std::move(loaded);
+        SetAside("line " + std::to_string(LineOf(*bytes, parsed.offset)) + ": " + parsed.description(), true);
         return;
     }
-    // Kept for a bug report; the game goes on with default settings instead of failing at start.
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != rootName) {
+        SetAside(std::string("root element is <") + root.name() + ">, expected <" + rootName + ">", true);
+        return;
+    }
+    // A bad entry costs that one setting: the others load, and the file is kept as it was for a
+    // bug report before the next write drops the entry.
+    std::string damage;
+    for (pugi::xml_node node : root.children()) {
+        std::variant<std::string, Value> entry = ParseEntry(node);
+        std::string problem;
+        if (auto* why = std::get_if<std::string>(&entry))
+            problem = std::move(*why);
+        else if (!values.emplace(node.attribute("key").value(), std::move(std::get<Value>(entry))).second)
+            problem = "key '" + std::string(node.attribute("key").value()) + "' appears twice";
+        if (problem.empty()) continue;
+        if (!damage.empty()) damage += "; ";
+        // Stray text starts with the line break before it; its line is that of its first letter.
+        ptrdiff_t at = node.offset_debug();
+        while (at >= 0 && static_cast<size_t>(at) < bytes->size() &&
+               std::isspace(static_cast<unsigned char>((*bytes)[at])))
+            ++at;
+        damage += "line " + std::to_string(LineOf(*bytes, at)) + ": " + problem;
+    }
+    if (!damage.empty()) SetAside(damage + "; those entries are skipped", false);
+}
+
+void Preferences::SetAside(const std::string& why, bool startEmpty) {
     fs::path aside = file;
     aside += ".damaged";
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Warning("[Preferences] '", file.string(), "' is damaged (", damage,
-                     ") and could not be moved to '", aside.string(), "': ", ec.message(),
-                     "; starting with defaults");
+    std::error_code ec;
+    if (startEmpty) {
+        fs::rename(file, aside, ec);
     } else {
-        Log::Warning("[Preferences] '", file.string(), "' is damaged (", damage, "); moved to '",
-                     aside.string(), "', starting with defaults");
+        fs::copy_file(file, aside, fs::copy_options::overwrite_existing, ec);
     }
+    const char* outcome = startEmpty ? "starting with defaults" : "the other settings are kept";
+    if (!ec) {
+        Log::Warning("[Preferences] '", file.string(), "' is damaged or unreadable (", why, "); ",
+                     startEmpty ? "moved" : "copied", " to '", aside.string(), "', ", outcome);
+        return;
+    }
+    // Writing now would destroy the only copy of the player's settings: this run keeps its changes
+    // in memory and leaves the file as it is.
+    writable = false;
+    Log::Warning("[Preferences] '", file.string(), "' is damaged or unreadable (", why,
+                 ") and could not be set aside as '", aside.string(), "': ", ec.message(), "; ", outcome,
+                 ", and changes are not written this run");
 }
 
 template <class T> T Preferences::GetTyped(std::string_view key, T def, const char* typeName) const {
@@ -222,6 +242,11 @@ void Preferences::SetInt(std::string_view key, int value) {
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("[Preferences] key '", UpToNul(key), "': ", value,
+                     " is not a number it can store; kept as it was");
+        return;
+    }
     Set(key, value);
 }
 
@@ -291,7 +316,7 @@ bool Preferences::AutoSave() const {
 }
 
 void Preferences::SaveLocked() {
-    if (!dirty) return;
+    if (!dirty || !writable) return;
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";

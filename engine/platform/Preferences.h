@@ -1,6 +1,7 @@
 // The per-application key/value store that holds the player's settings outside the save files.
-// Values are typed (int, float, text), kept in memory and written whole to one XML file; a damaged
-// file is set aside and the store starts empty rather than failing the game.
+// Values are typed (int, float, text), kept in memory and written whole to one XML file. A file that
+// cannot be read is set aside and the store starts empty rather than failing the game; a bad entry
+// costs only that entry.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,9 @@ namespace dv {
 
 class Preferences {
 public:
-    /// Loads `file` now; a missing file is an empty store, a damaged one is moved to "<file>.damaged".
+    /// Loads `file` now; a missing file is an empty store. One that cannot be read or parsed (or is
+    /// not a regular file) is moved to "<file>.damaged"; bad entries are skipped with a warning and
+    /// the file copied there. Where it cannot be set aside it is left alone and never written over.
     explicit Preferences(std::filesystem::path file);
     ~Preferences(); ///< writes pending changes
     Preferences(const Preferences&) = delete;
@@ -32,7 +35,7 @@ public:
     float GetFloat(std::string_view key, float def = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
     void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
+    void SetFloat(std::string_view key, float value); ///< NaN and infinities are refused with a warning
     void SetString(std::string_view key, std::string_view value); ///< text ends at an embedded NUL
 
     bool HasKey(std::string_view key) const; ///< of any type; an empty text is a presence flag
@@ -47,10 +50,11 @@ public:
 
     const std::filesystem::path& FilePath() const { return file; }
 
-private:
     using Value = std::variant<int, float, std::string>;
 
+private:
     void Load();
+    void SetAside(const std::string& why, bool startEmpty);
     void Changed(); // caller holds the mutex
     void SaveLocked();
     template <class T> T GetTyped(std::string_view key, T def, const char* typeName) const;
@@ -62,6 +66,7 @@ private:
     mutable std::mutex mutex;
     bool dirty = false;
     bool autoSave = true;
+    bool writable = true;             // false once a damaged file could not be set aside
     bool saveFailureReported = false; // a failing disk logs once until a write succeeds again
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/platform/Paths.h"
 
+#include "KilledWriter.h"
 #include "LogCapture.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -12,6 +13,8 @@
 #include <climits>
 #include <limits>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -204,18 +207,7 @@ const DamagedFile damagedFiles[] = {
      "<?xml version=\"1.0\"?>\n<preferences>\n  <pref key=\"lang\" type=\"int\" value=\"10\" />\n  <pref ke",
      "line 4"},
     {"EmptyFile", "", "line 1"},
-    {"UnknownType", "<preferences><pref key=\"lang\" type=\"bool\" value=\"True\"/></preferences>",
-     "unknown type 'bool'"},
-    {"BadInt", "<preferences><pref key=\"lang\" type=\"int\" value=\"12abc\"/></preferences>",
-     "bad int '12abc'"},
-    {"BadFloat", "<preferences><pref key=\"lang\" type=\"float\" value=\"1,5\"/></preferences>",
-     "bad float '1,5'"},
-    {"MissingValue", "<preferences><pref key=\"lang\" type=\"int\"/></preferences>", "<pref>"},
     {"WrongRoot", "<settings><pref key=\"lang\" type=\"int\" value=\"1\"/></settings>", "<settings>"},
-    {"DuplicateKey",
-     "<preferences><pref key=\"lang\" type=\"int\" value=\"1\"/><pref key=\"lang\" type=\"int\" "
-     "value=\"2\"/></preferences>",
-     "twice"},
 };
 
 class PreferencesDamagedTest : public PreferencesTest, public ::testing::WithParamInterface<DamagedFile> {};
@@ -239,5 +231,124 @@ TEST_P(PreferencesDamagedTest, FileIsSetAsideWithAWarningAndTheStoreStartsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesDamagedTest, ::testing::ValuesIn(damagedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each case is the third line of a file whose other entries are good.
+const DamagedFile badEntries[] = {
+    {"UnknownType", "<pref key=\"lang\" type=\"bool\" value=\"True\"/>", "unknown type 'bool'"},
+    {"BadInt", "<pref key=\"lang\" type=\"int\" value=\"12abc\"/>", "bad int '12abc'"},
+    {"IntOutOfRange", "<pref key=\"lang\" type=\"int\" value=\"2147483648\"/>", "bad int"},
+    {"BadFloat", "<pref key=\"lang\" type=\"float\" value=\"1,5\"/>", "bad float '1,5'"},
+    {"FloatOutOfRange", "<pref key=\"lang\" type=\"float\" value=\"1e39\"/>", "bad float '1e39'"},
+    {"NotANumber", "<pref key=\"lang\" type=\"float\" value=\"nan\"/>", "bad float 'nan'"},
+    {"Infinity", "<pref key=\"lang\" type=\"float\" value=\"-inf\"/>", "bad float '-inf'"},
+    {"MissingValue", "<pref key=\"lang\" type=\"int\"/>", "<pref>"},
+    {"OtherElement", "<setting key=\"lang\" type=\"int\" value=\"1\"/>", "<setting>"},
+    {"StrayText", "lang=10", "stray text"},
+    {"DuplicateKey", "<pref key=\"music\" type=\"string\" value=\"True\"/>", "'music' appears twice"},
+};
+
+class PreferencesBadEntryTest : public PreferencesTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(PreferencesBadEntryTest, CostsOnlyThatEntryAndTheFileIsCopiedAsideWithAWarning) {
+    const std::string contents = "<preferences>\n<pref key=\"music\" type=\"string\" value=\"False\"/>\n" +
+                                 GetParam().contents +
+                                 "\n<pref key=\"qualityLevel\" type=\"int\" value=\"2\"/>\n</preferences>\n";
+    ASSERT_TRUE(dv::Paths::WriteFileAtomic(file, contents));
+    LogCapture log;
+    {
+        Preferences prefs(file);
+        EXPECT_EQ(prefs.GetString("music"), "False");
+        EXPECT_EQ(prefs.GetInt("qualityLevel", -1), 2);
+        EXPECT_FALSE(prefs.HasKey("lang"));
+        EXPECT_EQ(log.Count(LogLevel::Warning, file.string(), "line 3", GetParam().reason), 1) << log.All();
+        EXPECT_EQ(dv::Paths::ReadFile(temp / "preferences.xml.damaged"), contents);
+        prefs.SetInt("lang", 30);
+    }
+    Preferences restarted(file);
+    EXPECT_EQ(restarted.GetString("music"), "False");
+    EXPECT_EQ(restarted.GetInt("qualityLevel", -1), 2);
+    EXPECT_EQ(restarted.GetInt("lang"), 30);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1) << log.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesBadEntryTest, ::testing::ValuesIn(badEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, NonFiniteFloatsAreRefusedAndTheOldValueKept) {
+    LogCapture log;
+    Preferences prefs(file);
+    prefs.SetFloat("sensetivity", 66.0f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        prefs.SetFloat("sensetivity", bad);
+        EXPECT_EQ(prefs.GetFloat("sensetivity"), 66.0f);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'sensetivity'"), 3) << log.All();
+    EXPECT_EQ(Preferences(file).GetFloat("sensetivity"), 66.0f);
+}
+
+// A FIFO would block the start for ever; it is set aside like a damaged file.
+TEST_F(PreferencesTest, FileThatIsNotARegularFileIsSetAsideAndTheStoreWorks) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    {
+        Preferences prefs(file);
+        EXPECT_EQ(log.Count(LogLevel::Warning, file.string(), "not a regular file"), 1) << log.All();
+        EXPECT_EQ(fs::symlink_status(temp / "preferences.xml.damaged").type(), fs::file_type::fifo);
+        prefs.SetInt("lang", 30);
+    }
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(Preferences(file).GetInt("lang"), 30);
+}
+
+// Where the damaged file cannot be moved away, writing would destroy the player's only copy.
+TEST_F(PreferencesTest, DamagedFileThatCannotBeSetAsideIsNeverWrittenOverAndChangesStayInMemory) {
+    const std::string damaged = "<preferences><pref key=\"lang\" type=\"int\" value=\"1";
+    ASSERT_TRUE(dv::Paths::WriteFileAtomic(file, damaged));
+    fs::create_directories(temp / "preferences.xml.damaged" / "occupied");
+    LogCapture log;
+    Preferences prefs(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning, file.string(), "could not be set aside"), 1) << log.All();
+    prefs.SetInt("lang", 30);
+    prefs.Save();
+    EXPECT_EQ(prefs.GetInt("lang"), 30);
+    EXPECT_EQ(FileText(), damaged);
+}
+
+// Settings are written on every change, so a kill lands in a write sooner or later; the file is then
+// the old or the new one byte for byte and the next start removes what the write left.
+TEST_F(PreferencesTest, KillingTheGameDuringWritesLeavesTheOldOrTheNewFileAndTheNextStartNoTempFile) {
+    const std::string older(20000, 'o');
+    const std::string newer(40000, 'n');
+    std::string olderBytes, newerBytes;
+    {
+        Preferences prefs(file);
+        prefs.SetInt("lang", 10);
+        prefs.SetString("notes", newer);
+        newerBytes = FileText();
+        prefs.SetString("notes", older);
+        olderBytes = FileText();
+    }
+    LogCapture quiet; // each start reports the temp file it removed
+    int cutOff = 0;
+    for (uint64_t round = 0; round < 300; ++round) {
+        KillOneWriter(round, [&](const std::function<void()>& done) {
+            Preferences prefs(file);
+            for (int i = 0;; ++i) {
+                prefs.SetString("notes", i % 2 == 0 ? newer : older);
+                done();
+            }
+        });
+        cutOff += std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()) > 1;
+        Preferences restarted(file);
+        EXPECT_EQ(restarted.GetInt("lang"), 10);
+        ASSERT_EQ(std::distance(fs::directory_iterator(temp.path), fs::directory_iterator()), 1)
+            << "round " << round;
+        const std::string bytes = FileText();
+        ASSERT_TRUE(bytes == olderBytes || bytes == newerBytes) << "round " << round;
+    }
+    RecordProperty("killedInsideAWrite", cutOff);
+}
 
 } // namespace
