@@ -215,6 +215,16 @@ void SetActive(const dv::Handle<dv::GameObject>& behaviour, bool active) {
 
 } // namespace
 
+std::span<const dv::EnumEntry<StoryManager::StoryPhase>> EnumNames(StoryManager::StoryPhase) {
+    static const auto entries = [] {
+        std::array<dv::EnumEntry<StoryManager::StoryPhase>, StoryManager::PhaseCount> table{};
+        for (size_t i = 0; i < table.size(); ++i)
+            table[i] = {phaseNames[i], StoryManager::StoryPhase(i)};
+        return table;
+    }();
+    return entries;
+}
+
 std::string StoryManager::PhaseName(StoryPhase phase) {
     if (!IsDefined(phase)) return std::to_string(int32_t(phase));
     return std::string(phaseNames[size_t(phase)]);
@@ -226,11 +236,13 @@ void StoryManager::Awake() {
 }
 
 void StoryManager::Reflect(dv::TypeBuilder<StoryManager>& b) {
-    for (const BehaviourField& field : behaviourFields) b.Field(field.name, field.member);
+    for (const BehaviourField& field : behaviourFields)
+        b.Field(field.name, field.member);
 }
 
 void StoryManager::DisableAllBehaviour() {
-    for (const BehaviourField& field : behaviourFields) SetActive(this->*field.member, false);
+    for (const BehaviourField& field : behaviourFields)
+        SetActive(this->*field.member, false);
 }
 
 void StoryManager::SetCurrentPhase(StoryPhase value) {
@@ -262,7 +274,9 @@ void StoryManager::AfterPhaseSet(StoryPhase reported) {
     if (NotepadScreen* notepad = NotepadScreen::Instance()) notepad->CheckMarkNotepadButton();
 }
 
-void StoryManager::SendAnalyticsEvent() { SendStoryEventFor(currentPhase); }
+void StoryManager::SendAnalyticsEvent() {
+    SendStoryEventFor(currentPhase);
+}
 
 void StoryManager::SendStoryEventFor(StoryPhase phase) {
     PlayerStats* stats = PlayerStats::Instance();

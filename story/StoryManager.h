@@ -4,12 +4,14 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 namespace Duskvane {
@@ -171,5 +173,8 @@ private:
     static inline dv::Handle<StoryManager> instance;
     StoryPhase currentPhase = StoryPhase::StartGame;
 };
+
+/// Phase names for data files (a scene writes `<phaseSinceEnabled>Planting</phaseSinceEnabled>`).
+std::span<const dv::EnumEntry<StoryManager::StoryPhase>> EnumNames(StoryManager::StoryPhase);
 
 } // namespace Duskvane

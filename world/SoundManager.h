@@ -1,17 +1,22 @@
-// The location's background sound: the theme and the ambient effects, faded out while the game is
-// frozen. Only the freeze side so far (BackroundPlayed); the themes per location, the ambient routine and
-// the hit and medicine sounds come with the sound issue.
+// The location's background sound: its theme, ambient effects every few seconds, faded out while
+// the game is frozen; and the hit and medicine sounds played on the shared sources.
 #pragma once
 
+#include "core/MyBehaviour.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+
+#include <string>
+#include <vector>
 
 namespace Duskvane {
 
-class SoundManager : public dv::Component {
+class SoundManager : public dv::ComponentT<SoundManager, MyBehaviour> {
 public:
+    static constexpr float intervalBetweenBackEffectsMin = 3; ///< seconds of silence before an effect
+    static constexpr float intervalBetweenBackEffectsMax = 10;
     static constexpr float backgroundEffectsFadingTime = 0.5f; ///< seconds of every fade
 
     static SoundManager* Instance() { return instance.Get(); }
@@ -20,23 +25,33 @@ public:
     /// to silence over 0.5 s of real time (so it also runs while frozen), then the theme pauses.
     /// Either way a fade under way stops first.
     void BackroundPlayed(bool enabled);
+    void PlayRandomHitEffect(); ///< once on the shared effect source
+    void PlayMedicineClip();    ///< once on the shared interface source
+
+    /// The theme of a location scene; empty for any other scene.
+    const dv::SoundRef* ThemeForScene(const std::string& sceneName) const;
 
     void Awake() override;
-    static void Reflect(dv::TypeBuilder<SoundManager>& b) {
-        b.Field("sourceBackTheme", &SoundManager::sourceBackTheme)
-            .Field("sourceBackgroundEffects", &SoundManager::sourceBackgroundEffects);
-    }
+    void Start() override;
+    void OnDestroy() override;
+    static void Reflect(dv::TypeBuilder<SoundManager>& b);
 
     // Scene data.
     dv::Handle<dv::AudioSource> sourceBackTheme;
+    dv::SoundRef villageTheme, forestTheme, swampTheme, caveTheme, sawmillTheme;
+    std::vector<dv::SoundRef> backSFX;
     dv::Handle<dv::AudioSource> sourceBackgroundEffects;
+    std::vector<dv::SoundRef> hitEffects;
+    dv::SoundRef medicineClip;
 
     float maxBackgroundThemeVolume = 1;   ///< the theme source's volume as configured, taken when created
     float maxBackgroundEffectsVolume = 1; ///< the same for the effects source
     bool nowBackMusicFading = false;
+    bool silenced = false; ///< faded out for a freeze and not yet played again
 
 private:
     dv::Routine FadeOut();
+    dv::Routine Ambient();
 
     dv::RoutineHandle fading;
     static inline dv::Handle<SoundManager> instance;

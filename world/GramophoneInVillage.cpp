@@ -1,0 +1,63 @@
+#include "world/GramophoneInVillage.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EnumNames.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(GramophoneInVillage)
+
+void GramophoneInVillage::Reflect(dv::TypeBuilder<GramophoneInVillage>& b) {
+    b.Field("phaseSinceEnabled", &GramophoneInVillage::phaseSinceEnabled)
+        .Field("gramophone", &GramophoneInVillage::gramophone);
+}
+
+void GramophoneInVillage::Start() {
+    StoryManager* story = StoryManager::Instance();
+    if (!story) {
+        dv::Log::Error("GramophoneInVillage: the scene has no StoryManager");
+        return;
+    }
+    phaseSubscription = story->ChangedPhaseEvent.Add(this, &GramophoneInVillage::UpdateVisibility);
+    UpdateVisibility();
+}
+
+void GramophoneInVillage::OnDestroy() {
+    if (StoryManager* story = StoryManager::Instance()) story->ChangedPhaseEvent.Remove(phaseSubscription);
+}
+
+void GramophoneInVillage::UpdateVisibility() {
+    dv::GameObject* object = gramophone.Get();
+    StoryManager* story = StoryManager::Instance();
+    if (!object || !story) return;
+    const bool shown = int32_t(story->CurrentPhase()) >= int32_t(phaseSinceEnabled);
+    object->SetActive(shown);
+    if (!shown) return;
+    if (auto* source = object->GetComponent<dv::AudioSource>()) {
+        if (!source->IsPlaying()) source->Play();
+    }
+    if (!replayStarted) {
+        replayStarted = true;
+        replay = StartRoutine(Replay());
+    }
+}
+
+dv::Routine GramophoneInVillage::Replay() {
+    // Once per gramophone: after the record's second play it rests until a phase change
+    // starts it again.
+    while (true) {
+        co_await dv::WaitNextFrame();
+        dv::GameObject* object = gramophone.Get();
+        auto* source = object ? object->GetComponent<dv::AudioSource>() : nullptr;
+        if (!source) co_return;
+        if (!source->IsPlaying() && !source->IsPaused()) break;
+    }
+    co_await dv::WaitForSeconds(pauseBetweenMusic);
+    if (dv::GameObject* object = gramophone.Get()) {
+        if (auto* source = object->GetComponent<dv::AudioSource>()) source->Play();
+    }
+}
+
+} // namespace Duskvane
