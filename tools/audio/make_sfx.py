@@ -19,7 +19,7 @@ RATE = 22050
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Audio", "Sfx")
 # Peak level by folder: loud events near -1 dBFS, what plays all the time well below, so that
 # nothing clips and the background never drowns a shot or a voice.
-PEAKS = {"Weapons": 0.8, "Beasts": 0.75, "People": 0.7, "Player": 0.7, "World": 0.7,
+PEAKS = {"Weapons": 0.7, "Beasts": 0.75, "People": 0.7, "Player": 0.7, "World": 0.7,
          "Items": 0.6, "UI": 0.55, "Steps": 0.5, "Ambient": 0.4}
 
 
