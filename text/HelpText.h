@@ -1,26 +1,24 @@
-// The help messages of the current language ("Localization/Help" + alias) that story scripts and
-// location boundaries show; keys ignore letter case and missing ones read empty. The table's loader
-// comes with the localization tables; until then FillDictionary loads nothing.
+// The help messages of the current language ("Localization/Help" + alias), shown by the story and the
+// location boundaries; keys ignore letter case and missing ones read as the empty text.
 #pragma once
 
-#include "core/MyBehaviour.h"
+#include "text/TextTable.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace Duskvane {
 
-class HelpText : public MyBehaviour {
+class HelpText : public TextTable {
 public:
     static HelpText* Instance() { return instance.Get(); }
 
-    std::string GetTextFromDict(std::string_view key) const;
-    void FillDictionary();
+    std::string GetTextFromDict(std::string_view key) const { return Lookup(key, {}); }
+    void FillDictionary() { LoadCurrentLanguage(); }
 
+    std::string_view BasePath() const override { return "Localization/Help"; }
+    bool FoldsKeys() const override { return true; }
     void Awake() override;
-
-    std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 
 private:
     static inline dv::Handle<HelpText> instance;

@@ -1,7 +1,7 @@
 #include "text/ItemsText.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Log.h"
+#include "engine/assets/DataNode.h"
 
 namespace Duskvane {
 
@@ -15,18 +15,24 @@ std::string ItemsText::GetItemDescription(std::string_view itemID) const {
     return it != ItemsDescription.end() ? it->second : "MISSING_ITEM_DESC";
 }
 
-void ItemsText::AddTextToRespective(std::string_view nodeName, std::string_view value) {
-    if (nodeName.size() < 5) return; // no room for an id, a separator and a suffix
+bool ItemsText::AddTextToRespective(std::string_view nodeName, std::string_view value) {
+    if (nodeName.size() < 5) return true; // no room for an id, a separator and a suffix
     const std::string_view suffix = nodeName.substr(nodeName.size() - 4);
-    const std::string id(nodeName.substr(0, nodeName.size() - 5));
-    if (suffix == "name") ItemsName[id] = value;
-    else if (suffix == "desc") ItemsDescription[id] = value;
+    std::string id(nodeName.substr(0, nodeName.size() - 5));
+    if (suffix == "name") return Insert(ItemsName, std::move(id), std::string(value)).empty();
+    if (suffix == "desc") return Insert(ItemsDescription, std::move(id), std::string(value)).empty();
+    return true;
 }
 
-void ItemsText::FillDictionary() {
+void ItemsText::ClearEntries() {
     ItemsName.clear();
     ItemsDescription.clear();
-    dv::Log::Warning("[ItemsText] the item table is not loaded: its loader is not built yet");
+}
+
+std::string ItemsText::AddEntry(const dv::DataNode& node) {
+    const auto value = node.Attribute("value");
+    if (!value) return "no \"value\" attribute";
+    return AddTextToRespective(node.Name(), *value) ? std::string() : "the entry is repeated";
 }
 
 void ItemsText::Awake() {

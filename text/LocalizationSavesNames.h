@@ -1,27 +1,28 @@
 // Display names of save slots in the current language ("Localization/Saves" + alias) for the load
-// lists; "quicksave" + number reads the quick-save text, a blank and the number. The table's loader
-// comes with the localization tables; until then FillDictionary loads nothing.
+// lists; keys ignore letter case, "quicksave" + number reads the quick-save text, a blank and the
+// number, and any other missing key reads as the empty text.
 #pragma once
 
-#include "core/MyBehaviour.h"
+#include "text/TextTable.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace Duskvane {
 
-class LocalizationSavesNames : public MyBehaviour {
+class LocalizationSavesNames : public TextTable {
 public:
+    static constexpr std::string_view quicksave = "quicksave";
+
     static LocalizationSavesNames* Instance() { return instance.Get(); }
 
     /// The slot's display name, or the empty text.
     std::string GetTextFromDict(std::string_view key) const;
-    void FillDictionary();
+    void FillDictionary() { LoadCurrentLanguage(); }
 
+    std::string_view BasePath() const override { return "Localization/Saves"; }
+    bool FoldsKeys() const override { return true; }
     void Awake() override;
-
-    std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 
 private:
     static inline dv::Handle<LocalizationSavesNames> instance;

@@ -1,26 +1,27 @@
-// The character names of the current language ("Localization/Names" + alias); keys ignore letter
-// case and missing ones read "MISSING_CHARACTER_NAME". The table's loader comes with the localization
-// tables; until then FillNotepad (the name it has always had) loads nothing.
+// The character names of the current language ("Localization/Names" + alias), by the name keys of
+// the characters' templates; keys ignore letter case and missing ones read "MISSING_CHARACTER_NAME".
 #pragma once
 
-#include "core/MyBehaviour.h"
+#include "text/TextTable.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace Duskvane {
 
-class NamesText : public MyBehaviour {
+class NamesText : public TextTable {
 public:
+    static constexpr const char* missingText = "MISSING_CHARACTER_NAME";
+
     static NamesText* Instance() { return instance.Get(); }
 
-    std::string GetTextFromDict(std::string_view key) const;
-    void FillNotepad();
+    std::string GetTextFromDict(std::string_view key) const { return Lookup(key, missingText); }
+    /// Loads the table for the current language (named so by the settings' reload order).
+    void FillNotepad() { LoadCurrentLanguage(); }
 
+    std::string_view BasePath() const override { return "Localization/Names"; }
+    bool FoldsKeys() const override { return true; }
     void Awake() override;
-
-    std::map<std::string, std::string> textForCurrentLanguage; ///< keys folded to lower case
 
 private:
     static inline dv::Handle<NamesText> instance;

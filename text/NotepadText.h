@@ -1,10 +1,10 @@
-// The notepad table of the current language ("Localization/Notepad" + alias): one entry per story
-// phase that has one. The table's loader comes with the localization tables; until then FillNotepad
-// loads nothing, but raises EventChangedLanguage as a load does.
+// The notepad entries of the current language ("Localization/Notepad" + alias): one per story phase
+// that has one, its title coloured and set off from its body. An element's name is five characters
+// and the phase index ("phase12"); its attributes "head" and "content" are the title and the body.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/core/Event.h"
+#include "text/TextTable.h"
 
 #include <map>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace Duskvane {
 
-class NotepadText : public MyBehaviour {
+class NotepadText : public TextTable {
 public:
     static NotepadText* Instance() { return instance.Get(); }
 
@@ -23,10 +23,15 @@ public:
     /// Loads the table for the current language, then always raises EventChangedLanguage.
     void FillNotepad();
 
+    std::string_view BasePath() const override { return "Localization/Notepad"; }
     void Awake() override;
 
     dv::Event<> EventChangedLanguage;
     std::map<int, std::string> notepadItems;
+
+protected:
+    void ClearEntries() override { notepadItems = {}; }
+    std::string AddEntry(const dv::DataNode& node) override;
 
 private:
     static inline dv::Handle<NotepadText> instance;

@@ -1,18 +1,17 @@
-// The interface text table of the current language ("Localization/UI" + alias), with the language
-// aliases. Missing keys read "MISSING_UI_TEXT"; keys match exactly. The table's loader comes with the
-// localization tables; until then FillDictionary loads nothing, but still tells listeners to refresh.
+// The interface texts of the current language ("Localization/UI" + alias), with the language
+// aliases. Keys match exactly; missing ones read "MISSING_UI_TEXT". Texts may be format strings
+// (see TextFormat.h) and may carry the display's rich-text tags.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/core/Event.h"
+#include "text/TextTable.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace Duskvane {
 
-class UIText : public MyBehaviour {
+class UIText : public TextTable {
 public:
     static constexpr const char* languagePrefix = "language";
     static constexpr const char* missingText = "MISSING_UI_TEXT";
@@ -23,16 +22,16 @@ public:
     /// std::invalid_argument for any other language.
     static std::string GetLanguageAlias(int language);
 
-    std::string GetTextFromDict(std::string_view key) const;
+    std::string GetTextFromDict(std::string_view key) const { return Lookup(key, missingText); }
     /// The language's own name as this table spells it: the text of "language" + alias.
     std::string GetLanguageName(int language) const;
     /// Loads the table for the current language; with `refresh`, raises EventUpdateByNewLanguage after.
     void FillDictionary(bool refresh);
 
+    std::string_view BasePath() const override { return "Localization/UI"; }
     void Awake() override;
 
     dv::Event<> EventUpdateByNewLanguage;
-    std::map<std::string, std::string, std::less<>> textForCurrentLanguage;
 
 private:
     static inline dv::Handle<UIText> instance;

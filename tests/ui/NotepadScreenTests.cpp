@@ -26,10 +26,10 @@ constexpr const char* markController = R"(<AnimatorController name="NotepadButto
 class NotepadMark : public ::testing::Test {
 protected:
     void SetUp() override {
-        DuskvaneTest::LogCapture quiet; // the text table's loader is not there yet and says so
         dv::Scene& scene = engine.ActiveScene();
         story = scene.CreateGameObject("StoryManager")->AddComponent<StoryManager>();
         texts = scene.CreateGameObject("NotepadText")->AddComponent<Duskvane::NotepadText>();
+        texts->notepadItems = {}; // only phase 5 has a text here, whatever the shipped table says
         texts->notepadItems[5] = Duskvane::NotepadText::GetRichString("Planting", "Plant the sprouts.");
         notepad = scene.CreateGameObject("Notepad")->AddComponent<NotepadScreen>();
         auto* ui = scene.CreateGameObject("GameUI")->AddComponent<Duskvane::GameUIManager>();
