@@ -1,7 +1,5 @@
 #include "text/TextFormat.h"
 
-#include "core/GameSettings.h"
-
 #include <charconv>
 #include <vector>
 
@@ -68,10 +66,6 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     }
     out.append(format.substr(std::min(i, format.size())));
     return out;
-}
-
-std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
-    return FormatText(format, args, GameSettings::LanguageAlias());
 }
 
 } // namespace Duskvane

@@ -4,6 +4,8 @@
 // one "1 day", "2 days" ("{0:one|other}"). A text without plural forms formats as plain "{0}".
 #pragma once
 
+#include "core/CompositeFormat.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,7 +20,5 @@ int PluralForm(std::string_view languageAlias, long long n);
 /// forms follow a non-number stays as written, so a bad text shows where it is wrong.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args,
                        std::string_view languageAlias);
-/// Same, in the current language.
-std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
 } // namespace Duskvane
