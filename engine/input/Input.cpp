@@ -48,6 +48,9 @@ Vector2 Input::MousePosition() {
 Vector2 Input::MouseScrollDelta() {
     return Current() ? Current()->MouseScrollDelta() : Vector2{};
 }
+Vector2 Input::MouseMotion() {
+    return Current() ? Current()->MouseMotion() : Vector2{};
+}
 bool Input::MouseAsTouch() {
     return Current() && Current()->mouseAsTouch;
 }

@@ -27,6 +27,8 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition(); ///< pixels from the bottom-left
     static Vector2 MouseScrollDelta();
+    /// Pixels the captured mouse moved this frame (y up); zero while the cursor is free.
+    static Vector2 MouseMotion();
     static bool MouseAsTouch(); ///< the left button held is also a touch
     static void SetMouseAsTouch(bool on);
 

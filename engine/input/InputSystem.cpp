@@ -82,6 +82,12 @@ void InputSystem::InjectMouseScroll(const Vector2& delta) {
     queue_.push_back(e);
 }
 
+void InputSystem::InjectMouseMotion(const Vector2& delta) {
+    InputEvent e{EventKind::Motion};
+    e.point = delta;
+    queue_.push_back(e);
+}
+
 void InputSystem::InjectTouch(int fingerId, const Vector2& position, TouchPhase phase) {
     InputEvent e{EventKind::Touch, fingerId};
     e.point = position;
@@ -238,6 +244,7 @@ void InputSystem::Latch(std::vector<InputEvent>& events) {
     down_.reset();
     up_.reset();
     scroll_ = {};
+    motion_ = {};
     text_.clear();
     previousMousePosition_ = mousePosition_;
     std::erase_if(tracks_, [](const TouchTrack& t) { return Ending(t.touch.phase); });
@@ -281,6 +288,9 @@ void InputSystem::Latch(std::vector<InputEvent>& events) {
         case EventKind::Scroll:
             scroll_ += e.point;
             mouseUsed_ = true;
+            break;
+        case EventKind::Motion:
+            motion_ += e.point;
             break;
         case EventKind::Touch:
             touch(e);

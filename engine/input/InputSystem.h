@@ -50,6 +50,8 @@ public:
     void InjectMouseButton(int button, bool down); ///< 0 left, 1 right, 2 middle
     void InjectMousePosition(const Vector2& position);
     void InjectMouseScroll(const Vector2& delta);
+    /// Mouse movement in pixels (y up) while the cursor is captured and its position stands still.
+    void InjectMouseMotion(const Vector2& delta);
     void InjectTouch(int fingerId, const Vector2& position, TouchPhase phase);
     /// Puts the named axis's device at `value` (-1..1 for sticks) until injected again; the axis's
     /// dead zone, scale and inversion still apply.
@@ -71,6 +73,7 @@ public:
     bool AnyKeyDown() const { return down_.any(); }
     Vector2 MousePosition() const { return mousePosition_; }
     Vector2 MouseScrollDelta() const { return scroll_; }
+    Vector2 MouseMotion() const { return motion_; }
     const std::vector<Touch>& Touches() const { return touches_; }
     /// The axis's value this frame; an unknown name logs an error once and reads 0.
     float GetAxis(std::string_view name) const;
@@ -86,7 +89,17 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class EventKind { Key, MousePosition, Scroll, Touch, Axis, JoystickAxis, JoystickConnected, Text };
+    enum class EventKind {
+        Key,
+        MousePosition,
+        Scroll,
+        Motion,
+        Touch,
+        Axis,
+        JoystickAxis,
+        JoystickConnected,
+        Text
+    };
     struct InputEvent {
         InputEvent(EventKind k, int a_ = 0, int b_ = 0) : kind(k), a(a_), b(b_) {}
         EventKind kind;
@@ -119,7 +132,7 @@ private:
     std::vector<InputSource*> sources_;
 
     std::bitset<size_t(KeyCode::Count)> held_, down_, up_;
-    Vector2 mousePosition_, previousMousePosition_, scroll_;
+    Vector2 mousePosition_, previousMousePosition_, scroll_, motion_;
     std::vector<TouchTrack> tracks_;
     std::vector<Touch> touches_;
     std::vector<std::string> joystickNames_;
