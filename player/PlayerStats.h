@@ -3,9 +3,11 @@
 // player attributes Part.
 #pragma once
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Mathf.h"
+#include "player/StaminaParameter.h"
 
 namespace Duskvane {
 
@@ -38,8 +40,16 @@ public:
     int Money() const { return money; }
     void SetMoney(int value) { money = dv::Mathf::Clamp(value, 0, 1000000); }
 
+    /// The run-duration meter.
+    Player::StaminaParameter* StaminaParameter() const { return staminaParameter.Get(); }
+
     void Awake() override { instance = this; }
     const char* TypeName() const override { return "PlayerStats"; }
+    static void Reflect(dv::TypeBuilder<PlayerStats>& b) {
+        b.Field("staminaParameter", &PlayerStats::staminaParameter);
+    }
+
+    dv::Handle<Player::StaminaParameter> staminaParameter; ///< scene data
 
     // The save loader writes these directly, without the setters' rules.
     int health = maxHealth; ///< 0..100

@@ -1,0 +1,19 @@
+#include "player/GamepadControll.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/input/Input.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(GamepadControll)
+
+dv::Vector2 GamepadControll::NormalizedMovement() const {
+    return {dv::Input::GetAxis("GamepadHorizontalMovement"), dv::Input::GetAxis("GamepadVerticalMovement")};
+}
+
+dv::Vector2 GamepadControll::NormalizedRotation() const {
+    return {dv::Input::GetAxis("GamepadHorizontalRotation"),
+            0.5f * dv::Input::GetAxis("GamepadVerticalRotation")};
+}
+
+} // namespace Duskvane

@@ -1,0 +1,283 @@
+#include "player/MoveControl.h"
+
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/GroundTagExtension.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "player/GamepadControll.h"
+#include "player/Joystick.h"
+#include "player/JumpButton.h"
+#include "player/PlayerStats.h"
+#include "player/RotationArea.h"
+#include "player/StaminaParameter.h"
+
+#include <cmath>
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(MoveControl)
+
+void MoveControl::Reflect(dv::TypeBuilder<MoveControl>& b) {
+    b.Field("jumpDuration", &MoveControl::jumpDuration)
+        .Field("jumpVelocity", &MoveControl::jumpVelocity)
+        .Field("jumpStartDirectionFactor", &MoveControl::jumpStartDirectionFactor)
+        .Field("movedCharacterController", &MoveControl::movedCharacterController)
+        .Field("rotatedCamera", &MoveControl::rotatedCamera)
+        .Field("rotationJoystick", &MoveControl::rotationJoystick)
+        .Field("movementJoystick", &MoveControl::movementJoystick)
+        .Field("rotationArea", &MoveControl::rotationArea);
+}
+
+float MoveControl::SensetivityFor(int setting, bool touchArea) {
+    switch (TypeSensetivityMovementAndRotation(setting)) {
+    case TypeSensetivityMovementAndRotation::Low:
+        return touchArea ? 375.0f : 95.0f;
+    case TypeSensetivityMovementAndRotation::Middle:
+        return touchArea ? 750.0f : 110.0f;
+    case TypeSensetivityMovementAndRotation::High:
+        return touchArea ? 1300.0f : 125.0f;
+    }
+    return 0;
+}
+
+void MoveControl::Start() {
+    if (auto* body = movedCharacterController.Get())
+        movedTransform = &body->GetTransform();
+    else
+        dv::Log::Error("MoveControl on '", GetGameObject().Name(),
+                       "' has no movedCharacterController: the player cannot move");
+    if (auto* camera = rotatedCamera.Get())
+        cameraAnimator = camera->GetGameObject().GetComponent<dv::Animator>();
+    gamepadMovement = GetComponent<GamepadControll>();
+    jumpButton = JumpButton::Instance();
+    UpdateSensetivity();
+    UpdateRotationController();
+    UpdateCameraRotation();
+    if (auto* button = jumpButton.Get(); button && !jumpSubscribed) {
+        button->OnClick.Add(this, &MoveControl::OnPlayerJumped);
+        jumpSubscribed = true;
+    }
+    if (PlayerStats* stats = PlayerStats::Instance()) staminaParameter = stats->StaminaParameter();
+    if (!staminaParameter)
+        dv::Log::Error(
+            "MoveControl: the scene has no PlayerStats with a StaminaParameter, so the player cannot run");
+}
+
+void MoveControl::OnDisable() {
+    dv::Cursor::SetLocked(false);
+}
+
+void MoveControl::SetBlockingMove(bool value) {
+    blockingMove = value;
+    // TODO(#16): GameUIManager.SetMovementControllVisiblity(!value) hides or shows the touch controls.
+}
+
+IMovementController* MoveControl::RotationController() const {
+    if (rotationKind == RotationKind::Touchpad) return rotationArea.Get();
+    return rotationJoystick.Get();
+}
+
+bool MoveControl::NowRotating() const {
+    const IMovementController* controller = RotationController();
+    return controller && controller->IsUsingNow();
+}
+
+void MoveControl::UpdatePositionAutoCenterCounter() {
+    if (auto* body = movedTransform.Get()) positionAutoCenterCounter = body->Position();
+}
+
+void MoveControl::UpdateSensetivity() {
+    sensetivitySetting = int(GameSettings::SensetivityMovementAndRotation());
+}
+
+void MoveControl::UpdateRotationController() {
+    switch (GameSettings::RotationControll()) {
+    case TypeRotationControll::Touchpad:
+        rotationKind = RotationKind::Touchpad;
+        break;
+    case TypeRotationControll::Joystick:
+        rotationKind = RotationKind::Joystick;
+        break;
+    }
+}
+
+void MoveControl::UpdateCameraRotation() {
+    CameraRotationXAngle =
+        dv::Mathf::Clamp(CameraRotationXAngle, -MaxCameraAngleOffset, MaxCameraAngleOffset);
+    dv::Transform* camera = rotatedCamera.Get();
+    if (!camera) return;
+    const dv::Vector3 e = camera->LocalEulerAngles();
+    camera->SetLocalEulerAngles({CameraRotationXAngle, e.y, e.z});
+}
+
+void MoveControl::SetCameraSpeed(float speed) {
+    if (auto* animator = cameraAnimator.Get()) animator->speed = speed;
+}
+
+void MoveControl::Update() {
+    // The mouse looks around while the game runs and points at the interface while it is frozen.
+    dv::Cursor::SetLocked(!GameManager::FreezeGame());
+
+    lastIsRunningNow = currentMovementType == MovementType::Run;
+    currentMovementType = MovementType::None;
+    dv::CharacterController* body = movedCharacterController.Get();
+    if (!body || !movedTransform) return;
+
+    if (const GamepadControll* pad = gamepadMovement.Get()) {
+        const dv::Vector2 movement = pad->NormalizedMovement();
+        if (movement != dv::Vector2::zero()) Move(movement, false);
+        const dv::Vector2 rotation = pad->NormalizedRotation();
+        if (rotation != dv::Vector2::zero()) Turn(rotation);
+    }
+    if (dv::Input::GetKeyDown(dv::KeyCode::Space)) OnPlayerJumped();
+    LookAround();
+
+    moveDirection = dv::Physics::Gravity() * dv::Time::DeltaTime();
+    body->Move(moveDirection);
+
+    if (MovedFront || MovedBack)
+        Move({0, MovedFront ? 1.0f : -1.0f}, dv::Input::GetKey(dv::KeyCode::LeftShift));
+    else if (MovedRight || MovedLeft)
+        Move({MovedRight ? 1.0f : -1.0f, 0}, dv::Input::GetKey(dv::KeyCode::LeftShift));
+    DesktopKeys();
+    if (Joystick* stick = movementJoystick.Get(); stick && stick->IsUsingNow()) {
+        const dv::Vector2 n = stick->GetNormalizedPosition();
+        Move(n, stick->IsRunning);
+    }
+
+    if (!jumpRoutine.IsRunning()) {
+        switch (currentMovementType) {
+        case MovementType::Normal:
+            SetCameraSpeed(1);
+            break;
+        case MovementType::Run:
+            SetCameraSpeed(2);
+            break;
+        case MovementType::None:
+            SetCameraSpeed(0);
+            break;
+        }
+    }
+    MovedFront = MovedBack = MovedRight = MovedLeft = false;
+}
+
+void MoveControl::DesktopKeys() {
+    using dv::Input;
+    using dv::KeyCode;
+    dv::Vector2 keys;
+    if (Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow)) keys.y += 1;
+    if (Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow)) keys.y -= 1;
+    if (Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow)) keys.x += 1;
+    if (Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow)) keys.x -= 1;
+    if (keys == dv::Vector2::zero()) return;
+    // A diagonal is as fast as a straight line.
+    Move(keys.Normalized(), Input::GetKey(KeyCode::LeftShift));
+}
+
+void MoveControl::Move(const dv::Vector2& input, bool running) {
+    if (blockingMove) return;
+    const Player::StaminaParameter* stamina = staminaParameter.Get();
+    const bool runs = running && stamina && stamina->IsRunningAvailable() &&
+                      (lastIsRunningNow || stamina->IsRunningCulldownReached());
+    currentMovementType = runs ? MovementType::Run : MovementType::Normal;
+    moveDirection = {input.x, 0, input.y};
+    dv::CharacterController* body = movedCharacterController.Get();
+    if (!body->IsGrounded()) return;
+    moveDirection =
+        movedTransform->TransformDirection(moveDirection) * (runs ? runMovementSpeed : normalMovementSpeed);
+    body->Move(moveDirection * dv::Time::DeltaTime());
+    // TODO(#21): footsteps - SoundStepsManager.SetIntervalBetweenSteps(Run or Normal), then CheckStep().
+}
+
+void MoveControl::Turn(const dv::Vector2& by) {
+    const float dt = dv::Time::DeltaTime();
+    movedTransform->Rotate({0, by.x * dt, 0}, dv::Space::Self);
+    CameraRotationXAngle += by.y * -0.75f * dt;
+    UpdateCameraRotation();
+}
+
+void MoveControl::LookAround() {
+    if (IMovementController* controller = RotationController(); controller && controller->IsUsingNow()) {
+        const float factor = SensetivityFor(sensetivitySetting, rotationKind == RotationKind::Touchpad);
+        Turn(controller->GetNormalizedPosition() * factor);
+        UpdatePositionAutoCenterCounter();
+        StopRoutine(centerRoutine);
+        return;
+    }
+    if (const dv::Vector2 mouse = dv::Input::MouseMotion(); mouse != dv::Vector2::zero()) {
+        // The captured mouse turns by degrees per pixel, at the rotation stick's sensitivity.
+        const float factor =
+            mouseDegreesPerPixel * SensetivityFor(sensetivitySetting, false) / SensetivityFor(1, false);
+        movedTransform->Rotate({0, mouse.x * factor, 0}, dv::Space::Self);
+        CameraRotationXAngle -= mouse.y * factor;
+        UpdateCameraRotation();
+        UpdatePositionAutoCenterCounter();
+        StopRoutine(centerRoutine);
+        return;
+    }
+    // TODO(#16): no re-centring either while RotateToEnemy is turning the view.
+    if (centerRoutine.IsRunning() || !positionAutoCenterCounter || !rotatedCamera) return;
+    const float pitch = dv::Mathf::NormalizeAngle180(rotatedCamera->LocalEulerAngles().x);
+    const float needed = lastIsRunningNow ? minDistanceToAutoRotateRun : minDistanceToAutoRotateWalk;
+    if (std::fabs(pitch) >= minXAngleToAutoCenter &&
+        dv::Vector3::Distance(movedTransform->Position(), *positionAutoCenterCounter) >= needed) {
+        StopRoutine(centerRoutine);
+        centerRoutine = StartRoutine(SmoothCenter());
+    }
+}
+
+dv::Routine MoveControl::SmoothCenter() {
+    while (std::fabs(CameraRotationXAngle) > 1) {
+        CameraRotationXAngle =
+            dv::Mathf::MoveTowards(CameraRotationXAngle, 0, smoothCenterSpeed * dv::Time::TimeScale());
+        UpdateCameraRotation();
+        co_await dv::WaitForEndOfFrame();
+    }
+}
+
+void MoveControl::OnPlayerJumped() {
+    if (blockingMove || jumpRoutine.IsRunning() || !movedTransform) return;
+    if (!GroundTagExtension::GetGroundTag(movedTransform->Position())) return;
+    jumpRoutine = StartRoutine(Jump());
+}
+
+dv::Routine MoveControl::Jump() {
+    SetCameraSpeed(0);
+    // TODO(#21): SoundStepsManager.PlayStartJumping() here and PlayGrounding() on landing.
+    float timer = 0;
+    const dv::Vector3 startVelocity = moveDirection * jumpStartDirectionFactor;
+    while (true) {
+        dv::CharacterController* body = movedCharacterController.Get();
+        if (!body) co_return;
+        if (timer > jumpDuration && GroundTagExtension::GetGroundTag(movedTransform->Position())) {
+            SetCameraSpeed(1);
+            if (auto* animator = cameraAnimator.Get()) animator->Play(groundingClipName);
+            co_await dv::WaitForSeconds(landingPause);
+            co_return;
+        }
+        const float dt = dv::Time::DeltaTime();
+        float vertical = 0;
+        if (timer <= jumpDuration) {
+            vertical = jumpVelocity;
+            timer += dt;
+        }
+        dv::Vector2 horizontal(startVelocity.x, startVelocity.z);
+        if (horizontal.x == 0 && horizontal.y == 0)
+            horizontal = dv::Vector2(moveDirection.x, moveDirection.z) * 0.5f;
+        body->Move(dv::Vector3(horizontal.x, vertical, horizontal.y) * dt);
+        UpdatePositionAutoCenterCounter();
+        co_await dv::WaitNextFrame();
+    }
+}
+
+} // namespace Duskvane

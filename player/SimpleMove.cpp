@@ -1,0 +1,18 @@
+#include "player/SimpleMove.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(SimpleMove)
+
+void SimpleMove::Update() {
+    if (dv::Input::GetKeyDown(dv::KeyCode::Space)) started = true;
+    if (started)
+        cacheTransform()->Translate(dv::Vector3::left() * (speed * dv::Time::DeltaTime()), dv::Space::World);
+}
+
+} // namespace Duskvane
