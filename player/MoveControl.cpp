@@ -20,6 +20,7 @@
 #include "player/PlayerStats.h"
 #include "player/RotationArea.h"
 #include "player/StaminaParameter.h"
+#include "world/SoundStepsManager.h"
 
 #include <cmath>
 
@@ -196,7 +197,11 @@ void MoveControl::Move(const dv::Vector2& input, bool running) {
     moveDirection =
         movedTransform->TransformDirection(moveDirection) * (runs ? runMovementSpeed : normalMovementSpeed);
     body->Move(moveDirection * dv::Time::DeltaTime());
-    // TODO(#21): footsteps - SoundStepsManager.SetIntervalBetweenSteps(Run or Normal), then CheckStep().
+    if (SoundStepsManager* steps = SoundStepsManager::Instance()) {
+        steps->SetIntervalBetweenSteps(runs ? SoundStepsManager::IntervalBetweenStepsType::Run
+                                            : SoundStepsManager::IntervalBetweenStepsType::Normal);
+        steps->CheckStep();
+    }
 }
 
 void MoveControl::Turn(const dv::Vector2& by) {
@@ -253,13 +258,14 @@ void MoveControl::OnPlayerJumped() {
 
 dv::Routine MoveControl::Jump() {
     SetCameraSpeed(0);
-    // TODO(#21): SoundStepsManager.PlayStartJumping() here and PlayGrounding() on landing.
+    if (SoundStepsManager* steps = SoundStepsManager::Instance()) steps->PlayStartJumping();
     float timer = 0;
     const dv::Vector3 startVelocity = moveDirection * jumpStartDirectionFactor;
     while (true) {
         dv::CharacterController* body = movedCharacterController.Get();
         if (!body) co_return;
         if (timer > jumpDuration && GroundTagExtension::GetGroundTag(movedTransform->Position())) {
+            if (SoundStepsManager* steps = SoundStepsManager::Instance()) steps->PlayGrounding();
             SetCameraSpeed(1);
             if (auto* animator = cameraAnimator.Get()) animator->Play(groundingClipName);
             co_await dv::WaitForSeconds(landingPause);
