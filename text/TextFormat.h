@@ -4,8 +4,6 @@
 // one "1 day", "2 days" ("{0:one|other}"). A text without plural forms formats as plain "{0}".
 #pragma once
 
-#include "core/CompositeFormat.h"
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
