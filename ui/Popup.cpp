@@ -2,9 +2,26 @@
 
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "ui/GameUIManager.h"
 
 namespace Duskvane::UI {
+
+void Popup::Reflect(dv::TypeBuilder<Popup>& b) {
+    b.Field("buttonClose", &Popup::buttonClose);
+}
+
+void Popup::Start() {
+    dv::Button* button = buttonClose.Get();
+    if (!button) return;
+    dv::Handle<Popup> self(this);
+    button->onClick.AddListener([self] {
+        if (Popup* popup = self.Get()) {
+            popup->PlayUiButtonSound();
+            popup->Close();
+        }
+    });
+}
 
 void Popup::Close() {
     dv::GameObject::Destroy(&GetGameObject());

@@ -3,6 +3,12 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Object.h"
+
+namespace dv {
+class Button;
+}
 
 namespace Duskvane::UI {
 
@@ -17,6 +23,12 @@ public:
     /// Unfreezes the game only when this popup froze it.
     virtual void UnfreezeGameIfWasFreezedByThis();
 
+    /// Binds the close button, when the popup has one.
+    void Start() override;
+
+    static void Reflect(dv::TypeBuilder<Popup>& b);
+
+    dv::Handle<dv::Button> buttonClose; ///< scene data: plays the button sound and closes
     bool wasPausedByPopup = false;
 };
 
