@@ -1,0 +1,152 @@
+#include "persistence/LoadGameManager.h"
+
+#include "core/GameManager.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/SceneLoadOperation.h"
+#include "engine/scene/SceneManager.h"
+#include "persistence/ChestsManager.h"
+#include "persistence/SaveError.h"
+#include "persistence/SaveFiles.h"
+#include "persistence/SavedCachesService.h"
+#include "story/StoryManager.h"
+#include "world/JumpPoints.h"
+#include "world/LoadLevelProgress.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(LoadGameManager)
+
+namespace fs = std::filesystem;
+
+dv::GameObject* FindPlayerRoot() {
+    if (GameManager* gm = GameManager::Instance())
+        if (dv::Transform* parent = gm->GetTransform().Parent()) return &parent->GetGameObject();
+    if (!dv::Engine::HasCurrent()) return nullptr;
+    for (dv::Transform* root : dv::Engine::Current().ActiveScene().Roots())
+        if (root->GetGameObject().CompareTag("Player")) return &root->GetGameObject();
+    return nullptr;
+}
+
+std::vector<fs::path> LoadGameManager::GetSavesFromDevice() {
+    return SaveFiles::GetSavesFromDevice();
+}
+
+std::optional<fs::path> LoadGameManager::GetLastSaveName() {
+    return SaveFiles::GetLastSaveName();
+}
+
+void LoadGameManager::Fail(const std::string& message) {
+    // A failed load must not leave the next one restoring into the wrong scene, nor the game frozen
+    // behind the overlay.
+    dv::Log::Error("[LoadGameManager] ", message);
+    SaveGamePath.clear();
+    SceneLoaded = false;
+    if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetVisible(false);
+}
+
+bool LoadGameManager::LoadGame(const std::string& savePath) {
+    SaveGamePath = savePath;
+    if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetVisible(true);
+    if (SceneLoaded) return LoadGameParams(savePath, [] { OnLoadingComplete.Invoke(); });
+    std::string location;
+    try {
+        location = SaveFiles::Read(savePath).world.loc;
+    } catch (const SaveError& e) {
+        Fail(std::string("cannot load the save: ") + e.what());
+        return false;
+    }
+    if (!dv::SceneManager::Exists(location)) {
+        Fail("the save " + savePath + " names the location '" + location + "', which has no scene");
+        return false;
+    }
+    SceneLoaded = true;
+    LoadLevel(location);
+    return true;
+}
+
+bool LoadGameManager::LoadNewGame() {
+    try {
+        return LoadGame(SaveFiles::WriteNewGame().string());
+    } catch (const SaveError& e) {
+        Fail(std::string("cannot start a new game: ") + e.what());
+        return false;
+    }
+}
+
+void LoadGameManager::LoadLevel(const std::string& levelName) {
+    auto operation = dv::SceneManager::LoadSceneAsync(levelName);
+    if (!operation || (operation->IsDone() && !operation->Activated())) {
+        Fail("the scene '" + levelName + "' could not be loaded");
+        return;
+    }
+    StartRoutine(FollowLoading(std::move(operation)));
+}
+
+dv::Routine LoadGameManager::FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation) {
+    // Runs until the scene is replaced (then this component goes with it) or the load fails.
+    while (!operation->IsDone()) {
+        if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetLoadProgress(operation->Progress());
+        co_await dv::WaitNextFrame();
+    }
+    if (!operation->Activated()) Fail("the scene '" + operation->SceneName() + "' could not be loaded");
+}
+
+void LoadGameManager::Start() {
+    if (SaveGamePath.empty()) return; // the in-game list of saves is the HUD's to show
+    StartRoutine(RestoreOnStart());
+}
+
+dv::Routine LoadGameManager::RestoreOnStart() {
+    if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetVisible(true);
+    co_await dv::WaitForEndOfFrame();
+    LoadGameParams(SaveGamePath, [] { OnLoadingComplete.Invoke(); });
+}
+
+bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<void()> onComplete) {
+    SaveGamePath = savePath;
+    try {
+        SaveDocument document = SaveFiles::Read(savePath);
+        Restore(document);
+        restored = std::move(document);
+    } catch (const SaveError& e) {
+        Fail(std::string("cannot restore the save: ") + e.what());
+        return false;
+    }
+    SaveGamePath.clear();
+    SceneLoaded = false;
+    if (onComplete) onComplete();
+    return true;
+}
+
+void LoadGameManager::Restore(const SaveDocument& document) {
+    dv::GameObject* player = FindPlayerRoot();
+    if (player) {
+        player->GetTransform().SetPositionAndRotation(document.params.pos,
+                                                      dv::Quaternion::Euler(0, document.params.pRot.y, 0));
+    }
+    if (auto* story = StoryManager::Instance()) {
+        const auto phase = StoryManager::StoryPhase(document.story.currentPhase);
+        if (StoryManager::IsDefined(phase))
+            story->SetCurrentPhase(phase);
+        else
+            dv::Log::Error("[LoadGameManager] unknown story phase ", document.story.currentPhase);
+    }
+    if (auto* chests = ChestsManager::Instance()) chests->Initialize(document);
+    if (auto* caches = Level::SavedCachesService::Instance()) caches->InitializeFromXml(document);
+    // Last: the arrival point wins over the saved placement; a point the scene lacks leaves him
+    // where the save put him.
+    if (player && document.jumpPoint) {
+        const JumpPoints* points = JumpPoints::Instance();
+        if (dv::Transform* point = points ? points->Point(*document.jumpPoint) : nullptr)
+            player->GetTransform().SetPositionAndRotation(point->Position(), point->Rotation());
+        else
+            dv::Log::Warning("[LoadGameManager] no jump point ", *document.jumpPoint, " in this location");
+    }
+}
+
+} // namespace Duskvane

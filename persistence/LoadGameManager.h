@@ -1,0 +1,75 @@
+// Turns a save file back into a running game: it loads the save's location and, once that scene
+// runs, restores the file into it. The path to restore and whether a scene change is under way are
+// static, so they survive the change of scene between asking for a load and restoring it.
+//
+// Restored so far: the story phase, the player's placement and arrival point, the chests and the
+// discovered caches; the clock, attributes, inventory, ground items, characters and plants are
+// kept in the restored document for the next save and join as their parts of the game land.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "persistence/SaveDocument.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dv {
+class GameObject;
+class SceneLoadOperation;
+} // namespace dv
+
+namespace Duskvane {
+
+class LoadGameManager : public dv::ComponentT<LoadGameManager, MyBehaviour> {
+public:
+    static LoadGameManager* Instance() { return instance.Get(); }
+
+    static inline std::string SaveGamePath; ///< the file the next scene restores; empty: none
+    static inline bool SceneLoaded = false; ///< a load has started the scene change and not finished
+    static inline dv::Event<> OnLoadingComplete;
+
+    /// The saves a player may pick, newest first (not "start" nor "autosave").
+    static std::vector<std::filesystem::path> GetSavesFromDevice();
+    /// The newest of them, or none.
+    static std::optional<std::filesystem::path> GetLastSaveName();
+
+    /// Restores the file: loads its location, or, while a scene change is already under way,
+    /// restores into the current scene. A missing or unreadable file, or a location that has no
+    /// scene, is reported and leaves the current location as it is; false then.
+    bool LoadGame(const std::string& savePath);
+    /// Copies the new-game template to "start.xml" and restores it.
+    bool LoadNewGame();
+    /// Loads the scene in the background, feeding the loading overlay its progress each frame.
+    void LoadLevel(const std::string& levelName);
+    /// Restores the file into the running scene; false (reported, flags reset) when it cannot be read.
+    bool LoadGameParams(const std::string& savePath, std::function<void()> onComplete);
+
+    /// The document restored last in this scene, with every location's records kept for the
+    /// next save; none before a restore.
+    const std::optional<SaveDocument>& RestoredDocument() const { return restored; }
+
+    void Awake() override { instance = this; }
+    void Start() override;
+    static void Reflect(dv::TypeBuilder<LoadGameManager>&) {}
+
+private:
+    dv::Routine RestoreOnStart();
+    dv::Routine FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation);
+    void Restore(const SaveDocument& document);
+    void Fail(const std::string& message);
+
+    std::optional<SaveDocument> restored;
+    static inline dv::Handle<LoadGameManager> instance;
+};
+
+/// Where a save wants the player: the object of the player's root (the parent of the game
+/// manager's object), else the root object tagged "Player"; null when there is no player.
+dv::GameObject* FindPlayerRoot();
+
+} // namespace Duskvane

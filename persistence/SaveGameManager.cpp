@@ -1,0 +1,85 @@
+#include "persistence/SaveGameManager.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "persistence/ChestsManager.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveError.h"
+#include "persistence/SaveFiles.h"
+#include "persistence/SaveReader.h"
+#include "persistence/SavedCachesService.h"
+#include "story/StoryManager.h"
+
+#include <cmath>
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(SaveGameManager)
+
+namespace {
+
+float Normalized(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    return d < 0 ? d + 360.0f : d;
+}
+
+} // namespace
+
+SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) const {
+    SaveDocument document;
+    const LoadGameManager* loader = LoadGameManager::Instance();
+    if (loader && loader->RestoredDocument()) {
+        document = *loader->RestoredDocument();
+    } else {
+        // A location opened without a save (for testing) starts from the new game's world.
+        std::optional<std::string> text = dv::AssetDatabase::FindText(SaveFiles::NewGameTemplate);
+        if (!text)
+            throw SaveError(SaveError::Failure::FileNotFound, SaveFiles::NewGameTemplate,
+                            "the new-game template is missing");
+        document = SaveReader::FromXml(*text, SaveFiles::NewGameTemplate);
+    }
+    document.version = SaveDocument::currentVersion;
+    document.warnings.clear();
+    document.world.loc = locationName;
+    document.jumpPoint.reset();
+    if (const StoryManager* story = StoryManager::Instance())
+        document.story.currentPhase = int(story->CurrentPhase());
+    if (dv::GameObject* player = FindPlayerRoot()) {
+        const dv::Transform& t = player->GetTransform();
+        const dv::Vector3 e = t.EulerAngles();
+        document.params.pos = t.Position();
+        document.params.pRot = {Normalized(e.x), Normalized(e.y), Normalized(e.z)};
+    }
+    if (const ChestsManager* chests = ChestsManager::Instance()) chests->SerializeChests(document);
+    if (const Level::SavedCachesService* caches = Level::SavedCachesService::Instance())
+        caches->SerializeToXml(document);
+    return document;
+}
+
+bool SaveGameManager::SaveGame(const std::string& locationName, int jumpPoint) {
+    try {
+        SaveDocument document = BuildDocument(locationName);
+        document.jumpPoint = jumpPoint;
+        SaveFiles::Write(SaveFiles::PathFor(SaveFiles::LocationSaveFileName), document);
+        return true;
+    } catch (const SaveError& e) {
+        dv::Log::Error("[SaveGameManager] the travel save to ", locationName, " failed: ", e.what());
+        return false;
+    }
+}
+
+bool TravelTo(const std::string& locationName, int jumpPoint) {
+    SaveGameManager* saver = SaveGameManager::Instance();
+    LoadGameManager* loader = LoadGameManager::Instance();
+    if (!saver || !loader) {
+        dv::Log::Error("travel to ", locationName, ": this scene has no save and load managers");
+        return false;
+    }
+    if (!saver->SaveGame(locationName, jumpPoint)) return false;
+    return loader->LoadGame(SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string());
+}
+
+} // namespace Duskvane

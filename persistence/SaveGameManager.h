@@ -1,0 +1,38 @@
+// Writes the running game to a save file. A location save ("autosave.xml") names the location to
+// travel to and the arrival point there; the next load of it restores the game in that location.
+//
+// The document is the one this scene restored (so other locations' records carry over) with what
+// the running scene knows today: the story phase, the player's placement, the chests and the
+// discovered caches. Attributes, inventory and characters join as their parts of the game land.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "persistence/SaveDocument.h"
+
+#include <filesystem>
+#include <string>
+
+namespace Duskvane {
+
+class SaveGameManager : public dv::ComponentT<SaveGameManager, MyBehaviour> {
+public:
+    static SaveGameManager* Instance() { return instance.Get(); }
+
+    /// Writes "autosave.xml" for travel to `locationName`, the player to appear at jump point
+    /// `jumpPoint` there. False (logged) when the save could not be written; the old file stays.
+    bool SaveGame(const std::string& locationName, int jumpPoint);
+    /// The document a save would write now, for the location `locationName`.
+    SaveDocument BuildDocument(const std::string& locationName) const;
+
+    void Awake() override { instance = this; }
+    static void Reflect(dv::TypeBuilder<SaveGameManager>&) {}
+
+private:
+    static inline dv::Handle<SaveGameManager> instance;
+};
+
+/// Travel: a location save followed by loading it. False when either step refused.
+bool TravelTo(const std::string& locationName, int jumpPoint);
+
+} // namespace Duskvane

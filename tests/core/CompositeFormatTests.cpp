@@ -1,0 +1,25 @@
+// Numbered holes in table texts: filled in any order and repeated, and anything that is not a
+// complete hole with an argument shown as written.
+#include "core/CompositeFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormatText, FillsNumberedHolesAndLeavesEverythingElseAsWritten) {
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"Go to {0}?", "Go to swamp?"},
+        {"{1} then {0}, {1} again", "b then swamp, b again"},
+        {"{2} has no argument", "{2} has no argument"},
+        {"{x} {} {0", "{x} {} {0"},
+        {"<color=#FFB700>{0}</color>", "<color=#FFB700>swamp</color>"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Duskvane::FormatText(c.pattern, {"swamp", "b"}), c.expected) << c.pattern;
+}
+
+} // namespace

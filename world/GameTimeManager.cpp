@@ -1,9 +1,0 @@
-#include "world/GameTimeManager.h"
-
-#include "engine/assets/ComponentRegistry.h"
-
-namespace Duskvane {
-
-DV_REGISTER_COMPONENT(GameTimeManager)
-
-} // namespace Duskvane

@@ -1,0 +1,78 @@
+#include "world/GateManager.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "story/StoryManager.h"
+#include "world/GateTrigger.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(GateManager)
+DV_REGISTER_COMPONENT(GateTrigger)
+
+namespace {
+constexpr int playerLayer = 10;
+constexpr int lastPhaseWithoutGuard = 7;
+} // namespace
+
+void GateManager::Reflect(dv::TypeBuilder<GateManager>& b) {
+    b.Field("gateSecurity", &GateManager::gateSecurity).Field("gateAnimator", &GateManager::gateAnimator);
+}
+
+bool GateManager::enabledManager() const {
+    const StoryManager* story = StoryManager::Instance();
+    return story && int(story->CurrentPhase()) > lastPhaseWithoutGuard;
+}
+
+dv::GameObject* GateManager::npcGateSecurity() {
+    if (!guard.Get()) guard = dv::GameObject::Find(gateSecurity);
+    return guard.Get();
+}
+
+void GateManager::OpenGate() {
+    dv::Animator* animator = gateAnimator.Get();
+    if (animator && !animator->IsInState("Open")) animator->Play("Open");
+}
+
+void GateManager::CloseGate() {
+    dv::Animator* animator = gateAnimator.Get();
+    if (animator && animator->IsInState("Open")) animator->Play("Close");
+}
+
+void GateManager::EnterToCamp() {
+    if (!enabledManager()) return;
+    SetGuardDialogPhase(3);
+    CloseGate();
+}
+
+void GateManager::ExitFromCamp() {
+    if (!enabledManager()) return;
+    SetGuardDialogPhase(4);
+    CloseGate();
+}
+
+void GateManager::SetGuardDialogPhase(int phase) {
+    // TODO(#19): the guard's dialog phase is his PeopleController's; set it there once the
+    // characters are in the game.
+    if (!npcGateSecurity()) dv::Log::Warning("[GateManager] the gate guard ", gateSecurity, " is not here");
+    (void)phase;
+}
+
+void GateTrigger::Reflect(dv::TypeBuilder<GateTrigger>& b) {
+    b.Field("type", &GateTrigger::type);
+}
+
+void GateTrigger::OnTriggerEnter(dv::Collider& other) {
+    if (other.GetGameObject().Layer() != playerLayer) return;
+    GateManager* gate = GateManager::Instance();
+    if (!gate) return;
+    if (type == TriggerType::EnterCamp)
+        gate->EnterToCamp();
+    else
+        gate->ExitFromCamp();
+}
+
+} // namespace Duskvane

@@ -1,0 +1,14 @@
+#include "world/JumpPoints.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(JumpPoints)
+
+dv::Transform* JumpPoints::Point(int index) const {
+    if (index < 0 || size_t(index) >= Points.size()) return nullptr;
+    return Points[size_t(index)].Get();
+}
+
+} // namespace Duskvane

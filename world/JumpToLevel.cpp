@@ -1,0 +1,57 @@
+#include "world/JumpToLevel.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "persistence/SaveGameManager.h"
+#include "story/StoryManager.h"
+#include "ui/GameUIManager.h"
+
+#include <algorithm>
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(JumpToLevel)
+
+namespace {
+constexpr int playerLayer = 10;
+}
+
+void JumpToLevel::Reflect(dv::TypeBuilder<JumpToLevel>& b) {
+    b.Field("jumpingLocationName", &JumpToLevel::jumpingLocationName)
+        .Field("jumpPointIndex", &JumpToLevel::jumpPointIndex)
+        .Field("excludedPhases", &JumpToLevel::excludedPhases);
+}
+
+bool JumpToLevel::IsExcluded() const {
+    const StoryManager* story = StoryManager::Instance();
+    if (!story) return false;
+    const int phase = int(story->CurrentPhase());
+    return std::find(excludedPhases.begin(), excludedPhases.end(), phase) != excludedPhases.end();
+}
+
+void JumpToLevel::OnTriggerEnter(dv::Collider& other) {
+    if (other.GetGameObject().Layer() != playerLayer) return;
+    GameUIManager* ui = GameUIManager::Instance();
+    if (IsExcluded()) {
+        if (ui) ui->ShowNotAviableLocationPopup();
+        return;
+    }
+    if (!ui) {
+        dv::Log::Error("exit to ", jumpingLocationName, ": no interface to ask the player");
+        return;
+    }
+    dv::Handle<JumpToLevel> self(this);
+    ui->ShowAcceptJumpToLevel(jumpingLocationName, [self] {
+        if (JumpToLevel* exit = self.Get()) exit->Jump();
+    });
+}
+
+void JumpToLevel::Jump() {
+    dv::Log::Info("Jumping to ", jumpingLocationName);
+    if (GameUIManager* ui = GameUIManager::Instance()) ui->HideAcceptJumpToLevel();
+    TravelTo(jumpingLocationName, jumpPointIndex);
+}
+
+} // namespace Duskvane
