@@ -30,6 +30,17 @@ public:
         health = dv::Mathf::Clamp(value, 0, maxHealth);
     }
 
+    /// A blow or projectile: the worn outfit's protection is taken off, the rest (halves to even) off
+    /// health, and the outfit wears. The hit sound and the display's damage flash come with #12.
+    void HitDamage(int countDamage);
+
+    /// Experience gathered on the current level. Setting it awards the difference plus a bonus of half
+    /// of it (rounded up) and raises as many levels as the total pays for, each with 15 free points.
+    int ScoresToNextLevel() const { return scoresToNextLevel; }
+    void SetScoresToNextLevel(int value);
+    /// Experience that leaves the current level (levels from 9 on need 500).
+    int NeedScoresToUpLevel() const;
+    int Level() const { return level; }
     /// Unspent level-up points.
     int FreeScores() const { return freeScores; }
 
@@ -56,6 +67,8 @@ public:
     int interval = 0;       ///< 0..100, shortens the pause between attacks
     int luck = 0;           ///< 0..100, improves chest loot
     int money = 0;          ///< 0..1,000,000
+    int scoresToNextLevel = 0;
+    int level = 1;
     int freeScores = 0;
 
 private:

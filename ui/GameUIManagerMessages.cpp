@@ -1,7 +1,6 @@
 // The display's bars, counters and short timed messages.
 #include "ui/GameUIManager.h"
 
-#include "core/CompositeFormat.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -99,9 +98,9 @@ void GameUIManager::ShowAddedScoresMessage(int countAdded, int bonusScores) {
     timerToAddedScores = addedScoresShowTime;
     dv::Text* label = addedScoresText.Get();
     if (!label) return;
-    std::string text = FormatText(UiTexts::Get("addedExperience"), {std::to_string(countAdded)});
+    std::string text = UiTexts::Format(UiTexts::Get("addedExperience"), {std::to_string(countAdded)});
     if (bonusScores > 0)
-        text = FormatText("{0} <b><color=#FFC64B>+{1}</color></b>", {text, std::to_string(bonusScores)});
+        text = UiTexts::Format("{0} <b><color=#FFC64B>+{1}</color></b>", {text, std::to_string(bonusScores)});
     label->text = std::move(text);
     if (!addedScoresShowing) StartRoutine(ShowingAddedScores());
 }
@@ -129,8 +128,8 @@ dv::Routine GameUIManager::ShowingNewLevelMessage(int bonusFreeScores) {
     if (!message) co_return;
     std::string text = UiTexts::Get("newLevel");
     if (bonusFreeScores > 0)
-        text = FormatText("{0} +{1} {2}",
-                          {text, std::to_string(bonusFreeScores), UiTexts::Get("newLevelBonusFreeScores")});
+        text = UiTexts::Format(
+            "{0} +{1} {2}", {text, std::to_string(bonusFreeScores), UiTexts::Get("newLevelBonusFreeScores")});
     if (dv::Text* label = message->GetComponentInChildren<dv::Text>(true)) label->text = std::move(text);
     message->SetActive(true);
     dv::Handle<dv::GameObject> shown(message);

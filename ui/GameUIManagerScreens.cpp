@@ -1,7 +1,6 @@
 // The display's own screens: the confirmation before travelling and the in-game list of saves.
 #include "ui/GameUIManager.h"
 
-#include "core/CompositeFormat.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -55,7 +54,7 @@ void GameUIManager::ShowAcceptJumpToLevel(const std::string& locationName,
     }
     if (dv::Transform* caption = confirmation->GetTransform().Find("Caption"))
         if (auto* label = caption->GetGameObject().GetComponent<dv::Text>())
-            label->text = FormatText(UiTexts::Get("jumpToLevelDesc"), {UiTexts::Get(locationName)});
+            label->text = UiTexts::Format(UiTexts::Get("jumpToLevelDesc"), {UiTexts::Get(locationName)});
     if (dv::Button* ok = ChildButton(*confirmation, "BtnOk")) {
         ok->onClick.RemoveAllListeners();
         ok->onClick.AddListener([accept = std::move(actionSucces)] {

@@ -2,11 +2,15 @@
 // with the key asked for, and the display shows the missing-text marker instead of failing.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace Duskvane::UiTexts {
 
 std::string Get(std::string_view key);
+/// "{0}", "{1}"... filled with the arguments; a hole without an argument, or text that only looks
+/// like one, stays as written, so a table's typo shows instead of failing.
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 } // namespace Duskvane::UiTexts

@@ -1,12 +1,12 @@
-// Numbered holes in table texts: filled in any order and repeated, and anything that is not a
-// complete hole with an argument shown as written.
-#include "core/CompositeFormat.h"
+// Numbered holes in the display's texts: filled in any order and repeated, and anything that is not
+// a complete hole with an argument shown as written.
+#include "ui/UiTexts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(FormatText, FillsNumberedHolesAndLeavesEverythingElseAsWritten) {
+TEST(UiTextsFormat, FillsNumberedHolesAndLeavesEverythingElseAsWritten) {
     const struct {
         const char* pattern;
         const char* expected;
@@ -19,7 +19,7 @@ TEST(FormatText, FillsNumberedHolesAndLeavesEverythingElseAsWritten) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Duskvane::FormatText(c.pattern, {"swamp", "b"}), c.expected) << c.pattern;
+        EXPECT_EQ(Duskvane::UiTexts::Format(c.pattern, {"swamp", "b"}), c.expected) << c.pattern;
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#include "characters/ai/PeopleAttackAfterIdleState.h"
+
+#include "characters/ai/Context.h"
+#include "characters/ai/PeopleIdleState.h"
+#include "characters/ai/PeopleTargetConvergenceState.h"
+
+namespace Duskvane::AI {
+
+void PeopleAttackAfterIdleState::Handle(Context& context) {
+    State::GetPeopleContext(context);
+    Attack(context, &MakeState<PeopleIdleState>, &MakeState<PeopleTargetConvergenceState>);
+}
+
+DV_REGISTER_STATE(PeopleAttackAfterIdleState)
+
+} // namespace Duskvane::AI

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes the fighting characters' templates assets/NPC/<id>.xml from the table below.
+
+Balance, for a player of 100 health swinging the pipe (12 damage at full condition, a swing every
+1.5 s untrained): the wolf falls in three swings while taking about 15 health off; raiders take
+five to seven swings and are meant to be fought with a better weapon or a gun; allies hit hard
+enough to matter beside the player but not to win the story's fights alone.
+Run from the repository root: python3 tools/characters/make_npc_templates.py
+"""
+import os
+from xml.sax.saxutils import escape
+
+# id: (kind, health, damage, distToAttack, interval, speed, enemies, aggresion, scores, level, name, corpse)
+AGRO = ["npc_people_agro_1", "npc_people_agro_2", "npc_people_agro_3", "npc_people_new_leader"]
+FOREST_MONSTERS = ["npc_monster_forest_1", "npc_monster_forest_2"]
+FOREST_ENEMIES = ["npc_people_enemy_forest_%d" % i for i in range(1, 5)]
+SWAMP_SIDE = ["npc_people_group_on_swamp_1", "npc_people_group_on_swamp_2", "npc_people_group_on_swamp_3",
+              "npc_people_swamp_leader"]
+LOOT_RAIDER = [("AmmoPistol", 1), ("ProvisionBread", 1)]
+LOOT_SOLDIER = [("AmmoRifle", 1), ("ProvisionCannedMeat", 1)]
+
+def person(health, dmg, enemies, aggr, scores, level, name, corpse=(), dist=1.9, interval=1.8, speed=4.5,
+           figure="Villager"):
+    return dict(kind="p", health=health, dmg=dmg, enemies=enemies, aggr=aggr, scores=scores, level=level,
+                name=name, corpse=corpse, dist=dist, interval=interval, speed=speed, figure=figure)
+
+def beast(health, dmg, enemies, scores, level, dist=1.8, interval=1.6, speed=5.0, figure="Wolf", sit=(3, 8)):
+    return dict(kind="b", health=health, dmg=dmg, enemies=enemies, aggr=1, scores=scores, level=level,
+                corpse=(), dist=dist, interval=interval, speed=speed, figure=figure, sit=sit)
+
+ALLY = ["player"][:0]  # allies never list the player
+
+CHARACTERS = {
+    # The camp and the village.
+    "npc_people_comendant": person(200, (10, 14), [], 0, 0, 8, "npcComendant", figure="Commandant"),
+    "npc_people_gate_security": person(150, (10, 14), [], 0, 0, 6, "npcGateSecurity", figure="Guard"),
+    "npc_people_trader": person(80, (6, 9), [], 0, 0, 3, "npcTrader", figure="Trader"),
+    "npc_people_mechanic": person(80, (6, 9), [], 0, 0, 3, "npcMechanic"),
+    "npc_people_healer": person(60, (4, 6), [], 0, 0, 2, "npcHealer"),
+    "npc_people_helper": person(80, (6, 9), [], 0, 0, 3, "npcHelper"),
+    "npc_people_wounded": person(40, (4, 6), [], 0, 0, 2, "npcWounded"),
+    # The forest patrol and the soldiers after the cave.
+    "npc_people_forest_captain": person(140, (9, 13), FOREST_MONSTERS, 1, 0, 6, "npcForestCaptain", figure="Soldier"),
+    "npc_people_forest_soldier_1": person(110, (8, 11), FOREST_MONSTERS, 1, 0, 5, "npcForestSoldier1", figure="Soldier"),
+    "npc_people_forest_soldier_2": person(110, (8, 11), FOREST_MONSTERS, 1, 0, 5, "npcForestSoldier2", figure="Soldier"),
+    "npc_people_forest_after_cave_soldier_1": person(120, (8, 11), FOREST_ENEMIES, 1, 0, 6, "npcAfterCaveSoldier1", figure="Soldier"),
+    "npc_people_forest_after_cave_soldier_2": person(120, (8, 11), FOREST_ENEMIES, 1, 0, 6, "npcAfterCaveSoldier2", figure="Soldier"),
+    "npc_people_forest_after_cave_soldier_3": person(120, (8, 11), FOREST_ENEMIES, 1, 0, 6, "npcAfterCaveSoldier3", figure="Soldier"),
+    # The swamp side.
+    "npc_people_group_on_swamp_1": person(15, (5, 8), [], 0, 0, 3, "npcGroupOnSwamp1", figure="Villager"),
+    "npc_people_group_on_swamp_2": person(15, (5, 8), [], 0, 0, 3, "npcGroupOnSwamp2", figure="Villager"),
+    "npc_people_group_on_swamp_3": person(15, (5, 8), [], 0, 0, 3, "npcGroupOnSwamp3", figure="Villager"),
+    "npc_people_swamp_leader": person(10, (5, 8), [], 0, 0, 5, "npcSwampLeader", figure="Villager"),
+    "npc_people_agro_1": person(80, (5, 8), ["npc_monster_dog_agro", "npc_people_guard_agro_1", "npc_people_guard_agro_2"], 1, 0, 4, "npcAgro1"),
+    "npc_people_agro_2": person(80, (5, 8), ["npc_monster_dog_agro", "npc_people_guard_agro_1", "npc_people_guard_agro_2"], 1, 0, 4, "npcAgro2"),
+    "npc_people_agro_3": person(80, (5, 8), ["npc_monster_dog_agro", "npc_people_guard_agro_1", "npc_people_guard_agro_2"], 1, 0, 4, "npcAgro3"),
+    "npc_people_new_leader": person(100, (6, 9), ["npc_monster_dog_agro", "npc_people_guard_agro_1", "npc_people_guard_agro_2"], 1, 0, 5, "npcNewLeader"),
+    # Enemies of the player.
+    "npc_people_enemy_planting": person(45, (5, 8), ["player"], 1, 25, 2, "npcEnemyPlanting", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_east_vilage_1": person(60, (6, 10), ["player"], 1, 40, 4, "npcEnemyEastVilage", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_east_vilage_2": person(60, (6, 10), ["player"], 1, 40, 4, "npcEnemyEastVilage", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_cave_1": person(35, (5, 9), ["player"], 1, 30, 4, "npcEnemyCave", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_forest_1": person(50, (6, 10), ["player"] + ["npc_people_forest_after_cave_soldier_%d" % i for i in (1, 2, 3)], 1, 35, 5, "npcEnemyForest", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_forest_2": person(50, (6, 10), ["player"] + ["npc_people_forest_after_cave_soldier_%d" % i for i in (1, 2, 3)], 1, 35, 5, "npcEnemyForest", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_forest_3": person(50, (6, 10), ["player"] + ["npc_people_forest_after_cave_soldier_%d" % i for i in (1, 2, 3)], 1, 35, 5, "npcEnemyForest", LOOT_RAIDER, figure="Raider"),
+    "npc_people_enemy_forest_4": person(50, (6, 10), ["player"] + ["npc_people_forest_after_cave_soldier_%d" % i for i in (1, 2, 3)], 1, 35, 5, "npcEnemyForest", LOOT_RAIDER, figure="Raider"),
+    "npc_people_guard_agro_1": person(70, (7, 11), ["player"] + AGRO, 1, 45, 6, "npcGuardAgro", LOOT_SOLDIER, figure="Guard"),
+    "npc_people_guard_agro_2": person(70, (7, 11), ["player"] + AGRO, 1, 45, 6, "npcGuardAgro", LOOT_SOLDIER, figure="Guard"),
+    "npc_people_killing_commandant": person(150, (8, 14), ["player"] + SWAMP_SIDE, 1, 120, 9, "npcComendant", LOOT_SOLDIER, figure="Commandant"),
+    "npc_people_swamp_enemy_sawmill_1": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
+    "npc_people_swamp_enemy_sawmill_2": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
+    "npc_people_swamp_enemy_sawmill_3": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
+    "npc_people_swamp_enemy_sawmill_4": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
+    # Beasts.
+    "WolfInForest": beast(36, (4, 7), ["player"], 20, 1),
+    "npc_monster_dog_agro": beast(25, (3, 6), ["player"] + AGRO, 10, 2, speed=5.5, figure="Dog"),
+    "npc_monster_forest_1": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.2, interval=1.9, speed=4.5, figure="ForestMonster"),
+    "npc_monster_forest_2": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.2, interval=1.9, speed=4.5, figure="ForestMonster"),
+}
+
+def items(tag, values):
+    return "<%s>%s</%s>" % (tag, "".join("<item>%s</item>" % escape(v) for v in values), tag)
+
+def template(cid, c):
+    person_kind = c["kind"] == "p"
+    ctrl = "PeopleController" if person_kind else "BeastController"
+    animator = "NPC/Animators/People" if person_kind else "NPC/Animators/Beast"
+    attacks = ["Attack1", "Attack2"] if person_kind else ["Attack"]
+    corpse = "".join("<item><ItemNameInResources>%s</ItemNameInResources><State>1</State></item>" % name
+                     for name, _ in c["corpse"])
+    lines = [
+        '<?xml version="1.0" encoding="utf-8"?>',
+        "<!-- Made by tools/characters/make_npc_templates.py; edit the table there. -->",
+        "<template>",
+        '  <object name="%s" layer="NPC">' % cid,
+        '    <component type="NavMeshAgent"><speed>%s</speed><angularSpeed>360</angularSpeed>'
+        "<acceleration>12</acceleration><stoppingDistance>0.3</stoppingDistance><radius>0.4</radius>"
+        "<height>1.8</height></component>" % c["speed"],
+        '    <component type="AudioSource"><spatialBlend>1</spatialBlend></component>',
+        '    <component type="Animator" id="animator"><controller>%s</controller></component>' % animator,
+        '    <instance template="NPC/Parts/Body" id="body"/>',
+        '    <object name="AutoRotatePoint" id="aim"><transform position="0 1.5 0"/></object>',
+        '    <component type="%s">' % ctrl,
+        "      <health>%d</health>" % c["health"],
+        "      <colliderForDialogAndHit ref=\"body\"/>",
+        "      <autoRotatePoint ref=\"aim\"/>",
+        "      <scoresForKill>%d</scoresForKill>" % c["scores"],
+    ]
+    if corpse:
+        lines.append("      <corpseItemsInitial>%s</corpseItemsInitial>" % corpse)
+    lines += [
+        "      %s" % items("enemies", c["enemies"]),
+        "      <aggresionChanse>%s</aggresionChanse>" % c["aggr"],
+        "      <damageFrom>%d</damageFrom><damageTo>%d</damageTo>" % c["dmg"],
+        "      <distToAttack>%s</distToAttack>" % c["dist"],
+        "      <intervalBetweenAttack>%s</intervalBetweenAttack>" % c["interval"],
+        "      <level>%d</level>" % c["level"],
+        "      <hpEffect>NPC/Parts/HPEffect</hpEffect>",
+        "      <npcAnimator ref=\"animator\"/>",
+        "      %s" % items("attackNames", attacks),
+        "      <beforeAttackAnimationName>BeforeAttack</beforeAttackAnimationName>",
+    ]
+    if person_kind:
+        lines.append("      <NPCName>%s</NPCName>" % c["name"])
+    else:
+        lines.append("      <minTimeToSit>%s</minTimeToSit><maxTimeToSit>%s</maxTimeToSit>" % c["sit"])
+        lines.append("      %s" % items("deathAnimationNames", ["Death1", "Death2"]))
+    lines += ["    </component>", "  </object>", "</template>", ""]
+    return "\n".join(lines)
+
+def main():
+    out = os.path.join("assets", "NPC")
+    os.makedirs(out, exist_ok=True)
+    for cid, c in sorted(CHARACTERS.items()):
+        with open(os.path.join(out, cid + ".xml"), "w", encoding="utf-8") as f:
+            f.write(template(cid, c))
+
+if __name__ == "__main__":
+    main()

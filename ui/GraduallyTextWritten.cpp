@@ -1,0 +1,53 @@
+#include "ui/GraduallyTextWritten.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Duskvane {
+
+void GraduallyTextWritten::Awake() {
+    instance = this;
+    SetAlpha(0);
+    if (dv::Text* label = textField.Get()) label->text.clear();
+}
+
+void GraduallyTextWritten::SetAlpha(float alpha) {
+    dv::CanvasGroup* group = GetComponent<dv::CanvasGroup>();
+    if (!group) group = GetGameObject().AddComponent<dv::CanvasGroup>();
+    group->alpha = alpha;
+}
+
+void GraduallyTextWritten::ShowText(const std::string& text) {
+    StopRoutine(fade);
+    dv::Text* label = textField.Get();
+    if (!label) return;
+    label->text = text;
+    if (dv::RectTransform* panel = cacheRectTransform())
+        panel->SetSizeWithCurrentAnchors(dv::RectTransform::Axis::Vertical,
+                                         label->PreferredHeight() + heightPadding);
+    SetAlpha(0);
+    fade = StartRoutine(FadeIn());
+}
+
+void GraduallyTextWritten::HideAllText() {
+    if (dv::Text* label = textField.Get()) label->text.clear();
+    StopRoutine(fade);
+    SetAlpha(0);
+}
+
+dv::Routine GraduallyTextWritten::FadeIn() {
+    float alpha = 0;
+    while (alpha < 1) {
+        co_await dv::WaitNextFrame();
+        alpha += dv::Time::DeltaTime();
+        SetAlpha(alpha < 1 ? alpha : 1);
+    }
+}
+
+DV_REGISTER_COMPONENT(GraduallyTextWritten)
+
+} // namespace Duskvane

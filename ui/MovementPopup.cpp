@@ -1,0 +1,9 @@
+#include "ui/MovementPopup.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Duskvane::UI {
+
+DV_REGISTER_COMPONENT(MovementPopup)
+
+} // namespace Duskvane::UI
