@@ -140,9 +140,9 @@ std::string BuildTile(const NavMeshGeometry& geometry, const std::vector<int>& t
 
 } // namespace
 
-bool NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, NavMeshData& out,
-                           std::string* error) {
-    out = NavMeshData{};
+bool NavMeshBuilder::Layout(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
+                            NavMeshLayout& out, std::string* error) {
+    out = NavMeshLayout{};
     auto fail = [&](const char* why) {
         if (error) *error = why;
         return false;
@@ -151,6 +151,28 @@ bool NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSe
         !(s.CellHeight() > 0) || s.tileSize < 8)
         return fail("bake settings out of range (radius, height and cell sizes must be positive, tiles 8 "
                     "cells or more)");
+    const Bounds b = geometry.Empty() ? Bounds() : geometry.GetBounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    const float tileWorld = float(s.tileSize) * s.CellSize();
+    out.tilesX = std::max(1, int(std::ceil((hi.x - lo.x) / tileWorld)));
+    out.tilesZ = std::max(1, int(std::ceil((hi.z - lo.z) / tileWorld)));
+    const unsigned int tileCount = unsigned(out.tilesX) * unsigned(out.tilesZ);
+    if (tileCount > (1u << 14))
+        return fail("the scene is too large for the tile size (more than 16384 tiles)");
+    const int tileBits = std::min(Log2(NextPow2(tileCount)), 14);
+    out.grid.origin = lo;
+    out.grid.tileWidth = tileWorld;
+    out.grid.tileHeight = tileWorld;
+    out.grid.maxTiles = 1 << tileBits;
+    out.grid.maxPolysPerTile = 1 << (22 - tileBits);
+    return true;
+}
+
+bool NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s, NavMeshData& out,
+                           std::string* error) {
+    out = NavMeshData{};
+    NavMeshLayout layout;
+    if (!Layout(geometry, s, layout, error)) return false;
     if (geometry.Empty()) return true;
 
     Grid grid;
@@ -176,13 +198,10 @@ bool NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSe
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
     cfg.detailSampleDist = 6.0f * cfg.cs < 0.9f ? 0.0f : 6.0f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
-    grid.tileWorld = float(cfg.tileSize) * cfg.cs;
-    grid.tilesX = std::max(1, int(std::ceil((hi.x - lo.x) / grid.tileWorld)));
-    grid.tilesZ = std::max(1, int(std::ceil((hi.z - lo.z) / grid.tileWorld)));
+    grid.tileWorld = layout.grid.tileWidth;
+    grid.tilesX = layout.tilesX;
+    grid.tilesZ = layout.tilesZ;
     const unsigned int tileCount = unsigned(grid.tilesX) * unsigned(grid.tilesZ);
-    const int tileBits = std::min(Log2(NextPow2(tileCount)), 14);
-    if (tileCount > (1u << 14))
-        return fail("the scene is too large for the tile size (more than 16384 tiles)");
 
     // Each tile rasterises the triangles that overlap it and its border.
     std::vector<std::vector<int>> bins(tileCount);
@@ -224,11 +243,7 @@ bool NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSe
     for (auto& th : pool)
         th.join();
 
-    out.origin = lo;
-    out.tileWidth = grid.tileWorld;
-    out.tileHeight = grid.tileWorld;
-    out.maxTiles = 1 << tileBits;
-    out.maxPolysPerTile = 1 << (22 - tileBits);
+    out = layout.grid;
     for (auto& tile : tiles)
         if (!tile.empty()) out.tiles.push_back(std::move(tile));
     return true;

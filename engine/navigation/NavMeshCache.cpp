@@ -1,10 +1,14 @@
 #include "engine/navigation/NavMeshCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/platform/Paths.h"
 
+#include <DetourNavMesh.h>
 #include <openssl/evp.h>
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstring>
@@ -90,7 +94,156 @@ private:
     size_t at_;
 };
 
+constexpr int kMaxTileBits = 14; ///< as the builder: tile and polygon bits share 22 of a reference
+constexpr int kRefBits = 22;
+constexpr float kMinTileWorld = 0.05f; ///< smaller tiles make every query walk millions of cells
+constexpr float kMaxCoordinate = 1e7f;
+
+bool IsPow2(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+int Bits(int pow2) {
+    int bits = 0;
+    while ((1 << bits) < pow2)
+        ++bits;
+    return bits;
+}
+
+bool Finite(const float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
+    return true;
+}
+
+template <class T> T Copy(const std::string& bytes, size_t at) {
+    T v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+
+size_t Align4(size_t n) {
+    return (n + 3) & ~size_t(3);
+}
+
+/// The sections of one tile as Detour lays them out after its header.
+struct TileLayout {
+    size_t verts, polys, links, detailMeshes, detailVerts, detailTris, bvNodes, offMesh, end;
+};
+
+// Checks a tile blob the way Detour will read it: addTile trusts every count and index in it.
+std::string TileProblem(const std::string& tile, int maxPolys, dtMeshHeader& h) {
+    if (tile.size() < sizeof(dtMeshHeader)) return "a tile shorter than its header";
+    h = Copy<dtMeshHeader>(tile, 0);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "a tile of another format";
+    if (h.layer != 0 || h.x < 0 || h.y < 0 || h.x >= (1 << kMaxTileBits) || h.y >= (1 << kMaxTileBits))
+        return "a tile outside the grid";
+    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || size_t(c) > tile.size()) return "a tile count out of range";
+    if (h.polyCount < 1 || h.polyCount > maxPolys || h.vertCount < 3 || h.vertCount > 0xffff)
+        return "a tile with an impossible number of polygons or vertices";
+    // The builder makes no off-mesh links and one detail mesh per polygon.
+    if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount)
+        return "a tile with off-mesh links or missing detail meshes";
+    const float headerFloats[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0], h.bmin[1],
+                                  h.bmin[2],        h.bmax[0],        h.bmax[1],       h.bmax[2]};
+    if (!Finite(headerFloats, std::size(headerFloats)) || !(h.bmin[0] <= h.bmax[0]) ||
+        !(h.bmin[1] <= h.bmax[1]) || !(h.bmin[2] <= h.bmax[2]) || !std::isfinite(h.bvQuantFactor) ||
+        !(h.bvQuantFactor > 0))
+        return "a tile with impossible bounds";
+
+    TileLayout at{};
+    at.verts = Align4(sizeof(dtMeshHeader));
+    at.polys = at.verts + Align4(sizeof(float) * 3 * size_t(h.vertCount));
+    at.links = at.polys + Align4(sizeof(dtPoly) * size_t(h.polyCount));
+    at.detailMeshes = at.links + Align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+    at.detailVerts = at.detailMeshes + Align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount));
+    at.detailTris = at.detailVerts + Align4(sizeof(float) * 3 * size_t(h.detailVertCount));
+    at.bvNodes = at.detailTris + Align4(4 * size_t(h.detailTriCount));
+    at.offMesh = at.bvNodes + Align4(sizeof(dtBVNode) * size_t(h.bvNodeCount));
+    at.end = at.offMesh + Align4(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount));
+    if (at.end != tile.size()) return "a tile whose counts do not match its size";
+
+    for (int i = 0; i < h.vertCount; ++i) {
+        const auto v = Copy<std::array<float, 3>>(tile, at.verts + size_t(i) * 12);
+        if (!Finite(v.data(), 3)) return "a tile vertex that is not a number";
+    }
+    for (int i = 0; i < h.detailVertCount; ++i) {
+        const auto v = Copy<std::array<float, 3>>(tile, at.detailVerts + size_t(i) * 12);
+        if (!Finite(v.data(), 3)) return "a detail vertex that is not a number";
+    }
+    // Each edge takes one link, a portal to a neighbouring tile two (one each way), as the builder counts.
+    size_t linksNeeded = 0;
+    for (int i = 0; i < h.polyCount; ++i) {
+        const auto poly = Copy<dtPoly>(tile, at.polys + size_t(i) * sizeof(dtPoly));
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON ||
+            poly.getType() != DT_POLYTYPE_GROUND)
+            return "a polygon of an impossible shape";
+        for (int j = 0; j < poly.vertCount; ++j) {
+            if (poly.verts[j] >= h.vertCount) return "a polygon corner past the vertices";
+            const unsigned short nei = poly.neis[j];
+            ++linksNeeded;
+            if (nei & DT_EXT_LINK) {
+                if ((nei & 0x7fff) > 7) return "a polygon edge facing no side of the tile";
+                ++linksNeeded;
+            } else if (nei > h.polyCount) {
+                return "a polygon neighbour past the polygons";
+            }
+        }
+        const auto detail = Copy<dtPolyDetail>(tile, at.detailMeshes + size_t(i) * sizeof(dtPolyDetail));
+        if (size_t(detail.vertBase) + detail.vertCount > size_t(h.detailVertCount) ||
+            size_t(detail.triBase) + detail.triCount > size_t(h.detailTriCount))
+            return "a detail mesh past the detail data";
+        for (size_t t = 0; t < detail.triCount; ++t)
+            for (size_t k = 0; k < 3; ++k)
+                if (uint8_t(tile[at.detailTris + (size_t(detail.triBase) + t) * 4 + k]) >=
+                    poly.vertCount + detail.vertCount)
+                    return "a detail triangle corner past its polygon";
+    }
+    if (size_t(h.maxLinkCount) < linksNeeded) return "a tile with too few links for its edges";
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        const auto node = Copy<dtBVNode>(tile, at.bvNodes + size_t(i) * sizeof(dtBVNode));
+        // A leaf names a polygon; an inner node how far to skip, which must stay in the tree.
+        if (node.i >= h.polyCount || node.i < -h.bvNodeCount) return "a bounding-volume node past the tree";
+    }
+    return {};
+}
+
 } // namespace
+
+std::string NavMeshCache::Problem(const NavMeshData& data) {
+    if (!IsPow2(data.maxTiles) || !IsPow2(data.maxPolysPerTile) || Bits(data.maxTiles) > kMaxTileBits ||
+        Bits(data.maxTiles) + Bits(data.maxPolysPerTile) > kRefBits)
+        return "tile or polygon limits out of range";
+    if (data.tiles.size() > size_t(data.maxTiles)) return "more tiles than the grid holds";
+    const float grid[] = {data.origin.x, data.origin.y, data.origin.z, data.tileWidth, data.tileHeight};
+    if (!Finite(grid, std::size(grid)) || !(data.tileWidth >= kMinTileWorld) ||
+        !(data.tileHeight >= kMinTileWorld))
+        return "an impossible tile grid";
+    for (size_t i = 0; i < data.tiles.size(); ++i) {
+        dtMeshHeader header{};
+        if (std::string problem = TileProblem(data.tiles[i], data.maxPolysPerTile, header); !problem.empty())
+            return problem + " (tile " + std::to_string(i) + ")";
+    }
+    return {};
+}
+
+std::string NavMeshCache::LayoutMismatch(const NavMeshData& data, const NavMeshLayout& layout) {
+    const NavMeshData& g = layout.grid;
+    if (data.origin.x != g.origin.x || data.origin.y != g.origin.y || data.origin.z != g.origin.z ||
+        data.tileWidth != g.tileWidth || data.tileHeight != g.tileHeight || data.maxTiles != g.maxTiles ||
+        data.maxPolysPerTile != g.maxPolysPerTile)
+        return "a grid other than the scene's";
+    for (const std::string& tile : data.tiles) {
+        if (tile.size() < sizeof(dtMeshHeader)) return "a tile shorter than its header";
+        const auto h = Copy<dtMeshHeader>(tile, 0);
+        if (h.x < 0 || h.y < 0 || h.x >= layout.tilesX || h.y >= layout.tilesZ)
+            return "a tile outside the scene";
+    }
+    return {};
+}
 
 std::filesystem::path NavMeshCache::Directory() {
     if (!OverrideDir().empty()) return OverrideDir();
@@ -172,6 +325,10 @@ std::optional<NavMeshData> NavMeshCache::Deserialize(const std::string& bytes, s
         data.tiles.push_back(std::move(tile));
     }
     if (!r.AtEnd()) return fail("trailing bytes");
+    if (std::string problem = Problem(data); !problem.empty()) {
+        if (error) *error = "impossible content (" + problem + ")";
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -154,6 +154,13 @@ struct NavigationWorld::Impl {
         }
         info.key = NavMeshCache::Key(geometry, settings);
         std::optional<NavMeshData> data = NavMeshCache::Load(info.key);
+        if (NavMeshLayout layout; data && NavMeshBuilder::Layout(geometry, settings, layout)) {
+            if (std::string mismatch = NavMeshCache::LayoutMismatch(*data, layout); !mismatch.empty()) {
+                Log::Warning("navigation cache ", NavMeshCache::FileFor(info.key).string(), " holds ",
+                             mismatch, "; baking again");
+                data.reset();
+            }
+        }
         info.fromCache = data.has_value();
         if (data && !Load(*data)) {
             Log::Warning("cached navigation mesh ", NavMeshCache::FileFor(info.key).string(),

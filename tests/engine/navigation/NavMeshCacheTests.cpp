@@ -8,7 +8,13 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Paths.h"
 
+#include <DetourNavMesh.h>
+
+#include <cstddef>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -103,10 +109,97 @@ TEST(NavMeshCacheFormat, ImpossibleContentIsRefusedEvenWithAMatchingHash) {
     std::string error;
     EXPECT_FALSE(dv::NavMeshCache::Deserialize(dv::NavMeshCache::Serialize(data), &error));
     EXPECT_NE(error.find("impossible"), std::string::npos);
-    data.maxTiles = 2;
-    auto back = dv::NavMeshCache::Deserialize(dv::NavMeshCache::Serialize(data), &error);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->tiles, data.tiles);
+    data.maxTiles = 2; // room enough, but no Detour tiles
+    EXPECT_FALSE(dv::NavMeshCache::Deserialize(dv::NavMeshCache::Serialize(data), &error));
+    EXPECT_NE(error.find("shorter than its header"), std::string::npos) << error;
+}
+
+// Where a header field or a tile's content lies in a Detour tile blob.
+template <class T> void Poke(std::string& tile, size_t at, T value) {
+    ASSERT_LE(at + sizeof value, tile.size());
+    std::memcpy(tile.data() + at, &value, sizeof value);
+}
+dtMeshHeader HeaderOf(const std::string& tile) {
+    dtMeshHeader h;
+    std::memcpy(&h, tile.data(), sizeof h);
+    return h;
+}
+size_t Align4(size_t n) {
+    return (n + 3) & ~size_t(3);
+}
+size_t PolysAt(const dtMeshHeader& h) {
+    return Align4(sizeof(dtMeshHeader)) + Align4(12 * size_t(h.vertCount));
+}
+size_t DetailMeshesAt(const dtMeshHeader& h) {
+    return PolysAt(h) + Align4(sizeof(dtPoly) * size_t(h.polyCount)) +
+           Align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+}
+size_t BvNodesAt(const dtMeshHeader& h) {
+    return DetailMeshesAt(h) + Align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+           Align4(12 * size_t(h.detailVertCount)) + Align4(4 * size_t(h.detailTriCount));
+}
+
+// A cache whose hash was recomputed over crafted content, as anyone can: each edit once crashed
+// Detour, exhausted memory or hung a query; now each is reported and the mesh baked again.
+TEST_F(NavCacheTest, CraftedCacheWithAValidHashIsReportedAndBakedAgain) {
+    const dv::NavMeshBuildInfo first = Load();
+    const auto file = dv::NavMeshCache::FileFor(first.key);
+    const std::string good = *dv::Paths::ReadFile(file);
+    std::string error;
+    const std::optional<dv::NavMeshData> baked = dv::NavMeshCache::Deserialize(good, &error);
+    ASSERT_TRUE(baked) << error;
+    const dtMeshHeader h = HeaderOf(baked->tiles.at(0));
+    ASSERT_GT(h.bvNodeCount, 0);
+    struct Case {
+        const char* what;
+        std::function<void(dv::NavMeshData&, std::string& tile)> edit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"more links than the tile holds",
+         [&](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, maxLinkCount), h.maxLinkCount + 1); },
+         "do not match its size"},
+        {"a huge tile count", [](dv::NavMeshData& d, auto&) { d.maxTiles = 1 << 30; }, "limits out of range"},
+        {"a tiny tile width", [](dv::NavMeshData& d, auto&) { d.tileWidth = 1e-6f; }, "impossible tile grid"},
+        {"another tile width", [](dv::NavMeshData& d, auto&) { d.tileWidth *= 2; }, "other than the scene's"},
+        {"a tile far outside the scene",
+         [](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, x), 900); }, "outside the scene"},
+        {"a tile of another format", [](auto&, std::string& t) { Poke(t, 0, 0x12345678); }, "another format"},
+        {"more polygons than stored",
+         [&](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, polyCount), h.polyCount + 1); },
+         "missing detail meshes"},
+        {"a polygon corner past the vertices",
+         [&](auto&, std::string& t) { Poke(t, PolysAt(h) + offsetof(dtPoly, verts), uint16_t(0xfff0)); },
+         "corner past"},
+        {"a neighbour past the polygons",
+         [&](auto&, std::string& t) { Poke(t, PolysAt(h) + offsetof(dtPoly, neis), uint16_t(0x7000)); },
+         "neighbour past"},
+        {"a detail mesh past the detail data",
+         [&](auto&, std::string& t) {
+             Poke(t, DetailMeshesAt(h) + offsetof(dtPolyDetail, vertBase), 1u << 30);
+         },
+         "detail mesh past"},
+        {"a bounding-volume leaf past the polygons",
+         [&](auto&, std::string& t) { Poke(t, BvNodesAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); },
+         "node past"},
+        {"a vertex that is not a number",
+         [](auto&, std::string& t) {
+             Poke(t, Align4(sizeof(dtMeshHeader)), std::numeric_limits<float>::quiet_NaN());
+         },
+         "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dv::NavMeshData crafted = *baked;
+        c.edit(crafted, crafted.tiles[0]);
+        ASSERT_TRUE(dv::Paths::WriteFileAtomic(file, dv::NavMeshCache::Serialize(crafted)));
+        LogCapture log(dv::LogLevel::Warning);
+        const dv::NavMeshBuildInfo again = Load();
+        EXPECT_FALSE(again.fromCache);
+        EXPECT_TRUE(again.built);
+        EXPECT_EQ(log.Count(dv::LogLevel::Warning, "navigation cache", c.message), 1) << log.All();
+        EXPECT_EQ(*dv::Paths::ReadFile(file), good);
+    }
 }
 
 } // namespace
