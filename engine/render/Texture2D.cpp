@@ -7,32 +7,25 @@
 #include <atomic>
 #include <cstring>
 
-// Private copies of the decoders: no other part of the engine can clash with these symbols.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
-#define STBI_NO_STDIO
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace dv {
 
 namespace {
+constexpr int kMaxSide = 8192;
+constexpr int64_t kMaxPixels = int64_t(16) << 20;
+
+// TGA has no signature: its header's colour-map and image-type fields are what tell it apart.
+bool IsOneOfOurFormats(std::string_view b) {
+    if (b.starts_with("\x89PNG\r\n\x1a\n") || b.starts_with("\xff\xd8") || b.starts_with("BM")) return true;
+    if (b.size() < 18) return false;
+    const auto colorMapType = uint8_t(b[1]), imageType = uint8_t(b[2]);
+    const bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                           imageType == 10 || imageType == 11;
+    return colorMapType <= 1 && knownType;
+}
+
 uint64_t NextTextureId() {
     static std::atomic<uint64_t> next{1};
     return next++;
@@ -76,9 +69,26 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
         if (error) *error = "no image data";
         return false;
     }
+    // The decoder library reads other formats too; only these four are ours to read.
+    if (!IsOneOfOurFormats(bytes)) {
+        if (error) *error = "not a PNG, JPEG, BMP or TGA image";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
-                                          &h, &channels, 4);
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,
+                               &channels)) {
+        if (error) *error = std::string("cannot decode image: ") + stbi_failure_reason();
+        return false;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || int64_t(w) * h > kMaxPixels) {
+        if (error)
+            *error = std::to_string(w) + "x" + std::to_string(h) +
+                     " pixels is larger than a texture may be (" + std::to_string(kMaxSide) + " a side, " +
+                     std::to_string(kMaxPixels >> 20) + " M pixels)";
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                          &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = std::string("cannot decode image: ") + stbi_failure_reason();
         return false;

@@ -2,9 +2,12 @@
 #include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -15,7 +18,8 @@ using dv::Texture2D;
 Texture2D Sample() {
     Texture2D t(3, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) t.SetPixel32(x, y, Color32(uint8_t(x * 80), uint8_t(y * 200), 7, uint8_t(100 + x)));
+        for (int x = 0; x < 3; ++x)
+            t.SetPixel32(x, y, Color32(uint8_t(x * 80), uint8_t(y * 200), 7, uint8_t(100 + x)));
     return t;
 }
 
@@ -45,12 +49,75 @@ TEST(Texture2D, DamagedImageDataIsRefusedAndTheTextureKeepsItsPixels) {
     Texture2D t = Sample();
     const auto before = t.GetPixels32();
     std::string png = Sample().EncodeToPNG();
-    for (const std::string& bad : {std::string(), std::string("not an image"), png.substr(0, png.size() / 2)}) {
+    for (const std::string& bad :
+         {std::string(), std::string("not an image"), png.substr(0, png.size() / 2)}) {
         std::string error;
         EXPECT_FALSE(t.LoadImage(bad, &error)) << bad.size();
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(t.GetPixels32(), before);
         EXPECT_EQ(t.Width(), 3);
+    }
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values)
+        out.push_back(char(v));
+    return out;
+}
+
+// Two pixels, red then blue, in the other formats a texture may come in.
+TEST(Texture2D, BmpTgaAndJpegFilesDecodeToo) {
+    const std::string tga =
+        Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20, 0, 0, 255, 255, 0, 0});
+    const std::string bmp =
+        "BM" + Bytes({62, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0,   2, 0, 0, 0,
+                      1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 8,  0, 0,   0,   0, 0, 0, 0,
+                      0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 255, 0, 0, 0, 0});
+    std::string jpeg;
+    const unsigned char rgb[] = {255, 0, 0, 0, 0, 255};
+    stbi_write_jpg_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<char*>(data), size_t(size));
+        },
+        &jpeg, 2, 1, 3, rgb, 100);
+    for (const auto& [name, file] : {std::pair{"tga", tga}, std::pair{"bmp", bmp}, std::pair{"jpeg", jpeg}}) {
+        SCOPED_TRACE(name);
+        Texture2D t;
+        std::string error;
+        ASSERT_TRUE(t.LoadImage(file, &error)) << error;
+        EXPECT_EQ(t.Width(), 2);
+        EXPECT_EQ(t.Height(), 1);
+        EXPECT_GT(t.GetPixel32(0, 0).r, 200);
+        EXPECT_GT(t.GetPixel32(1, 0).b, 200);
+    }
+}
+
+// A modded folder may hold anything: other formats the decoder library knows are refused, and so
+// is a header that asks for gigabytes.
+TEST(Texture2D, OtherFormatsAndHugeImagesAreRefusedBeforeDecoding) {
+    std::string png = Sample().EncodeToPNG();
+    png.replace(16, 8, Bytes({0, 0, 0x1f, 0x40, 0, 0, 0x1f, 0x40})); // IHDR: 8000 x 8000, 256 MB
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"gif",
+         "GIF89a" + Bytes({1, 0, 1, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b}),
+         "not a PNG, JPEG, BMP or TGA"},
+        {"portable pixmap", "P6\n1 1\n255\n" + Bytes({255, 0, 0}), "not a PNG, JPEG, BMP or TGA"},
+        {"photoshop", "8BPS" + std::string(40, '\0'), "not a PNG, JPEG, BMP or TGA"},
+        {"radiance", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n" + Bytes({1, 1, 1, 128}),
+         "not a PNG, JPEG, BMP or TGA"},
+        {"huge png", png, "larger than a texture may be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D t;
+        std::string error;
+        EXPECT_FALSE(t.LoadImage(c.bytes, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 
