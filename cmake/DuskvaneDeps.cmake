@@ -13,14 +13,19 @@ find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 
+# Debian's stb is linked (libstb.so) rather than compiled into the engine; OGG clips go through the
+# Vorbis reference decoder.
 find_path(STB_INCLUDE_DIR stb/stb_truetype.h PATHS /usr/include REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 add_library(duskvane_deps_engine INTERFACE)
 target_include_directories(duskvane_deps_engine SYSTEM INTERFACE
   ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}/recastnavigation ${STB_INCLUDE_DIR})
 target_link_libraries(duskvane_deps_engine INTERFACE
   PkgConfig::PUGIXML OpenSSL::Crypto ${BULLET_LIBRARIES}
-  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY} Threads::Threads)
+  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY} ${STB_LIBRARY} PkgConfig::VORBISFILE
+  Threads::Threads)
 add_library(duskvane::deps_engine ALIAS duskvane_deps_engine)
 
 add_library(duskvane_deps_game INTERFACE)

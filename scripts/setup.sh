@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libpugixml-dev libssl-dev openssl libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libvorbis-dev # OGG clips: libvorbisfile decodes them
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )

@@ -3,8 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,11 @@ namespace dv {
 namespace {
 
 constexpr uint16_t kFormatPcm = 1, kFormatFloat = 3, kFormatExtensible = 0xFFFE;
+// What one clip may take: the longest shipped clip (a music theme) is a few MB decoded.
+constexpr size_t kMaxClipBytes = 128u << 20;
+constexpr size_t kMaxOggBytes = 32u << 20;
+constexpr int kMaxChannels = 8;
+constexpr long kMaxRate = 192000;
 
 uint32_t U32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -156,19 +160,71 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(std::string_view bytes, std:
 
 std::shared_ptr<const AudioClip> AudioClip::LoadOgg(std::string_view bytes, std::string_view origin,
                                                     std::string& error) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 int(std::min<size_t>(bytes.size(), 0x7fffffff)), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded || channels <= 0 || rate <= 0) {
-        std::free(decoded);
-        error = std::string(origin) + ": not a readable OGG Vorbis stream";
+    const std::string where = std::string(origin) + ": ";
+    if (bytes.size() > kMaxOggBytes) {
+        error = where + "an OGG file larger than " + std::to_string(kMaxOggBytes >> 20) + " MB";
         return nullptr;
     }
-    std::vector<int16_t> samples(decoded, decoded + size_t(frames) * size_t(channels));
-    std::free(decoded);
-    return std::make_shared<AudioClip>(std::string(origin), channels, rate, std::move(samples));
+    // Read straight through from memory; without a seek callback the decoder never scans the file
+    // for chained streams.
+    struct Source {
+        std::string_view bytes;
+        size_t at = 0;
+    } source{bytes};
+    ov_callbacks callbacks{};
+    callbacks.read_func = [](void* out, size_t size, size_t count, void* user) -> size_t {
+        auto* src = static_cast<Source*>(user);
+        const size_t wanted = size * count;
+        const size_t n = std::min(wanted, src->bytes.size() - src->at);
+        std::memcpy(out, src->bytes.data() + src->at, n);
+        src->at += n;
+        return size == 0 ? 0 : n / size;
+    };
+    OggVorbis_File file;
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        error = where + "not a readable OGG Vorbis stream";
+        return nullptr;
+    }
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > kMaxChannels || info->rate < 1 ||
+        info->rate > kMaxRate) {
+        error = where + "an OGG stream with an unsupported channel count or sample rate";
+        return nullptr;
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    std::vector<int16_t> samples;
+    char buffer[16384];
+    int section = 0, firstSection = -1;
+    for (;;) {
+        const long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n == 0) break;
+        if (n == OV_HOLE) continue; // a gap in the pages: the decoder resynchronises
+        if (n < 0) {
+            error = where + "damaged OGG Vorbis data";
+            return nullptr;
+        }
+        if (firstSection < 0) firstSection = section;
+        if (section != firstSection) {
+            const vorbis_info* next = ov_info(&file, section);
+            if (!next || next->channels != channels || next->rate != rate) {
+                error = where + "an OGG file whose streams change format part way";
+                return nullptr;
+            }
+        }
+        if ((samples.size() + size_t(n) / 2) * sizeof(int16_t) > kMaxClipBytes) {
+            error = where + "decodes to more than " + std::to_string(kMaxClipBytes >> 20) + " MB of sound";
+            return nullptr;
+        }
+        const size_t old = samples.size();
+        samples.resize(old + size_t(n) / 2);
+        std::memcpy(samples.data() + old, buffer, size_t(n) / 2 * 2);
+    }
+    return std::make_shared<AudioClip>(std::string(origin), channels, int(rate), std::move(samples));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string& error) {

@@ -7,23 +7,16 @@
 #include <cmath>
 #include <vector>
 
-#define STBRP_STATIC
-#define STB_RECT_PACK_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
 #include <stb/stb_rect_pack.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace dv {
 
 struct GlyphAtlas::Packer {
     stbrp_context context;
     std::vector<stbrp_node> nodes = std::vector<stbrp_node>(GlyphAtlas::Size);
-    Packer() { stbrp_init_target(&context, GlyphAtlas::Size, GlyphAtlas::Size, nodes.data(), int(nodes.size())); }
+    Packer() {
+        stbrp_init_target(&context, GlyphAtlas::Size, GlyphAtlas::Size, nodes.data(), int(nodes.size()));
+    }
 };
 
 GlyphAtlas::GlyphAtlas() : packer_(std::make_unique<Packer>()) {}
@@ -65,7 +58,8 @@ void GlyphAtlas::BeginFrame() {
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(const FontFace* face, int glyph, int pixelsPerEm) {
     auto [faceIt, added] = faceIds_.emplace(face, uint32_t(faceIds_.size() + 1));
-    const uint64_t key = (uint64_t(faceIt->second) << 44) | (uint64_t(pixelsPerEm & 0xFFF) << 32) | uint32_t(glyph);
+    const uint64_t key =
+        (uint64_t(faceIt->second) << 44) | (uint64_t(pixelsPerEm & 0xFFF) << 32) | uint32_t(glyph);
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second;
     if (full_) return nullptr;
 

@@ -5,20 +5,7 @@
 #include <fstream>
 #include <map>
 
-// Debian's libstb ships this implementation too, but the engine does not link it; STBTT_STATIC keeps
-// this copy private to the file so the two can never clash.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
 #include <stb/stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace dv {
 

@@ -1,6 +1,7 @@
 // Audio clips: WAV files of each sample format, damaged files, OGG refusal of garbage, and the
 // synthesised stand-in clips.
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/Paths.h"
 #include "tests/engine/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,49 @@ TEST(AudioClipOgg, DataThatIsNotVorbisIsRefused) {
     EXPECT_NE(error.find("music.ogg"), std::string::npos);
     EXPECT_EQ(AudioClip::Load("ID3 an mp3", "song.mp3", error), nullptr);
     EXPECT_NE(error.find("neither WAV"), std::string::npos);
+}
+
+std::string TestAudio(const char* name) {
+    std::string error;
+    auto bytes = dv::Paths::ReadFile(std::filesystem::path(DUSKVANE_TEST_DATA) / "audio" / name, &error);
+    EXPECT_TRUE(bytes) << error;
+    return bytes.value_or("");
+}
+
+TEST(AudioClipOgg, DecodesAToneAndChainedStreamsOfTheSameFormat) {
+    std::string error;
+    auto one = AudioClip::Load(TestAudio("tone-mono.ogg"), "tone.ogg", error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->Channels(), 1);
+    EXPECT_EQ(one->Frequency(), 8000);
+    EXPECT_EQ(one->SampleFrames(), 400u);
+    auto twice = AudioClip::Load(TestAudio("chained-mono-twice.ogg"), "twice.ogg", error);
+    ASSERT_TRUE(twice) << error;
+    EXPECT_EQ(twice->SampleFrames(), 800u);
+}
+
+// Damaged clips from a modded folder: each is refused with the file's name, never a crash or
+// gigabytes taken.
+TEST(AudioClipOgg, DamagedOrOddStreamsAreRefusedWithTheReason) {
+    const std::string tone = TestAudio("tone-mono.ogg");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        // A real clip's first 120 bytes with one byte of the setup header flipped: it asked the
+        // old decoder for 2^64 bytes.
+        {"a flipped setup byte", TestAudio("huge-codebook-120-bytes.ogg"), "not a readable OGG"},
+        {"cut inside the headers", tone.substr(0, 200), "not a readable OGG"},
+        {"a chained stream that turns stereo", TestAudio("chained-mono-then-stereo.ogg"), "change format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(AudioClip::Load(c.bytes, "clip.ogg", error), nullptr);
+        EXPECT_NE(error.find("clip.ogg"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(AudioClipSynth, GivesASoftEdgedToneOfTheLengthAskedTheSameEveryTime) {
