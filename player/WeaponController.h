@@ -1,15 +1,20 @@
-// The weapon in the player's hands: which of the two slot items is held, and its first-person model
-// under the weapon camera. Only what the containers call so far - holding and putting away a weapon,
-// the ammunition counter and the slot queries; attacks, jams and wear come with the weapons issue.
+// The weapon in the player's hands: which of the two slot items is held, its first-person model under
+// the weapon camera, and the attack button: a melee swing that hits what lies 1.5 units ahead in the
+// centre of the view, or a shot of the ranged model's own controller. Blows wear the weapon.
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace dv {
+class AudioClip;
 class Animator;
 class GameObject;
 class Transform;
@@ -24,6 +29,12 @@ class Weapon;
 
 class WeaponController : public MyBehaviour {
 public:
+    static constexpr const char* attackTriggerName = "attack";
+    static constexpr const char* walkParamName = "isWalking";
+    static constexpr const char* runParamName = "isRunning";
+    static constexpr float distMeleeWeapon = 1.5f;
+    static constexpr float timeBetweenAttackAndHit = 0.05f; ///< seconds from the swing to its hit sound
+
     using Item = Behaviour::Inventory::Types::Item;
     using Weapon = Behaviour::Inventory::Types::Weapon;
 
@@ -40,6 +51,23 @@ public:
     /// The display's counter for the held ranged weapon's ammunition, or empty.
     void UpdateAmmoCounter();
 
+    /// The attack button: a swing of a melee weapon, a shot of a ranged one; nothing while the game is
+    /// frozen or nothing is held.
+    void ActionAttack();
+    /// The next of the two filled slots (slot 1 first); only when both hold items.
+    void ChangeSlot();
+    /// Holds slot 1's or slot 2's item (when filled) and refreshes the slot button.
+    void SetSlot(int index);
+    /// Wears the held weapon by 0.005 to 0.01 and shows its condition.
+    void BreakWeapon();
+
+    /// Seconds until the next swing is allowed; 0 when allowed.
+    float TimeNextAttack() const { return timeNextAttack; }
+    float DeviationAngle() const;
+    float Interval() const;
+    float State() const;
+    int Damage() const;
+
     /// ID of the held ranged weapon's ammunition; empty for none.
     std::string AmmoID() const;
     /// Both weapon slots hold items.
@@ -49,20 +77,32 @@ public:
     const Item* SwitchedItem() const { return switchedItem.Get(); }
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
     static void Reflect(dv::TypeBuilder<WeaponController>& b);
 
     // Scene data.
-    dv::Handle<dv::Transform> WeaponCamera; ///< parent of the first-person model
+    dv::Handle<dv::Transform> WeaponCamera; ///< parent of the first-person model; aims the swing
+    dv::TemplateRef hitEffect;              ///< blood or dust at a hit point (HitObjectEffect)
+    std::vector<dv::SoundRef> clipsSwing, audioClipsHit, axeClipHit;
 
     dv::Handle<dv::GameObject> visibleWeapon; ///< the held weapon's model
     dv::Handle<dv::Animator> currentWeaponAnimator;
     bool hasMovementParams = false;
 
+    /// Blood (type 0) or dust at a hit point, attached to what was hit.
+    void CreateHitEffect(int type, const dv::Vector3& position, dv::Transform* parent) const;
+
 private:
     void SetBreakMessageVisible(bool visible) const;
+    void MeleeAttack();
+    void HoldSlotItem(Item* item);
+    dv::Routine HitSoundAfter(std::shared_ptr<const dv::AudioClip> clip);
 
     dv::Handle<Item> switchedItem;
+    uint32_t layerMask = 0;
+    float timeNextAttack = 0;
     static inline dv::Handle<WeaponController> instance;
 };
 
