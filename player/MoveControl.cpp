@@ -20,6 +20,7 @@
 #include "player/PlayerStats.h"
 #include "player/RotationArea.h"
 #include "player/StaminaParameter.h"
+#include "ui/GameUIManager.h"
 #include "world/SoundStepsManager.h"
 
 #include <cmath>
@@ -51,7 +52,22 @@ float MoveControl::SensetivityFor(int setting, bool touchArea) {
     return 0;
 }
 
+namespace {
+/// The T on the display's control object, or on its children.
+template <class T> dv::Handle<T> ControlOf(const dv::Handle<dv::GameObject>& control) {
+    dv::GameObject* go = control.Get();
+    return go ? dv::Handle<T>(go->GetComponentInChildren<T>(true)) : dv::Handle<T>();
+}
+} // namespace
+
 void MoveControl::Start() {
+    // The rig and the display are separate templates: controls the rig was not given are the
+    // display's.
+    if (const GameUIManager* ui = GameUIManager::Instance()) {
+        if (!movementJoystick) movementJoystick = ControlOf<Joystick>(ui->controllMovementJoystick);
+        if (!rotationJoystick) rotationJoystick = ControlOf<Joystick>(ui->controllRotationJoystick);
+        if (!rotationArea) rotationArea = ControlOf<RotationArea>(ui->controllRotationArea);
+    }
     if (auto* body = movedCharacterController.Get())
         movedTransform = &body->GetTransform();
     else
@@ -80,7 +96,7 @@ void MoveControl::OnDisable() {
 
 void MoveControl::SetBlockingMove(bool value) {
     blockingMove = value;
-    // TODO(#16): GameUIManager.SetMovementControllVisiblity(!value) hides or shows the touch controls.
+    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetMovementControllVisiblity(!value);
 }
 
 IMovementController* MoveControl::RotationController() const {
