@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libvorbis-dev # OGG clips: libvorbisfile decodes them
   libgtest-dev libgmock-dev libbenchmark-dev
+  libassimp-dev # glTF figures and weapon models
   xvfb xauth libgl1-mesa-dri
 )
 

@@ -100,8 +100,16 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) cons
 
 // ---- states ------------------------------------------------------------------------------
 
-void Animator::Enter(int layer, int state, float normalizedTime) {
+void Animator::Enter(int layer, int state, float normalizedTime, float blendSeconds) {
     LayerState& l = layers_[size_t(layer)];
+    if (blendSeconds > 0 && l.state >= 0) {
+        l.previous = l.state;
+        l.previousTime = l.normalizedTime;
+        l.blendElapsed = 0;
+        l.blendDuration = blendSeconds;
+    } else {
+        l.previous = -1;
+    }
     l.state = state;
     l.normalizedTime = normalizedTime;
     l.entered = true;
@@ -118,7 +126,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
         return WarnOnce("state:" + std::string(stateName), "no state '" + std::string(stateName) +
                                                                "' in layer " + std::to_string(layer) +
                                                                " of '" + controller_->Origin() + "'");
-    Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0);
+    Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0,
+          controller_->Layers()[size_t(layer)].blend);
 }
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
@@ -130,12 +139,32 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
         return WarnOnce("hash:" + std::to_string(stateNameHash), "no state with hash " +
                                                                      std::to_string(stateNameHash) + " in '" +
                                                                      controller_->Origin() + "'");
-    Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0);
+    Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0,
+          controller_->Layers()[size_t(layer)].blend);
 }
 
-void Animator::CrossFade(std::string_view stateName, float /*durationSeconds*/, int layer,
-                         float normalizedTime) {
-    Play(stateName, layer, normalizedTime);
+void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size())
+        return Play(stateName, layer, normalizedTime);
+    const int state = controller_->Layers()[size_t(layer)].FindState(stateName);
+    if (state < 0) return Play(stateName, layer, normalizedTime); // warns
+    Enter(layer, state, std::isfinite(normalizedTime) ? normalizedTime : 0,
+          std::isfinite(durationSeconds) ? std::max(0.0f, durationSeconds) : 0.0f);
+}
+
+AnimatorBlendInfo Animator::GetBlendInfo(int layer) const {
+    AnimatorBlendInfo info;
+    if (!controller_ || layer < 0 || size_t(layer) >= layers_.size()) return info;
+    const LayerState& l = layers_[size_t(layer)];
+    const AnimatorLayer& def = controller_->Layers()[size_t(layer)];
+    info.state = &def.states[size_t(l.state)];
+    info.normalizedTime = l.normalizedTime;
+    if (l.previous >= 0 && l.blendElapsed < l.blendDuration) {
+        info.previous = &def.states[size_t(l.previous)];
+        info.previousNormalizedTime = l.previousTime;
+        info.weight = l.blendElapsed / l.blendDuration;
+    }
+    return info;
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
@@ -283,10 +312,19 @@ bool Animator::AdvanceLayer(int layer, float dt) {
     const AnimatorLayer& def = controller_->Layers()[size_t(layer)];
     LayerState& l = layers_[size_t(layer)];
 
+    // The pose blend runs on in the state it left.
+    if (l.previous >= 0) {
+        const AnimatorState& from = def.states[size_t(l.previous)];
+        l.blendElapsed += dt;
+        l.previousTime += dt * from.speed / from.length;
+        if (!from.loop) l.previousTime = std::min(l.previousTime, 1.0f);
+        if (l.blendElapsed >= l.blendDuration) l.previous = -1;
+    }
+
     // Transitions on parameters alone: from any state first, then from the current one.
     auto take = [&](const AnimatorTransition& t) {
         ConsumeTriggers(t);
-        Enter(layer, t.target, t.offset);
+        Enter(layer, t.target, t.offset, t.duration);
     };
     bool moved = false;
     for (const AnimatorTransition& t : def.anyStateTransitions) {

@@ -29,6 +29,15 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view stateName) const;
 };
 
+/// What a layer shows: its state, and while a blend runs the state it comes from.
+struct AnimatorBlendInfo {
+    const AnimatorState* state = nullptr; ///< null without a controller
+    float normalizedTime = 0;
+    const AnimatorState* previous = nullptr; ///< null when no blend runs
+    float previousNormalizedTime = 0;
+    float weight = 1; ///< of `state`; `previous` has the rest
+};
+
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 DV_ENUM_NAMES(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal},
               {"UnscaledTime", AnimatorUpdateMode::UnscaledTime})
@@ -56,11 +65,13 @@ public:
     /// and changes nothing.
     void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);
     void Play(int stateNameHash, int layer = 0, float normalizedTime = 0);
-    /// Blending is not simulated: this is Play, and the front end may blend the poses as it can.
+    /// Play, with the shown pose blending from the old state over `durationSeconds`. (Play
+    /// blends over the layer's own `blend` time.)
     void CrossFade(std::string_view stateName, float durationSeconds, int layer = 0,
                    float normalizedTime = 0);
 
     AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
+    AnimatorBlendInfo GetBlendInfo(int layer = 0) const;
     bool IsInState(std::string_view stateName, int layer = 0) const;
     int LayerCount() const;
     int GetLayerIndex(std::string_view layerName) const; ///< -1 when missing
@@ -95,6 +106,9 @@ private:
         float normalizedTime = 0;
         bool entered = true;     ///< events at the start time are still due
         uint32_t generation = 0; ///< bumped on every change of state
+        int previous = -1;       ///< the state the pose blends from; -1 for none
+        float previousTime = 0;
+        float blendElapsed = 0, blendDuration = 0;
     };
     struct ParameterValue {
         float f = 0;
@@ -105,7 +119,7 @@ private:
     int Parameter(std::string_view name, AnimatorParameterType type, const char* use) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ConsumeTriggers(const AnimatorTransition& t);
-    void Enter(int layer, int state, float normalizedTime);
+    void Enter(int layer, int state, float normalizedTime, float blendSeconds = 0);
     bool AdvanceLayer(int layer, float deltaSeconds); ///< false when the animator went away meanwhile
     bool FireEvents(int layer, float from, float to, bool includeFrom);
     bool SendEvent(const AnimationEvent& e);

@@ -129,6 +129,8 @@ AnimatorTransition ReadTransition(pugi::xml_node node, const std::vector<Animato
     }
     t.offset = ControllerReader::Float(node, "offset", 0);
     t.canTransitionToSelf = ControllerReader::Bool(node, "toSelf", false);
+    t.duration = ControllerReader::Float(node, "duration", 0);
+    if (t.duration < 0) throw ParseFailure{node, "duration must not be negative"};
     for (pugi::xml_node c : node.children("Condition"))
         t.conditions.push_back(ReadCondition(c, parameters));
     if (!t.hasExitTime && t.conditions.empty())
@@ -138,10 +140,13 @@ AnimatorTransition ReadTransition(pugi::xml_node node, const std::vector<Animato
 
 void ReadLayer(pugi::xml_node node, const std::vector<AnimatorParameter>& parameters, AnimatorLayer& layer) {
     layer.name = node.attribute("name").as_string("Base Layer");
+    layer.blend = ControllerReader::Float(node, "blend", 0);
+    if (layer.blend < 0) throw ParseFailure{node, "blend must not be negative"};
     // States first, so transitions may point forward.
     for (pugi::xml_node s : node.children("State")) {
         AnimatorState state;
         state.name = ControllerReader::Required(s, "name");
+        state.clip = s.attribute("clip") ? std::string(s.attribute("clip").value()) : state.name;
         if (layer.FindState(state.name) >= 0)
             throw ParseFailure{s, "state '" + state.name + "' appears twice"};
         state.nameHash = Animator::StringToHash(state.name);

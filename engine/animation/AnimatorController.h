@@ -1,13 +1,14 @@
 // An animation controller asset: parameters, and per layer the states, their transitions and the
-// animation events. It is state only (names, lengths, timing); drawing a pose is the front end's job.
-// Parsed once from XML and shared read-only by every Animator that uses it.
+// animation events. It is state only (names, lengths, timing, the clip each state shows and how
+// long poses blend); skinned meshes sample the clips. Parsed once from XML and shared read-only by
+// every Animator that uses it.
 //
 //   <AnimatorController name="Bow">
 //     <Parameters> <Trigger name="attack"/> <Bool name="isWalking"/> <Float name="aim" default="0"/>
-//     </Parameters> <Layer name="Base Layer" default="Idle">
-//       <State name="Idle" length="1" loop="true">
+//     </Parameters> <Layer name="Base Layer" default="Idle" blend="0.15">
+//       <State name="Idle" length="1" loop="true" clip="Breathe">
 //         <Event time="0" function="OnStartIdle"/>
-//         <Transition to="Attack"> <Condition parameter="attack"/> </Transition>
+//         <Transition to="Attack" duration="0.1"> <Condition parameter="attack"/> </Transition>
 //       </State>
 //       <State name="Attack" length="0.8">
 //         <Transition to="Idle" exitTime="1"/>
@@ -18,6 +19,9 @@
 //
 // Condition modes: triggers take none; bools "true" (default) or "false"; floats "greater" or
 // "less" with threshold="..."; ints also "equals" and "notEqual".
+// A state shows the model's clip named by `clip` (its own name when not given). A transition's
+// `duration` and the layer's `blend` (for Play) are seconds over which the shown pose moves from
+// the old state's to the new one's; the state itself changes at once either way.
 #pragma once
 
 #include <memory>
@@ -51,6 +55,7 @@ struct AnimatorTransition {
     float exitTime = 1;                        ///< normalized time of the source state at which it may leave
     float offset = 0;                          ///< normalized time the target starts at
     bool canTransitionToSelf = false;          ///< any-state transitions only
+    float duration = 0;                        ///< seconds the pose blends from the source state
     std::vector<AnimatorCondition> conditions; ///< all must hold
 };
 
@@ -65,6 +70,7 @@ struct AnimationEvent {
 
 struct AnimatorState {
     std::string name;
+    std::string clip; ///< the model's clip it shows; its own name unless the data says otherwise
     int nameHash = 0;
     int fullPathHash = 0; ///< of "<layer>.<state>"
     float length = 1;     ///< seconds at speed 1
@@ -77,6 +83,7 @@ struct AnimatorState {
 struct AnimatorLayer {
     std::string name;
     int defaultState = 0;
+    float blend = 0; ///< seconds the pose blends when Play switches the state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;
 

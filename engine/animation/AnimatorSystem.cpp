@@ -26,6 +26,27 @@ void AnimatorSystem::Unregister(Animator& animator) {
     --live_;
 }
 
+void AnimatorSystem::Register(PosedFigure& figure) {
+    if (figure.poseSlot_ >= 0) return;
+    figure.poseSlot_ = int(figures_.size());
+    figures_.push_back(&figure);
+}
+
+void AnimatorSystem::Unregister(PosedFigure& figure) {
+    const int slot = figure.poseSlot_;
+    if (slot < 0 || size_t(slot) >= figures_.size() || figures_[size_t(slot)] != &figure) return;
+    figures_[size_t(slot)] = figures_.back();
+    figures_[size_t(slot)]->poseSlot_ = slot;
+    figures_.pop_back();
+    figure.poseSlot_ = -1;
+}
+
+void AnimatorSystem::ApplyPoses() {
+    // Posing moves bones only; no component code runs, so the list holds still meanwhile.
+    for (PosedFigure* f : figures_)
+        f->ApplyAnimatorPose();
+}
+
 void AnimatorSystem::AfterUpdate() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
@@ -36,15 +57,17 @@ void AnimatorSystem::AfterUpdate() {
         if (!a) continue;
         a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
     }
-    if (!dirty_) return;
-    dirty_ = false;
-    size_t w = 0;
-    for (Animator* a : animators_) {
-        if (!a) continue;
-        a->systemSlot_ = int(w);
-        animators_[w++] = a;
+    if (dirty_) {
+        dirty_ = false;
+        size_t w = 0;
+        for (Animator* a : animators_) {
+            if (!a) continue;
+            a->systemSlot_ = int(w);
+            animators_[w++] = a;
+        }
+        animators_.resize(w);
     }
-    animators_.resize(w);
+    ApplyPoses();
 }
 
 } // namespace dv

@@ -14,6 +14,8 @@ std::string_view AssetKindName(AssetKind kind) {
         return "sound";
     case AssetKind::AnimatorController:
         return "animation controller";
+    case AssetKind::Model:
+        return "model";
     }
     return "asset";
 }
@@ -23,6 +25,7 @@ std::span<const std::string_view> AssetKindExtensions(AssetKind kind) {
     static constexpr std::string_view xml[] = {".xml"};
     static constexpr std::string_view texture[] = {".png", ".jpg", ".tga"};
     static constexpr std::string_view sound[] = {".wav", ".ogg"};
+    static constexpr std::string_view model[] = {".glb", ".gltf"};
     switch (kind) {
     case AssetKind::Text:
         return text;
@@ -30,6 +33,8 @@ std::span<const std::string_view> AssetKindExtensions(AssetKind kind) {
         return texture;
     case AssetKind::Sound:
         return sound;
+    case AssetKind::Model:
+        return model;
     case AssetKind::Template:
     case AssetKind::AnimatorController:
         return xml;

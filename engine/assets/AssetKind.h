@@ -7,7 +7,7 @@
 
 namespace dv {
 
-enum class AssetKind { Text, Template, Texture, Sound, AnimatorController };
+enum class AssetKind { Text, Template, Texture, Sound, AnimatorController, Model };
 
 /// "text", "template", ... for messages.
 std::string_view AssetKindName(AssetKind kind);

@@ -1,5 +1,5 @@
 // A field that names another asset by its path (a template, a texture, a sound, an animation
-// controller). It holds the path as written; the file is looked up on first use, and the asset
+// controller, a model). It holds the path as written; the file is looked up on first use, and the asset
 // validator checks every one of them, so a typo shows up before anyone plays the level.
 #pragma once
 
@@ -46,5 +46,6 @@ using TemplateRef = AssetRef<AssetKind::Template>;
 using TextureRef = AssetRef<AssetKind::Texture>;
 using SoundRef = AssetRef<AssetKind::Sound>;
 using AnimatorControllerRef = AssetRef<AssetKind::AnimatorController>;
+using ModelRef = AssetRef<AssetKind::Model>;
 
 } // namespace dv

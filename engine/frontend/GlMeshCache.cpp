@@ -7,7 +7,8 @@
 namespace dv {
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [id, gpu] : meshes_) Free(gpu);
+    for (auto& [id, gpu] : meshes_)
+        Free(gpu);
 }
 
 void GlMeshCache::Free(GlMesh& gpu) {
@@ -44,14 +45,21 @@ void GlMeshCache::Upload(GlMesh& gpu, const Mesh& mesh) {
         glGenBuffers(1, &gpu.ebo);
     }
     const size_t n = mesh.vertices.size();
+    const bool skinned = mesh.IsSkinned();
+    const size_t floats = skinned ? 18 : 10;
     std::vector<float> data;
-    data.reserve(n * 10);
+    data.reserve(n * floats);
     for (size_t i = 0; i < n; ++i) {
         const Vector3& p = mesh.vertices[i];
         const Vector3 nrm = mesh.normals.empty() ? Vector3::up() : mesh.normals[i];
         const Vector2 uv = mesh.uv.empty() ? Vector2::zero() : mesh.uv[i];
         const Vector2 uv2 = mesh.uv2.empty() ? uv : mesh.uv2[i];
         data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, uv2.x, uv2.y});
+        if (skinned) {
+            const auto& b = mesh.boneIndices[i];
+            const Vector4& w = mesh.boneWeights[i];
+            data.insert(data.end(), {float(b[0]), float(b[1]), float(b[2]), float(b[3]), w.x, w.y, w.z, w.w});
+        }
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -59,12 +67,14 @@ void GlMeshCache::Upload(GlMesh& gpu, const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
-    const int sizes[] = {3, 3, 2, 2};
+    const GLsizei stride = GLsizei(floats * sizeof(float));
+    const GLuint locations[] = {0, 1, 2, 3, 9, 10};
+    const int sizes[] = {3, 3, 2, 2, 4, 4};
     size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    for (size_t a = 0; a < (skinned ? 6u : 4u); ++a) {
+        glEnableVertexAttribArray(locations[a]);
+        glVertexAttribPointer(locations[a], sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
         offset += size_t(sizes[a]) * sizeof(float);
     }
     glBindVertexArray(0);

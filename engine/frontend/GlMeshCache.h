@@ -1,6 +1,7 @@
 // GPU copies of meshes: one vertex array per mesh, uploaded on first use and again when the mesh's
 // version moves, dropped once the mesh itself is gone. Vertex layout: position (0), normal (1),
-// uv (2), uv2 (3); locations 4.. are left to per-instance data bound at draw time.
+// uv (2), uv2 (3), and for skinned meshes bone indices (9) and weights (10); locations 4..8 are
+// left to per-instance data bound at draw time.
 #pragma once
 
 #include "engine/render/Mesh.h"

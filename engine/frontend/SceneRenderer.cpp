@@ -9,6 +9,7 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TextMesh.h"
@@ -22,6 +23,7 @@ namespace dv {
 
 namespace {
 
+// Shared by plain and skinned meshes; the skinned program is built with SKINNED defined.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,6 +37,11 @@ layout(location = 8) in vec4 iLightmapST;
 uniform mat4 uViewProj;
 uniform vec4 uViewDepth; // the view matrix's depth row
 uniform vec4 uMainST;
+#ifdef SKINNED
+layout(location = 9) in vec4 aJoints;
+layout(location = 10) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -42,12 +49,21 @@ out vec2 vUv2;
 out float vDepth;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPos, 1.0);
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+    vec3 pos = (skin * vec4(aPos, 1.0)).xyz;
+    vec3 normal = mat3(skin) * aNormal;
+#else
+    vec3 pos = aPos;
+    vec3 normal = aNormal;
+#endif
+    vec4 world = model * vec4(pos, 1.0);
     vWorldPos = world.xyz;
     // Normals of a scaled object: rotate, and divide by the scale squared (no inverse per vertex;
     // Mesa runs vertex shaders on one thread).
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
+    vNormal = normalize(mat3(model) * (normal / max(scale2, vec3(1e-12))));
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
     vDepth = dot(uViewDepth, world);
@@ -91,9 +107,13 @@ SceneRenderer::SceneRenderer(GlTextureCache& textures, GlyphAtlas& glyphs)
     : textures_(textures), sky_(textures), grass_(), outline_(), text_(glyphs) {}
 
 bool SceneRenderer::Init() {
-    const std::string fragment = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
-    ready_ = program_.Build("mesh", kVertex, fragment.c_str()) && sky_.Init() && grass_.Init() && outline_.Init() &&
-             text_.Init();
+    const std::string fragment =
+        std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
+    const std::string skinned =
+        "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n" + kVertex;
+    ready_ = program_.Build("mesh", kVertex, fragment.c_str()) &&
+             skinnedProgram_.Build("skinned mesh", skinned.c_str(), fragment.c_str()) && sky_.Init() &&
+             grass_.Init() && outline_.Init() && text_.Init();
     glGenBuffers(1, &instanceVbo_);
     return ready_;
 }
@@ -102,8 +122,10 @@ void SceneRenderer::CollectGarbage() {
     meshes_.Collect();
     textures_.Collect();
     for (auto it = poses_.begin(); it != poses_.end();) {
-        if (frame_ - it->second.seen > 120) it = poses_.erase(it);
-        else ++it;
+        if (frame_ - it->second.seen > 120)
+            it = poses_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -126,10 +148,14 @@ void SceneRenderer::Collect() {
     if (!Engine::HasCurrent()) return;
     for (Renderer* r : Engine::Current().ActiveScene().FindObjectsOfType<Renderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
-        Item item{r, nullptr, nullptr, nullptr, {}, {}};
+        Item item{r, nullptr, nullptr, nullptr, {}, {}, nullptr};
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             item.mesh = mr->GetMesh();
             if (!item.mesh) continue;
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            item.mesh = skinned->GetMesh();
+            if (!item.mesh) continue;
+            item.skinned = skinned;
         } else if (auto* terrain = dynamic_cast<Terrain*>(r)) {
             item.mesh = terrain->GetMesh();
             if (!item.mesh) continue;
@@ -156,7 +182,8 @@ void SceneRenderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ready_ || !Engine::HasCurrent()) return;
     Collect();
-    for (Camera* camera : Camera::AllCameras()) RenderCamera(*camera, width, height);
+    for (Camera* camera : Camera::AllCameras())
+        RenderCamera(*camera, width, height);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     if (frame_ % 300 == 0) CollectGarbage();
@@ -176,8 +203,10 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     const RenderView view = RenderView::For(camera, w, h);
     std::shared_ptr<Material> skyMaterial;
     if (camera.clearFlags == CameraClearFlags::Skybox) {
-        if (const Skybox* own = camera.GetComponent<Skybox>(); own && own->Enabled()) skyMaterial = own->GetMaterial();
-        else skyMaterial = RenderSettings::Skybox();
+        if (const Skybox* own = camera.GetComponent<Skybox>(); own && own->Enabled())
+            skyMaterial = own->GetMaterial();
+        else
+            skyMaterial = RenderSettings::Skybox();
     }
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -196,15 +225,21 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     // Cull, then split by pass.
     std::vector<Drawn> opaque;
     std::vector<const Item*> transparent;
+    std::vector<const Item*> skinned;
     std::vector<TextMesh*> texts;
     for (const Item& item : items_) {
         const int layer = item.renderer->GetGameObject().Layer();
         if (!(view.cullingMask & (1u << uint32_t(layer & 31)))) continue;
         if (!view.IntersectsFrustum(item.center, item.extents)) continue;
         ++stats_.renderers;
-        if (auto* text = dynamic_cast<TextMesh*>(item.renderer)) texts.push_back(text);
-        else if (item.material && item.material->IsTransparent()) transparent.push_back(&item);
-        else opaque.push_back({&item, DetailFor(view, item)});
+        if (auto* text = dynamic_cast<TextMesh*>(item.renderer))
+            texts.push_back(text);
+        else if (item.material && item.material->IsTransparent())
+            transparent.push_back(&item);
+        else if (item.skinned)
+            skinned.push_back(&item);
+        else
+            opaque.push_back({&item, DetailFor(view, item)});
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -214,6 +249,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     glFrontFace(GL_CW); // our front faces turn clockwise on screen
     glDisable(GL_BLEND);
     DrawOpaque(view, opaque);
+    for (const Item* item : skinned)
+        DrawSkinned(view, *item);
 
     for (const Item& item : items_)
         if (auto* terrain = dynamic_cast<Terrain*>(item.renderer))
@@ -233,7 +270,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
                 } else if (auto* t = dynamic_cast<Terrain*>(r)) {
                     mesh = t->GetMesh();
                 }
-                if (const GlMesh* gpu = meshes_.Get(mesh)) shapes.push_back({gpu, ModelOf(*r), mesh->LocalBounds().center});
+                if (const GlMesh* gpu = meshes_.Get(mesh))
+                    shapes.push_back({gpu, ModelOf(*r), mesh->LocalBounds().center});
             }
             if (!shapes.empty()) {
                 outline_.Draw(view, shapes, o->outlineColor, o->outlineWidth);
@@ -249,10 +287,15 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
         TextMesh* text;
     };
     std::vector<Far> order;
-    auto depthOf = [&](const Vector3& p) { return Vector3::Dot(p - view.cameraPosition, view.cameraForward); };
-    for (const Item* item : transparent) order.push_back({depthOf(item->center), item, nullptr});
-    for (TextMesh* t : texts) order.push_back({depthOf(t->GetTransform().Position()), nullptr, t});
-    std::stable_sort(order.begin(), order.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    auto depthOf = [&](const Vector3& p) {
+        return Vector3::Dot(p - view.cameraPosition, view.cameraForward);
+    };
+    for (const Item* item : transparent)
+        order.push_back({depthOf(item->center), item, nullptr});
+    for (TextMesh* t : texts)
+        order.push_back({depthOf(t->GetTransform().Position()), nullptr, t});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Far& a, const Far& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -269,24 +312,29 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
 }
 
 void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex) {
-    program_.Use();
-    SetMatrix(program_, "uViewProj", view.viewProj);
+    BindMaterial(view, m, lightmapIndex, program_);
+}
+
+void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex,
+                                 GlProgram& program) {
+    program.Use();
+    SetMatrix(program, "uViewProj", view.viewProj);
     const Vector4 depthRow = view.view.GetRow(2);
-    glUniform4f(program_.Uniform("uViewDepth"), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
-    view.ApplyLightingAndFog(program_);
+    glUniform4f(program.Uniform("uViewDepth"), depthRow.x, depthRow.y, depthRow.z, depthRow.w);
+    view.ApplyLightingAndFog(program);
     const Color c = m.GetMainColor();
-    glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
     const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
-    glUniform4f(program_.Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
-    glUniform1i(program_.Uniform("uLit"), m.Shader() == MaterialShader::Lit ? 1 : 0);
+    glUniform4f(program.Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
+    glUniform1i(program.Uniform("uLit"), m.Shader() == MaterialShader::Lit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture()));
-    glUniform1i(program_.Uniform("uMainTex"), 0);
+    glUniform1i(program.Uniform("uMainTex"), 0);
     const std::shared_ptr<Texture2D> lightmap = Lightmaps::Get(lightmapIndex);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, lightmap ? textures_.Get(lightmap) : textures_.White());
-    glUniform1i(program_.Uniform("uLightmap"), 1);
-    glUniform1i(program_.Uniform("uUseLightmap"), lightmap ? 1 : 0);
+    glUniform1i(program.Uniform("uLightmap"), 1);
+    glUniform1i(program.Uniform("uUseLightmap"), lightmap ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -330,7 +378,9 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
     // One batch per material, mesh and lightmap: sorted so that equal keys sit together, all the
     // instances uploaded at once, then one instanced draw per batch.
     static const Material fallback(MaterialShader::Lit, "Default");
-    auto materialOf = [](const Drawn& d) -> const Material* { return d.item->material ? d.item->material : &fallback; };
+    auto materialOf = [](const Drawn& d) -> const Material* {
+        return d.item->material ? d.item->material : &fallback;
+    };
     auto key = [&](const Drawn& d) {
         return std::make_tuple(materialOf(d)->Id(), d.mesh->Id(), d.item->renderer->lightmapIndex);
     };
@@ -343,7 +393,8 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
     std::vector<Batch> batches;
     instances_.clear();
     for (const Drawn& d : sorted) {
-        if (batches.empty() || key(*batches.back().head) != key(d)) batches.push_back({&d, instances_.size(), 0});
+        if (batches.empty() || key(*batches.back().head) != key(d))
+            batches.push_back({&d, instances_.size(), 0});
         Instance inst;
         std::memcpy(inst.model, d.item->model->m, sizeof inst.model);
         const Vector4& st = d.item->renderer->lightmapScaleOffset;
@@ -367,6 +418,24 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
         }
         DrawInstances(*gpu, b.first, b.count);
     }
+}
+
+void SceneRenderer::DrawSkinned(const RenderView& view, const Item& item) {
+    const GlMesh* gpu = meshes_.Get(item.mesh);
+    if (!gpu) return;
+    static const Material fallback(MaterialShader::Lit, "Default");
+    BindMaterial(view, item.material ? *item.material : fallback, item.renderer->lightmapIndex,
+                 skinnedProgram_);
+    item.skinned->ComputeSkinMatrices(skin_);
+    const size_t bones = std::min(skin_.size(), size_t(SkinnedModel::kMaxBones));
+    if (bones > 0)
+        glUniformMatrix4fv(skinnedProgram_.Uniform("uBones[0]"), GLsizei(bones), GL_FALSE, skin_[0].m);
+    Instance inst;
+    std::memcpy(inst.model, item.model->m, sizeof inst.model);
+    const Vector4& st = item.renderer->lightmapScaleOffset;
+    inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
+    UploadInstances(&inst, 1);
+    DrawInstances(*gpu, 0, 1);
 }
 
 void SceneRenderer::DrawSingle(const RenderView& view, const Item& item) {

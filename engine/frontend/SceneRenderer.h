@@ -1,5 +1,6 @@
 // Draws the 3D view of the current scene for every camera, by depth: sky, opaque surfaces batched
-// by mesh and material (one instanced draw per batch), terrain grass, outlines of highlighted
+// by mesh and material (one instanced draw per batch), skinned figures (one draw each, bent on the
+// GPU by their bone matrices), terrain grass, outlines of highlighted
 // objects, then transparent surfaces and 3D text far to near. Reads the render state of
 // engine/render and never changes it.
 #pragma once
@@ -23,6 +24,7 @@ class Camera;
 class GlyphAtlas;
 class Material;
 class Renderer;
+class SkinnedMeshRenderer;
 
 class SceneRenderer {
 public:
@@ -57,6 +59,7 @@ private:
         Material* material;
         const Matrix4x4* model;
         Vector3 center, extents;
+        SkinnedMeshRenderer* skinned;
     };
     struct Drawn {
         const Item* item;
@@ -73,7 +76,9 @@ private:
     std::shared_ptr<Mesh> DetailFor(const RenderView& view, const Item& item) const;
     void DrawOpaque(const RenderView& view, const std::vector<Drawn>& items);
     void DrawSingle(const RenderView& view, const Item& item);
+    void DrawSkinned(const RenderView& view, const Item& item);
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
+    void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, GlProgram& program);
     void UploadInstances(const Instance* first, size_t count);
     void DrawInstances(const GlMesh& mesh, size_t firstInstance, size_t count);
     const Matrix4x4& ModelOf(Renderer& r);
@@ -81,6 +86,8 @@ private:
     GlTextureCache& textures_;
     GlMeshCache meshes_;
     GlProgram program_;
+    GlProgram skinnedProgram_;
+    std::vector<Matrix4x4> skin_;
     SkyRenderer sky_;
     GrassRenderer grass_;
     OutlineRenderer outline_;

@@ -15,7 +15,8 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), normals(other.normals), uv(other.uv), uv2(other.uv2),
-      triangles(other.triangles), bounds_(other.bounds_), id_(NextMeshId()) {}
+      triangles(other.triangles), boneIndices(other.boneIndices), boneWeights(other.boneWeights),
+      bounds_(other.bounds_), id_(NextMeshId()) {}
 
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
@@ -41,7 +42,8 @@ void Mesh::RecalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vector3& n : normals) n = n.Normalized();
+    for (Vector3& n : normals)
+        n = n.Normalized();
 }
 
 void Mesh::MarkChanged() {
@@ -58,9 +60,13 @@ bool Mesh::Validate(std::string* error) const {
     if (!normals.empty() && normals.size() != n) return fail("normals do not match the vertices");
     if (!uv.empty() && uv.size() != n) return fail("uv does not match the vertices");
     if (!uv2.empty() && uv2.size() != n) return fail("uv2 does not match the vertices");
+    if (boneIndices.size() != boneWeights.size()) return fail("bone weights do not match the bone indices");
+    if (!boneIndices.empty() && boneIndices.size() != n)
+        return fail("bone indices do not match the vertices");
     if (triangles.size() % 3 != 0) return fail("triangle indices are not a multiple of three");
     for (uint32_t i : triangles)
-        if (i >= n) return fail("triangle index " + std::to_string(i) + " past " + std::to_string(n) + " vertices");
+        if (i >= n)
+            return fail("triangle index " + std::to_string(i) + " past " + std::to_string(n) + " vertices");
     return true;
 }
 
