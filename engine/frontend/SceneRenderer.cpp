@@ -420,6 +420,15 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
     }
 }
 
+void SceneRenderer::DrawOne(const GlMesh& gpu, const Item& item) {
+    Instance inst;
+    std::memcpy(inst.model, item.model->m, sizeof inst.model);
+    const Vector4& st = item.renderer->lightmapScaleOffset;
+    inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
+    UploadInstances(&inst, 1);
+    DrawInstances(gpu, 0, 1);
+}
+
 void SceneRenderer::DrawSkinned(const RenderView& view, const Item& item) {
     const GlMesh* gpu = meshes_.Get(item.mesh);
     if (!gpu) return;
@@ -430,24 +439,14 @@ void SceneRenderer::DrawSkinned(const RenderView& view, const Item& item) {
     const size_t bones = std::min(skin_.size(), size_t(SkinnedModel::kMaxBones));
     if (bones > 0)
         glUniformMatrix4fv(skinnedProgram_.Uniform("uBones[0]"), GLsizei(bones), GL_FALSE, skin_[0].m);
-    Instance inst;
-    std::memcpy(inst.model, item.model->m, sizeof inst.model);
-    const Vector4& st = item.renderer->lightmapScaleOffset;
-    inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
-    UploadInstances(&inst, 1);
-    DrawInstances(*gpu, 0, 1);
+    DrawOne(*gpu, item);
 }
 
 void SceneRenderer::DrawSingle(const RenderView& view, const Item& item) {
     const GlMesh* gpu = meshes_.Get(item.mesh);
     if (!gpu || !item.material) return;
     BindMaterial(view, *item.material, item.renderer->lightmapIndex);
-    Instance inst;
-    std::memcpy(inst.model, item.model->m, sizeof inst.model);
-    const Vector4& st = item.renderer->lightmapScaleOffset;
-    inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
-    UploadInstances(&inst, 1);
-    DrawInstances(*gpu, 0, 1);
+    DrawOne(*gpu, item);
 }
 
 } // namespace dv

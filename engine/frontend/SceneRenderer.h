@@ -77,6 +77,7 @@ private:
     void DrawOpaque(const RenderView& view, const std::vector<Drawn>& items);
     void DrawSingle(const RenderView& view, const Item& item);
     void DrawSkinned(const RenderView& view, const Item& item);
+    void DrawOne(const GlMesh& gpu, const Item& item); ///< one instance, with the bound program
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, GlProgram& program);
     void UploadInstances(const Instance* first, size_t count);

@@ -26,13 +26,8 @@ using dv::test::Rgb;
 class FigureDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        dv::test::UseOffscreenDriverWithoutDisplay();
-        dv::Screen::Reset();
-        dv::FrontEndDef def;
-        def.window.hidden = true;
-        def.sound = false;
         std::string error;
-        if (!frontEnd.Open(def, error)) GTEST_SKIP() << "no window: " << error;
+        if (!dv::test::OpenHiddenWindow(frontEnd, error)) GTEST_SKIP() << "no window: " << error;
         engine = std::make_unique<dv::Engine>();
         dv::RenderSettings::ResetToDefaults();
         dv::RenderSettings::SetAmbientLight({0.45f, 0.46f, 0.5f, 1});

@@ -2,10 +2,13 @@
 // checks say "sky is blue above, ground is green below" rather than match exact pixels.
 #pragma once
 
+#include "engine/frontend/DesktopFrontEnd.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Screen.h"
 
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 namespace dv::test {
 
@@ -15,14 +18,23 @@ inline void UseOffscreenDriverWithoutDisplay() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+/// Opens the front end in a hidden, silent window at the default screen size; false (with the
+/// reason) when this machine gives no window.
+inline bool OpenHiddenWindow(DesktopFrontEnd& frontEnd, std::string& error) {
+    UseOffscreenDriverWithoutDisplay();
+    Screen::Reset();
+    FrontEndDef def;
+    def.window.hidden = true;
+    def.sound = false;
+    return frontEnd.Open(def, error);
+}
+
 struct Rgb {
     float r = 0, g = 0, b = 0; ///< 0..255
     float Brightness() const { return (r + g + b) / 3; }
     bool Bluish() const { return b > r + 10 && b > g; }
     bool Greenish() const { return g > b + 10 && g > r; }
-    float DistanceTo(const Rgb& o) const {
-        return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b);
-    }
+    float DistanceTo(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {

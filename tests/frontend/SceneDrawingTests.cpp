@@ -22,13 +22,8 @@ using dv::test::Rgb;
 class SceneDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        dv::test::UseOffscreenDriverWithoutDisplay();
-        dv::Screen::Reset();
-        dv::FrontEndDef def;
-        def.window.hidden = true;
-        def.sound = false;
         std::string error;
-        if (!frontEnd.Open(def, error)) GTEST_SKIP() << "no window: " << error;
+        if (!dv::test::OpenHiddenWindow(frontEnd, error)) GTEST_SKIP() << "no window: " << error;
         engine = std::make_unique<dv::Engine>();
         dv::RenderTestSceneDef scene;
         scene.grass = false; // tufts would sit in front of what the tests look at
@@ -43,7 +38,8 @@ protected:
         dv::Screen::Reset();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Step(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0 / 60);
     }
     /// Where the centre of an object's renderer lands on the screen.
     dv::Vector3 ScreenPointOf(const char* name) {
