@@ -1,5 +1,7 @@
 #include "CharacterScene.h"
 
+#include "../engine/platform/LogCapture.h"
+
 #include "characters/ai/ConvergenceGuardingState.h"
 #include "characters/ai/PeopleTargetConvergenceState.h"
 #include "engine/core/Layers.h"
@@ -232,6 +234,19 @@ TEST_F(NPCControllerTest, ReachCountsFromAboveTheFeetAndNeedsTheTargetInFront) {
         fighter->SetEnemyTranform(PlayerRoot());
         EXPECT_EQ(fighter->IsConvergencedToAttack(), c.inReach) << c.target;
     }
+}
+
+TEST_F(NPCControllerTest, ACharacterMissingItsBodyOrAnimationsSaysSoByIdAndStillRuns) {
+    LogCapture log;
+    dv::GameObject* go = engine.ActiveScene().CreateGameObject("npc_people_broken");
+    go->SetActive(false);
+    go->AddComponent<Duskvane::PeopleController>()->damageFrom = 30; // above damageTo
+    go->SetActive(true);
+    for (const char* problem :
+         {"colliderForDialogAndHit", "NavMeshAgent", "npcAnimator", "attackNames", "damageFrom"})
+        EXPECT_EQ(log.Count(dv::LogLevel::Error, "npc_people_broken", problem), 1) << problem;
+    Frames(5); // and the game goes on
+    EXPECT_EQ(StateOf(*go->GetComponent<Duskvane::PeopleController>()), "PeopleIdleState");
 }
 
 } // namespace DuskvaneTest
