@@ -147,8 +147,7 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         dv::Log::SetStderr(false); // the problems are printed once, as a list
         return dv::AssetValidator::RunAndPrint(std::cout);
     }
-    // Until the main menu exists the game starts in the Sandbox test scene.
-    const std::string sceneName = options.scene.empty() ? "Sandbox" : options.scene;
+    const std::string sceneName = options.scene.empty() ? "MainMenu" : options.scene;
     if (host) host->Attach(engine);
     if (auto built = host ? host->BuildScene(sceneName) : nullptr)
         engine.ReplaceScene(std::move(built));

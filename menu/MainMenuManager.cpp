@@ -1,0 +1,137 @@
+#include "menu/MainMenuManager.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/SceneLoadOperation.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveError.h"
+#include "persistence/SaveFiles.h"
+#include "world/LoadLevelProgress.h"
+
+#include <algorithm>
+
+namespace Duskvane {
+
+DV_REGISTER_COMPONENT(MainMenuManager)
+
+void MainMenuManager::Reflect(dv::TypeBuilder<MainMenuManager>& b) {
+    b.Field("buttonContinue", &MainMenuManager::buttonContinue)
+        .Field("buttonNewGame", &MainMenuManager::buttonNewGame)
+        .Field("buttonLoadGame", &MainMenuManager::buttonLoadGame)
+        .Field("buttonHelp", &MainMenuManager::buttonHelp)
+        .Field("buttonSettings", &MainMenuManager::buttonSettings)
+        .Field("loadGamePopup", &MainMenuManager::loadGamePopup)
+        .Field("helpPopup", &MainMenuManager::helpPopup)
+        .Field("settingsPopup", &MainMenuManager::settingsPopup)
+        .Field("loadLevelProgress", &MainMenuManager::loadLevelProgress)
+        .Field("skyMaterial", &MainMenuManager::skyMaterial);
+}
+
+void MainMenuManager::Start() {
+    dv::Time::SetTimeScale(1);
+    StartRoutine(TurnSky());
+    UpdateVisibilityOfContinueButton();
+    auto bind = [this](dv::Handle<dv::Button>& button, void (MainMenuManager::*click)()) {
+        if (dv::Button* b = button.Get()) b->onClick.AddListener([this, click] { (this->*click)(); });
+    };
+    bind(buttonContinue, &MainMenuManager::ButtonContinue_Click);
+    bind(buttonNewGame, &MainMenuManager::ButtonNewGame_Click);
+    bind(buttonLoadGame, &MainMenuManager::ButtonLoadGame_Click);
+    bind(buttonHelp, &MainMenuManager::ButtonHelp_Click);
+    bind(buttonSettings, &MainMenuManager::ButtonSettings_Click);
+}
+
+dv::Routine MainMenuManager::TurnSky() {
+    std::shared_ptr<dv::Material> sky = dv::RenderAssets::FindMaterial(skyMaterial);
+    float t = 0;
+    while (sky) {
+        t += skyTurnsPerSecond * dv::Time::DeltaTime();
+        sky->SetFloat("_Rotation", std::clamp(t, 0.0f, 1.0f) * 360.0f);
+        if (t > 1) t = 0;
+        co_await dv::WaitNextFrame();
+    }
+}
+
+void MainMenuManager::UpdateVisibilityOfContinueButton() {
+    if (dv::Button* b = buttonContinue.Get())
+        b->GetGameObject().SetActive(!SaveFiles::GetSavesFromDevice().empty());
+}
+
+void MainMenuManager::ButtonContinue_Click() {
+    // The newest save may have gone since the menu opened: then there is nothing to continue.
+    if (std::optional<std::filesystem::path> last = SaveFiles::GetLastSaveName())
+        LoadGame(last->string());
+    else
+        UpdateVisibilityOfContinueButton();
+}
+
+void MainMenuManager::ButtonNewGame_Click() {
+    try {
+        LoadGame(SaveFiles::WriteNewGame().string());
+    } catch (const SaveError& e) {
+        dv::Log::Error("[MainMenuManager] cannot start a new game: ", e.what());
+    }
+}
+
+void MainMenuManager::ButtonLoadGame_Click() {
+    ShowPopup(loadGamePopup.Get());
+}
+void MainMenuManager::ButtonHelp_Click() {
+    ShowPopup(helpPopup.Get());
+}
+void MainMenuManager::ButtonSettings_Click() {
+    ShowPopup(settingsPopup.Get());
+}
+
+void MainMenuManager::ShowPopup(dv::GameObject* popup) {
+    DisableAllPopups();
+    if (popup) popup->SetActive(true);
+}
+
+void MainMenuManager::DisableAllPopups() {
+    for (dv::GameObject* popup : {loadGamePopup.Get(), helpPopup.Get(), settingsPopup.Get()})
+        if (popup) popup->SetActive(false);
+    if (LoadLevelProgress* progress = loadLevelProgress.Get()) progress->SetVisible(false);
+}
+
+bool MainMenuManager::LoadGame(const std::string& path) {
+    std::string levelName;
+    try {
+        levelName = SaveFiles::Read(path).world.loc;
+    } catch (const SaveError& e) {
+        dv::Log::Error("[MainMenuManager] cannot open the save: ", e.what());
+        return false;
+    }
+    if (!dv::SceneManager::Exists(levelName)) {
+        dv::Log::Error("[MainMenuManager] the save ", path, " names the location '", levelName,
+                       "', which has no scene");
+        return false;
+    }
+    LoadGameManager::SaveGamePath = path;
+    if (LoadLevelProgress* progress = loadLevelProgress.Get()) {
+        progress->SetVisible(true);
+        progress->SetLoadProgress(0);
+    }
+    StartRoutine(FollowLoading(dv::SceneManager::LoadSceneAsync(levelName)));
+    return true;
+}
+
+dv::Routine MainMenuManager::FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation) {
+    while (operation && !operation->IsDone()) {
+        if (LoadLevelProgress* progress = loadLevelProgress.Get())
+            progress->SetLoadProgress(operation->Progress());
+        co_await dv::WaitNextFrame();
+    }
+    if (!operation || !operation->Activated()) {
+        dv::Log::Error("[MainMenuManager] the location could not be loaded");
+        LoadGameManager::SaveGamePath.clear();
+        if (LoadLevelProgress* progress = loadLevelProgress.Get()) progress->SetVisible(false);
+    }
+}
+
+} // namespace Duskvane

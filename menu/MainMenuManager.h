@@ -1,0 +1,64 @@
+// The main menu: continue the newest save, start a new game, pick a save, help, settings and the
+// social page; its sky turns once every 200 seconds. Starting a game reads the save's location,
+// leaves the save path for that location's loader and loads the location with a progress bar.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+
+namespace dv {
+class Button;
+class GameObject;
+class SceneLoadOperation;
+} // namespace dv
+
+namespace Duskvane {
+
+class LoadLevelProgress;
+
+class MainMenuManager : public dv::ComponentT<MainMenuManager, MyBehaviour> {
+public:
+    static constexpr float skyTurnsPerSecond = 0.005f;
+
+    static MainMenuManager* Instance() { return instance.Get(); }
+    static inline bool NeedsToShowReviewPopup = false;
+
+    dv::Handle<dv::Button> buttonContinue;
+    dv::Handle<dv::Button> buttonNewGame;
+    dv::Handle<dv::Button> buttonLoadGame;
+    dv::Handle<dv::Button> buttonHelp;
+    dv::Handle<dv::Button> buttonSettings;
+    dv::Handle<dv::GameObject> loadGamePopup;
+    dv::Handle<dv::GameObject> helpPopup;
+    dv::Handle<dv::GameObject> settingsPopup;
+    dv::Handle<LoadLevelProgress> loadLevelProgress;
+    std::string skyMaterial; ///< material asset of the turning sky
+
+    void ButtonContinue_Click();
+    void ButtonNewGame_Click();
+    void ButtonLoadGame_Click();
+    void ButtonHelp_Click();
+    void ButtonSettings_Click();
+
+    /// Reads the save's location and loads it; false (logged, the menu stays) when the file cannot
+    /// be read, names no location or a location without a scene.
+    bool LoadGame(const std::string& path);
+    void DisableAllPopups();
+    void UpdateVisibilityOfContinueButton();
+
+    void Start() override;
+    void Awake() override { instance = this; }
+    static void Reflect(dv::TypeBuilder<MainMenuManager>& b);
+
+private:
+    dv::Routine TurnSky();
+    dv::Routine FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation);
+    void ShowPopup(dv::GameObject* popup);
+
+    static inline dv::Handle<MainMenuManager> instance;
+};
+
+} // namespace Duskvane
