@@ -1,7 +1,8 @@
 # Runs the game twice headless with the same seed and frame time; the state hashes must match,
 # and a different seed must give a different state.
 function(run_hash seed out)
-  execute_process(COMMAND ${GAME} --headless --frames 240 --fixed-dt 0.0166667 --seed ${seed} --state-hash
+  # the drifting test scene, since the menu the game opens on draws no random numbers
+  execute_process(COMMAND ${GAME} --scene Sandbox --headless --frames 240 --fixed-dt 0.0166667 --seed ${seed} --state-hash
                   OUTPUT_VARIABLE text ERROR_QUIET RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "game exited with ${rc}")
