@@ -43,19 +43,25 @@ ObjectTreeBuilder::ObjectTreeBuilder(const DataDocument& document, Scene& scene,
         if (roots != 1)
             reader_.Error(root, "a template holds exactly one root object, not " + std::to_string(roots));
     }
-    Flatten(root, -1);
+    Flatten(root, -1, 0);
     created_.assign(items_.size(), nullptr);
 }
 
-void ObjectTreeBuilder::Flatten(const DataNode& element, int parent) {
+void ObjectTreeBuilder::Flatten(const DataNode& element, int parent, int depth) {
     const bool top = parent < 0;
     for (DataNode child = element.FirstChild(); child; child = child.NextSibling()) {
         const std::string_view name = child.Name();
         if (name == "object" || name == "instance") {
             if (top && kind_ == FileKind::Template && !items_.empty())
                 continue; // extra roots: reported above
+            // Each level is a frame of this walk and of every later walk down the hierarchy.
+            if (depth >= MaxDepth) {
+                reader_.Error(child, "objects nested deeper than " + std::to_string(MaxDepth) +
+                                         " levels; this one and those inside it are skipped");
+                continue;
+            }
             items_.push_back(Item{child, parent, name == "instance"});
-            if (name == "object") Flatten(child, int(items_.size()) - 1);
+            if (name == "object") Flatten(child, int(items_.size()) - 1, depth + 1);
         } else if (top || (name != "transform" && name != "component")) {
             reader_.Error(child,
                           "unexpected <" + std::string(name) + "> in <" + std::string(element.Name()) + ">");

@@ -24,6 +24,8 @@ class Transform;
 class ObjectTreeBuilder {
 public:
     enum class FileKind { Scene, Template };
+    /// Objects nested deeper than this in one file are reported and skipped.
+    static constexpr int MaxDepth = 64;
 
     /// `document` and `scene` must outlive the builder. A template's root takes `rootName` when
     /// the file gives it none.
@@ -46,7 +48,7 @@ private:
         bool instance;
     };
 
-    void Flatten(const DataNode& element, int parent);
+    void Flatten(const DataNode& element, int parent, int depth);
     GameObject* CreateObject(const Item& item, Transform* parent);
     GameObject* CreateInstance(const Item& item, Transform* parent);
     void CreateComponent(GameObject& go, const DataNode& node);

@@ -1,7 +1,10 @@
 // Broken scene files: every problem names the file, the line and what was wrong, and the rest of
 // the file still loads.
+#include "engine/assets/DataDocument.h"
+#include "engine/assets/LoadReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/ObjectTreeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/assets/TestAssets.h"
 #include "tests/engine/assets/TestComponents.h"
@@ -80,6 +83,32 @@ TEST_F(MalformedFileTest, BadXmlIsReportedWithItsLineAndBuildsNothing) {
     EXPECT_EQ(report.Problems()[0].file, "Scenes/BadXml.xml");
     EXPECT_EQ(report.Problems()[0].line, 6);
     EXPECT_NE(report.Problems()[0].message.find("bad XML"), std::string::npos);
+}
+
+// A modded scene nested 30,000 deep once overflowed the stack while it was read.
+TEST_F(MalformedFileTest, ObjectsNestedTooDeepAreReportedAndTheLevelsAboveLoad) {
+    std::string text = "<scene>\n";
+    const int levels = 30000;
+    for (int i = 0; i < levels; ++i)
+        text += "<object name=\"L" + std::to_string(i) + "\">\n";
+    for (int i = 0; i < levels; ++i)
+        text += "</object>";
+    text += "\n</scene>\n";
+    dv::LoadReport report;
+    dv::DataDocument document;
+    ASSERT_TRUE(document.Parse(text, "Scenes/Deep.xml", report));
+    dv::Scene scene("Deep", false);
+    dv::ObjectTreeBuilder builder(document, scene, report, dv::ObjectTreeBuilder::FileKind::Scene);
+    EXPECT_EQ(builder.Total(), size_t(dv::ObjectTreeBuilder::MaxDepth));
+    while (!builder.Step(1000)) {
+    }
+    builder.Finish();
+    ASSERT_EQ(report.Problems().size(), 1u);
+    EXPECT_EQ(report.Problems()[0].line, dv::ObjectTreeBuilder::MaxDepth + 2);
+    EXPECT_NE(report.Problems()[0].message.find("nested deeper than 64"), std::string::npos);
+    scene.Activate();
+    EXPECT_NE(scene.Find("L63"), nullptr);
+    EXPECT_EQ(scene.Find("L64"), nullptr);
 }
 
 } // namespace
