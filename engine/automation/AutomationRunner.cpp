@@ -5,6 +5,7 @@
 #include "engine/core/OnDemandSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -227,14 +228,14 @@ void AutomationRunner::EndFrame() {
 }
 
 bool InstallAutomationScript(Engine& engine, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "automation script '" + path + "' cannot be opened";
+    // A directory would read as an empty script, a FIFO would wait for ever.
+    std::string why;
+    const std::optional<std::string> text = Paths::ReadFile(path, &why);
+    if (!text) {
+        error = "automation script: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<AutomationScript> script = AutomationScript::Parse(text.str(), error, path);
+    std::optional<AutomationScript> script = AutomationScript::Parse(*text, error, path);
     if (!script) return false;
     AutomationRunner::Of(engine).Load(*script, path);
     Log::Info("automation script '", path, "': ", script->commands.size(), " commands up to frame ",

@@ -191,6 +191,9 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             if (!Integer(relative ? when.substr(1) : when, frame) || frame < 0)
                 throw "a line starts with its frame (a number, or +N after the previous line), not '" + when +
                     "'";
+            // Bounded so that a frame plus a drag's steps can never overflow.
+            if (frame > MaxFrame || (relative && frame > MaxFrame - previous))
+                throw "frames end at " + std::to_string(MaxFrame) + ", not '" + when + "'";
             if (relative) frame += previous;
             if (frame < 1) throw std::string("frames count from 1");
             if (words.size() < 2) throw std::string("a command must follow the frame");

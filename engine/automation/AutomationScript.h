@@ -52,6 +52,8 @@ struct AutomationCommand {
 };
 
 struct AutomationScript {
+    static constexpr int64_t MaxFrame = 1'000'000'000; ///< some six months of frames at 60 a second
+
     std::vector<AutomationCommand> commands; ///< in script order
 
     /// Parses the script; on any bad line returns empty, with one "origin:line: ..." line per

@@ -78,7 +78,11 @@ TEST(AutomationScriptParse, ReportsEveryBadLineWithItsNumber) {
                                          "5 axis Move fast\n"
                                          "5 click \"Canvas/Btn\n"
                                          "5 quit now\n"
-                                         "5\n",
+                                         "5\n"
+                                         "9223372036854775807 quit\n"
+                                         "1000000000 press Space\n"
+                                         "+1 quit\n"
+                                         "99999999999999999999 quit\n",
                                          error, "bad.script"));
     const char* expected[] = {
         "bad.script:2: a line starts with its frame",
@@ -91,10 +95,15 @@ TEST(AutomationScriptParse, ReportsEveryBadLineWithItsNumber) {
         "bad.script:9: a quote is not closed",
         "bad.script:10: unexpected 'now'",
         "bad.script:11: a command must follow",
+        // The largest frames once wrapped round to negative ones: the game quit at frame 1.
+        "bad.script:12: frames end at 1000000000",
+        "bad.script:14: frames end at 1000000000",
+        "bad.script:15: a line starts with its frame",
     };
     for (const char* e : expected)
         EXPECT_NE(error.find(e), std::string::npos) << e << "\n" << error;
     EXPECT_EQ(error.find(":1:"), std::string::npos) << error;
+    EXPECT_EQ(error.find(":13:"), std::string::npos) << error;
 }
 
 class AutomationRunnerTest : public ::testing::Test {
@@ -193,6 +202,9 @@ TEST(InstallAutomationScript, RunsAScriptFileAndRefusesABrokenOrMissingOne) {
     EXPECT_NE(error.find("none.script"), std::string::npos);
     EXPECT_FALSE(dv::InstallAutomationScript(engine, bad.string(), error));
     EXPECT_NE(error.find("bad.script:2:"), std::string::npos) << error;
+    // A directory once read as an empty script that did nothing.
+    EXPECT_FALSE(dv::InstallAutomationScript(engine, dir.path.string(), error));
+    EXPECT_NE(error.find(dir.path.string()), std::string::npos) << error;
     ASSERT_TRUE(dv::InstallAutomationScript(engine, good.string(), error)) << error;
     engine.Step(0.1);
     engine.Step(0.1);
