@@ -59,7 +59,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
+            // An empty value is a mistake of the caller (an unset shell variable), never "the default".
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
                 error = a + " needs " + what;
                 return nullptr;
             }
@@ -128,7 +129,19 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         return 0;
     }
     dv::Application::SetHeadless(host == nullptr);
-    if (!options.dataDir.empty()) dv::Paths::SetDataDirOverride(options.dataDir);
+    if (!options.dataDir.empty()) {
+        // The player named this place: saves kept anywhere else would seem lost.
+        std::string why;
+        if (!dv::Paths::UsableDirectory(options.dataDir, &why)) {
+            std::cerr << "duskvane: --data-dir: " << why << "\n";
+            return 2;
+        }
+        dv::Paths::SetDataDirOverride(options.dataDir);
+    }
+    if (host) {
+        if (const std::string notice = dv::Paths::FallbackNotice(); !notice.empty())
+            std::cerr << "duskvane: " << notice << "\n";
+    }
     // A played game keeps its log in the data directory; headless runs (tests, automation) only
     // write one where they were given a data directory of their own.
     if (host || !options.dataDir.empty()) {

@@ -36,6 +36,7 @@ constexpr DirKind configKind{"config", "DUSKVANE_CONFIG_DIR", "XDG_CONFIG_HOME",
 struct DirState {
     fs::path overrideDir;
     std::optional<fs::path> resolved;
+    std::string fallbackNotice; ///< why the directory is a temporary one; empty when it is not
 };
 
 struct PathsState {
@@ -87,13 +88,36 @@ bool EnsureDirectory(const fs::path& dir, std::error_code& ec) {
     return true;
 }
 
+// A folder of ours alone: a directory (not a link), owned by this user, closed to everyone else.
+bool PrivateDirectory(const fs::path& dir) {
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+    return (st.st_mode & 077) == 0 || chmod(dir.c_str(), 0700) == 0;
+}
+
+// Another user can make /tmp/duskvane-UID first (to read or swap the saves in it); then a fresh
+// folder of a random name is made instead.
 fs::path TempFallback(const DirKind& kind) {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";
-    fs::path dir = base / ("duskvane-" + std::to_string(getuid())) / kind.what;
-    if (EnsureDirectory(dir, ec)) return dir;
-    return base;
+    fs::path dir = base / ("duskvane-" + std::to_string(getuid()));
+    if (!PrivateDirectory(dir)) {
+        std::string pattern = (base / ("duskvane-" + std::to_string(getuid()) + "-XXXXXX")).string();
+        dir = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+    }
+    if (!dir.empty() && PrivateDirectory(dir / kind.what)) return dir / kind.what;
+    return fs::path(); // nowhere safe: every write fails and says so
+}
+
+fs::path UseFallback(const DirKind& kind, DirState& state, const std::string& why) {
+    const fs::path fallback = TempFallback(kind);
+    state.fallbackNotice =
+        why + "; using '" + fallback.string() + "' instead, which the system may empty at the next restart";
+    Log::Warning("[Paths] ", state.fallbackNotice);
+    state.resolved = fallback;
+    return fallback;
 }
 
 fs::path Resolve(const DirKind& kind, DirState& state) {
@@ -108,17 +132,11 @@ fs::path Resolve(const DirKind& kind, DirState& state) {
             state.resolved = *dir;
             return *dir;
         }
-        fs::path fallback = TempFallback(kind);
-        Log::Warning("[Paths] cannot create the ", kind.what, " directory '", dir->string(),
-                     "': ", ec.message(), "; using '", fallback.string(), "' instead");
-        state.resolved = fallback;
-        return fallback;
+        return UseFallback(kind, state,
+                           "cannot create the " + std::string(kind.what) + " directory '" + dir->string() +
+                               "': " + ec.message());
     }
-    fs::path fallback = TempFallback(kind);
-    Log::Warning("[Paths] no home directory for the ", kind.what, " directory; using '", fallback.string(),
-                 "' instead");
-    state.resolved = fallback;
-    return fallback;
+    return UseFallback(kind, state, "no home directory for the " + std::string(kind.what) + " directory");
 }
 
 // Removes the temp file on every way out of WriteFileAtomic that did not rename it.
@@ -211,6 +229,27 @@ fs::path Paths::ConfigDir() {
     PathsState& s = State();
     std::lock_guard lock(s.mutex);
     return Resolve(configKind, s.config);
+}
+
+std::string Paths::FallbackNotice() {
+    PathsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Resolve(dataKind, s.data);
+    Resolve(configKind, s.config);
+    std::string notice = s.data.fallbackNotice;
+    if (!notice.empty() && !s.config.fallbackNotice.empty()) notice += "\n";
+    return notice + s.config.fallbackNotice;
+}
+
+bool Paths::UsableDirectory(const fs::path& dir, std::string* error) {
+    std::error_code ec;
+    if (dir.empty())
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    else if (EnsureDirectory(dir, ec) && access(dir.c_str(), W_OK | X_OK) != 0)
+        ec = std::error_code(errno, std::generic_category());
+    if (!ec) return true;
+    if (error) *error = "cannot use '" + dir.string() + "' as a directory: " + ec.message();
+    return false;
 }
 
 void Paths::SetDataDirOverride(const fs::path& dir) {

@@ -12,11 +12,19 @@ namespace dv {
 class Paths {
 public:
     /// Saves and other persistent data. Order: override (--data-dir), $DUSKVANE_DATA_DIR,
-    /// $XDG_DATA_HOME/duskvane, $HOME/.local/share/duskvane. Falls back to a temp dir with a warning.
+    /// $XDG_DATA_HOME/duskvane, $HOME/.local/share/duskvane. Falls back to a temp dir with a warning:
+    /// "<tmp>/duskvane-UID/data", made 0700 and used only when it is this user's own private
+    /// directory (else a fresh one of a random name); empty when no safe one can be made.
     static std::filesystem::path DataDir();
     /// Preferences and the device id. Order: override, $DUSKVANE_CONFIG_DIR, $XDG_CONFIG_HOME/duskvane,
-    /// $HOME/.config/duskvane. Falls back to a temp dir with a warning.
+    /// $HOME/.config/duskvane. Falls back like DataDir().
     static std::filesystem::path ConfigDir();
+    /// What the player must be told when DataDir() or ConfigDir() fell back to a temp dir, whose
+    /// saves the system may delete; empty when neither did. Resolves both.
+    static std::string FallbackNotice();
+    /// Whether `dir` exists as a writable directory or can be made one; `error` says why not. For a
+    /// directory the player names, where falling back would hide the saves somewhere else.
+    static bool UsableDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 
     static void SetDataDirOverride(const std::filesystem::path& dir);   ///< empty path clears it
     static void SetConfigDirOverride(const std::filesystem::path& dir); ///< empty path clears it

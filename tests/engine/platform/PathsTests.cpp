@@ -104,6 +104,52 @@ TEST_P(PathsDirTest, DirectoryThatCannotBeCreatedFallsBackToATempDirWithAWarning
     EXPECT_EQ(log.Count(dv::LogLevel::Warning, (temp / "plain-file" / "sub").string()), 1) << log.All();
 }
 
+// The fallback folder lies in a directory everyone can write to: someone else may have made it
+// first, or put a link there, to read or swap the player's saves.
+TEST_P(PathsDirTest, FallbackIsPrivateAndNeverAFolderSomeoneElsePrepared) {
+    const DirKind& kind = GetParam();
+    fs::create_directory(temp / "tmp");
+    fs::create_directory(temp / "elsewhere");
+    ScopedEnv tmpdir("TMPDIR", (temp / "tmp").string());
+    const fs::path shared = temp / "tmp" / ("duskvane-" + std::to_string(getuid()));
+    auto modeOf = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    const struct {
+        const char* what;
+        std::function<bool()> prepare; // false: cannot be arranged here
+        bool sharedUsed;
+    } cases[] = {
+        {"none yet", [] { return true; }, true},
+        {"ours but open to all",
+         [&] { return fs::create_directory(shared) && (fs::permissions(shared, fs::perms::all), true); },
+         true},
+        {"a link to another folder",
+         [&] { return (fs::create_directory_symlink(temp / "elsewhere", shared), true); }, false},
+        {"another user's",
+         [&] { return fs::create_directory(shared) && chown(shared.c_str(), 65534, 65534) == 0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(temp / "tmp");
+        fs::create_directory(temp / "tmp");
+        if (!c.prepare()) continue; // changing a folder's owner needs root
+        LogCapture log;
+        Paths::ResetForTests();
+        kind.setOverride(temp / "missing-parent-file" / "sub");
+        std::ofstream(temp / "missing-parent-file") << "x";
+        const fs::path dir = kind.get();
+        EXPECT_EQ(dir.parent_path() == shared, c.sharedUsed) << dir;
+        EXPECT_EQ(dir.parent_path().parent_path(), temp / "tmp") << dir;
+        EXPECT_FALSE(fs::is_symlink(dir.parent_path()));
+        EXPECT_EQ(modeOf(dir), fs::perms::owner_all);
+        EXPECT_EQ(modeOf(dir.parent_path()), fs::perms::owner_all);
+        EXPECT_NE(Paths::FallbackNotice().find(dir.string()), std::string::npos);
+        EXPECT_TRUE(fs::is_empty(temp / "elsewhere"));
+        fs::remove(temp / "missing-parent-file");
+    }
+    Paths::ResetForTests();
+    EXPECT_EQ(Paths::FallbackNotice(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, PathsDirTest, ::testing::ValuesIn(dirKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,57 @@
+// The command line: values that are refused before anything runs, and a data directory the player
+// named that cannot be used, which must stop the game rather than hide its saves elsewhere.
+#include "app/GameApp.h"
+
+#include "engine/platform/Paths.h"
+#include "tests/engine/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LaunchOptions, AnEmptyValueIsAnErrorNotTheDefault) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--headless", "--scene", ""}, "--scene needs a scene name"},
+        {{"--data-dir", "", "--headless"}, "--data-dir needs a directory"},
+        {{"--script", ""}, "--script needs a file"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--scene"}, "--scene needs a scene name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        EXPECT_FALSE(Duskvane::ParseLaunchOptions(c.args, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    const auto options = Duskvane::ParseLaunchOptions({"--scene", "Sandbox"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->scene, "Sandbox");
+}
+
+TEST(LaunchOptions, ADataDirectoryThatCannotBeUsedStopsTheGame) {
+    TempDir temp;
+    std::ofstream(temp / "file") << "not a directory";
+    for (const fs::path& dir : {temp / "file", temp / "file" / "under"}) {
+        SCOPED_TRACE(dir.string());
+        Duskvane::LaunchOptions options;
+        options.headless = true;
+        options.frames = 1;
+        options.dataDir = dir.string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Duskvane::RunGame(options), 2);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(dir.string()), std::string::npos) << errors;
+    }
+    EXPECT_TRUE(fs::is_regular_file(temp / "file"));
+    dv::Paths::ResetForTests();
+}
+
+} // namespace
