@@ -9,8 +9,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(SandboxDrifter)
-
 void SandboxDrifter::Reflect(dv::TypeBuilder<SandboxDrifter>& b) {
     b.Field("minSpeed", &SandboxDrifter::minSpeed)
         .Field("maxSpeed", &SandboxDrifter::maxSpeed)

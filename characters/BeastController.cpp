@@ -73,6 +73,4 @@ float BeastController::GetRandomTimeToIdle() const {
     return dv::Random::Global().Range(minTimeToSit, maxTimeToSit);
 }
 
-DV_REGISTER_COMPONENT(BeastController)
-
 } // namespace Duskvane

@@ -32,6 +32,4 @@ dv::Routine HPEffect::DestroyWhenPlayed() {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-DV_REGISTER_COMPONENT(HPEffect)
-
 } // namespace Duskvane::NPC

@@ -4,13 +4,13 @@
 // Its AI runs only while the player is within distToAction.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 
 #include <functional>
 #include <memory>

@@ -128,6 +128,4 @@ std::vector<dv::Transform*> NPCSpawner::GetEnemyPositions(const dv::Vector3& npc
     return found;
 }
 
-DV_REGISTER_COMPONENT(NPCSpawner)
-
 } // namespace Duskvane

@@ -5,11 +5,12 @@
 #pragma once
 
 #include "characters/NPCController.h"
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Managers.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ class State;
 
 class NPCSpawner : public MyBehaviour {
 public:
-    static NPCSpawner* Instance() { return instance.Get(); }
+    static NPCSpawner* Instance() { return dv::Managers::Get<NPCSpawner>(); }
 
     /// The character made from "NPC/" + characterName, named characterName, under the spawner; null
     /// (logged) when there is no such template. health -1 keeps the template's, 0 makes a corpse
@@ -62,13 +63,8 @@ public:
     /// The list of the characters kept for a location; null for a name that is not a location.
     std::vector<dv::Handle<dv::GameObject>>* ContinuesFor(const std::string& locationName);
 
-    void Awake() override { instance = this; }
-
     std::vector<dv::Handle<dv::GameObject>> continuesOnVilage, continuesOnForest, continuesOnSawmill,
         continuesOnSwamp, continuesOnCave;
-
-private:
-    static inline dv::Handle<NPCSpawner> instance;
 };
 
 } // namespace Duskvane

@@ -72,6 +72,4 @@ bool PeopleController::DoneGuardTargetPosition() const {
     return flat.Magnitude() <= std::max(agent ? agent->stoppingDistance : 0.0f, guardArrivalTolerance);
 }
 
-DV_REGISTER_COMPONENT(PeopleController)
-
 } // namespace Duskvane

@@ -14,6 +14,4 @@ void SafeZone::OnTriggerExit(dv::Collider& other) {
     if (IsPlayerInside && other.GetGameObject().CompareTag("Player")) IsPlayerInside = false;
 }
 
-DV_REGISTER_COMPONENT(SafeZone)
-
 } // namespace Duskvane

@@ -26,6 +26,4 @@ bool SafeZonesManager::PlayerInSafeZone() {
     return manager && manager->IsPlayerInSafeZone();
 }
 
-DV_REGISTER_COMPONENT(SafeZonesManager)
-
 } // namespace Duskvane

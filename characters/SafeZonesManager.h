@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/scene/Managers.h"
 
 #include <vector>
 
@@ -11,20 +12,18 @@ class SafeZone;
 
 class SafeZonesManager : public MyBehaviour {
 public:
-    static SafeZonesManager* Instance() { return instance.Get(); }
+    static SafeZonesManager* Instance() { return dv::Managers::Get<SafeZonesManager>(); }
 
     /// True when any safe zone has the player inside; false before the zones are gathered.
     bool IsPlayerInSafeZone() const;
     /// The same through the scene's manager; false in a scene without one (it then has no safe zones).
     static bool PlayerInSafeZone();
 
-    void Awake() override { instance = this; }
     void Start() override;
 
 private:
     std::vector<dv::Handle<SafeZone>> allSafeZones;
     bool gathered = false;
-    static inline dv::Handle<SafeZonesManager> instance;
 };
 
 } // namespace Duskvane

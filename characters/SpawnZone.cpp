@@ -131,6 +131,4 @@ void SpawnZone::RemoveAllInThisArea() {
     CountAlreadySpawned = 0;
 }
 
-DV_REGISTER_COMPONENT(SpawnZone)
-
 } // namespace Duskvane

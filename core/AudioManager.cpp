@@ -8,8 +8,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(AudioManager)
-
 namespace {
 constexpr float kOn = 0.0f;
 constexpr float kOff = -80.0f;
@@ -19,12 +17,8 @@ void AudioManager::Reflect(dv::TypeBuilder<AudioManager>& b) {
     b.Field("uiSource", &AudioManager::uiSource).Field("sfxSource", &AudioManager::sfxSource);
 }
 
-void AudioManager::Awake() { instance = this; }
-
-void AudioManager::Start() { UpdateAllSoundsAviable(); }
-
-void AudioManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+void AudioManager::Start() {
+    UpdateAllSoundsAviable();
 }
 
 float AudioManager::Get(const char* parameter) const {
@@ -37,12 +31,24 @@ void AudioManager::Set(const char* parameter, float dB) {
     dv::AudioSystem::Of(dv::Engine::Current()).MainMixer()->SetFloat(parameter, dB); // the mixer clamps
 }
 
-float AudioManager::MusicVolume() const { return Get(musicVolumeParameter); }
-void AudioManager::SetMusicVolume(float dB) { Set(musicVolumeParameter, dB); }
-float AudioManager::SFXVolume() const { return Get(sfxVolumeParameter); }
-void AudioManager::SetSFXVolume(float dB) { Set(sfxVolumeParameter, dB); }
-float AudioManager::EndGameVolume() const { return Get(endGameVolumeParameter); }
-void AudioManager::SetEndGameVolume(float dB) { Set(endGameVolumeParameter, dB); }
+float AudioManager::MusicVolume() const {
+    return Get(musicVolumeParameter);
+}
+void AudioManager::SetMusicVolume(float dB) {
+    Set(musicVolumeParameter, dB);
+}
+float AudioManager::SFXVolume() const {
+    return Get(sfxVolumeParameter);
+}
+void AudioManager::SetSFXVolume(float dB) {
+    Set(sfxVolumeParameter, dB);
+}
+float AudioManager::EndGameVolume() const {
+    return Get(endGameVolumeParameter);
+}
+void AudioManager::SetEndGameVolume(float dB) {
+    Set(endGameVolumeParameter, dB);
+}
 
 void AudioManager::PlayUIClip(std::shared_ptr<const dv::AudioClip> clip) {
     if (auto* s = uiSource.Get(); s && clip) s->PlayOneShot(std::move(clip));

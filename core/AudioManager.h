@@ -6,6 +6,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/Managers.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ public:
     static constexpr const char* sfxVolumeParameter = "sfxVolume";
     static constexpr const char* endGameVolumeParameter = "endGameVolume";
 
-    static AudioManager* Instance() { return instance.Get(); }
+    static AudioManager* Instance() { return dv::Managers::Get<AudioManager>(); }
 
     float MusicVolume() const;
     void SetMusicVolume(float dB); ///< clamped to -80..0
@@ -26,15 +27,13 @@ public:
     float EndGameVolume() const;
     void SetEndGameVolume(float dB);
 
-    void PlayUIClip(std::shared_ptr<const dv::AudioClip> clip);  ///< once, overlapping what plays
+    void PlayUIClip(std::shared_ptr<const dv::AudioClip> clip); ///< once, overlapping what plays
     void PlaySFXClip(std::shared_ptr<const dv::AudioClip> clip);
     /// All three volumes to 0 dB when sound is on, -80 dB when off.
     void UpdateAllSoundsAviable();
     void SetMutingForEnding(bool muting);
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Scene data.
     dv::Handle<dv::AudioSource> uiSource;
@@ -46,8 +45,6 @@ public:
 private:
     float Get(const char* parameter) const;
     void Set(const char* parameter, float dB);
-
-    static inline dv::Handle<AudioManager> instance;
 };
 
 } // namespace Duskvane

@@ -16,7 +16,4 @@ void Install() {
     dv::Layers::SetLayerName(AimCollider, "AimCollider");
 }
 
-// Before main: scene and template files name these layers, and the tools read them too.
-[[maybe_unused]] static const bool installed = (Install(), true);
-
 } // namespace Duskvane::GameLayers

@@ -1,5 +1,6 @@
 // The physics layers the game names, with the numbers scenes and templates are saved against.
-// They are installed before any asset is read, so layer names in data files resolve.
+// RegisterGameComponents() installs them before any asset is read, so layer names in data files
+// resolve.
 #pragma once
 
 namespace Duskvane::GameLayers {

@@ -9,11 +9,9 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(GameManager)
-
-void GameManager::Awake() { instance = this; }
-
-bool GameManager::FreezeGame() { return dv::Time::TimeScale() == 0; }
+bool GameManager::FreezeGame() {
+    return dv::Time::TimeScale() == 0;
+}
 
 void GameManager::SetFreezeGame(bool freeze) {
     if (auto* ui = GameUIManager::Instance(); ui && ui->IsLoadGameScreen()) return;
@@ -21,8 +19,12 @@ void GameManager::SetFreezeGame(bool freeze) {
     if (auto* sound = SoundManager::Instance()) sound->BackroundPlayed(!freeze);
 }
 
-void GameManager::CloseGame() { dv::Application::Quit(); }
+void GameManager::CloseGame() {
+    dv::Application::Quit();
+}
 
-void GameManager::BtnDeadScreen() { dv::SceneManager::ReloadActiveScene(); }
+void GameManager::BtnDeadScreen() {
+    dv::SceneManager::ReloadActiveScene();
+}
 
 } // namespace Duskvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/scene/Managers.h"
 
 namespace Duskvane {
 
@@ -11,21 +12,15 @@ public:
     /// Price in money shown on the hunger-restoring offer.
     static constexpr int RetentionHungerRestoreCost = 8;
 
-    static GameManager* Instance() { return instance.Get(); }
-    static void SetInstance(GameManager* manager) { instance = manager; }
+    static GameManager* Instance() { return dv::Managers::Get<GameManager>(); }
 
     /// True exactly when the engine's time scale is 0, whoever set it.
     static bool FreezeGame();
     /// Last caller wins (not a counter). Ignored while the in-game load screen shows.
     static void SetFreezeGame(bool freeze);
 
-    void CloseGame();    ///< quits the application
+    void CloseGame();     ///< quits the application
     void BtnDeadScreen(); ///< reloads the current scene from its file, not from a save
-
-    void Awake() override;
-
-private:
-    static inline dv::Handle<GameManager> instance;
 };
 
 } // namespace Duskvane

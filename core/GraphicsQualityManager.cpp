@@ -13,9 +13,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(GraphicsQualityManager)
-DV_REGISTER_COMPONENT(MainMenuGraphicsQualityManager)
-
 namespace {
 dv::Terrain* FindTerrain(dv::Handle<dv::Terrain>& slot) {
     if (!slot) slot = dv::Engine::Current().ActiveScene().FindObjectOfType<dv::Terrain>();
@@ -45,8 +42,6 @@ void GraphicsQualityManager::ApplyFrameRateAndResolution(TypeQualityLevel level)
     const float factor = ScreenResolutionByQualityLevel[i];
     dv::Screen::SetResolution(int(float(*StartWidth) * factor), int(float(*StartHeight) * factor));
 }
-
-void GraphicsQualityManager::Awake() { instance = this; }
 
 void GraphicsQualityManager::Start() {
     if (dv::Terrain* t = FindTerrain(terrain)) baseTerrainDetailsDensity = t->detailObjectDensity;

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 
 #include <array>
 #include <optional>
@@ -31,7 +32,7 @@ public:
     static inline std::optional<int> StartWidth;
     static inline std::optional<int> StartHeight;
 
-    static GraphicsQualityManager* Instance() { return instance.Get(); }
+    static GraphicsQualityManager* Instance() { return dv::Managers::Get<GraphicsQualityManager>(); }
 
     void UpdateQualityLevel();
     /// Fog from 0.6 to 0.9 of the distance, the camera's far clip, the fog plane 5 units inside it.
@@ -42,7 +43,6 @@ public:
     static void ApplyFrameRateAndResolution(TypeQualityLevel level);
     static size_t Index(TypeQualityLevel level);
 
-    void Awake() override;
     void Start() override;
 
     // Scene data.
@@ -52,9 +52,6 @@ public:
     float baseTerrainDetailsDensity = 1;
 
     static void Reflect(dv::TypeBuilder<GraphicsQualityManager>& b);
-
-private:
-    static inline dv::Handle<GraphicsQualityManager> instance;
 };
 
 /// The main menu's variant: frame rate, resolution and the terrain's grass density only.

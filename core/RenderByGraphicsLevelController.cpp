@@ -5,10 +5,9 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(RenderByGraphicsLevelController)
-
 void ActiveByQualityLevel::Reflect(dv::TypeBuilder<ActiveByQualityLevel, ActiveByQualityLevel>& b) {
-    b.Field("QualityLevel", &ActiveByQualityLevel::QualityLevel).Field("Active", &ActiveByQualityLevel::Active);
+    b.Field("QualityLevel", &ActiveByQualityLevel::QualityLevel)
+        .Field("Active", &ActiveByQualityLevel::Active);
 }
 
 void RenderByGraphicsLevelController::Reflect(dv::TypeBuilder<RenderByGraphicsLevelController>& b) {
@@ -20,7 +19,9 @@ void RenderByGraphicsLevelController::Awake() {
     Apply();
 }
 
-void RenderByGraphicsLevelController::OnDestroy() { GameSettings::OnQualityLevelChanged().Remove(subscription); }
+void RenderByGraphicsLevelController::OnDestroy() {
+    GameSettings::OnQualityLevelChanged().Remove(subscription);
+}
 
 void RenderByGraphicsLevelController::Apply() {
     const TypeQualityLevel level = GameSettings::QualityLevel();

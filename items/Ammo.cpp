@@ -8,6 +8,4 @@ void Ammo::Reflect(dv::TypeBuilder<Ammo>& b) {
     b.Inherit<Item>().Field("Damage", &Ammo::Damage);
 }
 
-DV_REGISTER_COMPONENT(Ammo)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

@@ -14,6 +14,4 @@ void ChestModel::Reflect(dv::TypeBuilder<ChestModel>& b) {
         .Field("CurrentContent", &ChestModel::CurrentContent);
 }
 
-DV_REGISTER_COMPONENT(ChestModel)
-
 } // namespace Duskvane

@@ -3,11 +3,11 @@
 // come with the looting screens.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 
 #include <optional>
 #include <string>

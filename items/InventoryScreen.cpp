@@ -56,8 +56,10 @@ void InventoryScreen::DrawItems() {
         ShowText(cell, "Level", "");
         ShowIcon(cell, nullptr);
     }
-    for (int i = 1; i <= ItemsManager::maxBeltItems; ++i) ShowIcon(Cell(beltContent, "Slot" + std::to_string(i)), nullptr);
-    for (const char* slot : {"Outfit", "Weapon1", "Weapon2"}) ShowIcon(Cell(slotsContent, slot), nullptr);
+    for (int i = 1; i <= ItemsManager::maxBeltItems; ++i)
+        ShowIcon(Cell(beltContent, "Slot" + std::to_string(i)), nullptr);
+    for (const char* slot : {"Outfit", "Weapon1", "Weapon2"})
+        ShowIcon(Cell(slotsContent, slot), nullptr);
 
     const ItemsManager* items = ItemsManager::Instance();
     if (!items) return;
@@ -76,7 +78,8 @@ void InventoryScreen::DrawItems() {
 
 void InventoryScreen::ShowNoFreeSpaceMessage() {
     const UIText* texts = UIText::Instance();
-    ShowInventoryHelp(texts ? texts->GetTextFromDict(noFreeSpaceKey) : UIText::missingText, noFreeSpaceMessageTime);
+    ShowInventoryHelp(texts ? texts->GetTextFromDict(noFreeSpaceKey) : UIText::missingText,
+                      noFreeSpaceMessageTime);
 }
 
 void InventoryScreen::ShowInventoryHelp(const std::string& content, float time) {
@@ -106,7 +109,5 @@ dv::Routine InventoryScreen::HelpCountdown(float time) {
     }
     if (dv::Text* message = inventoryMessage.Get()) message->GetGameObject().SetActive(false);
 }
-
-DV_REGISTER_COMPONENT(InventoryScreen)
 
 } // namespace Duskvane

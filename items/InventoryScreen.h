@@ -7,6 +7,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     static constexpr float noFreeSpaceMessageTime = 2.0f; ///< seconds of game time
     static constexpr const char* noFreeSpaceKey = "inventoryNoFreeSpace";
 
-    static InventoryScreen* Instance() { return instance.Get(); }
+    static InventoryScreen* Instance() { return dv::Managers::Get<InventoryScreen>(); }
 
     /// Raised when the panel closes.
     dv::Event<> OnCloseInventory;
@@ -41,8 +42,6 @@ public:
     /// The help line's text while it is shown, else empty.
     std::string ShownHelp() const;
 
-    void Awake() override { instance = this; }
-
     static void Reflect(dv::TypeBuilder<InventoryScreen>& b);
 
     // Scene data.
@@ -55,7 +54,6 @@ private:
     dv::Routine HelpCountdown(float time);
 
     dv::RoutineHandle helpRoutine;
-    static inline dv::Handle<InventoryScreen> instance;
 };
 
 } // namespace Duskvane

@@ -25,7 +25,9 @@ void Item::SetState(float value) {
     if (!InvokeReported(OnStateChanged)) OnStateChanged.Clear();
 }
 
-int Item::GetCostWithState() const { return int(std::floor(float(Cost) * state)); }
+int Item::GetCostWithState() const {
+    return int(std::floor(float(Cost) * state));
+}
 
 void Item::Awake() {
     itemMaterial.clear();
@@ -42,7 +44,8 @@ dv::Routine Item::Shine() {
         co_await dv::WaitNextFrame();
         const GameManager* player = GameManager::Instance();
         if (!player) continue;
-        const float distance = dv::Vector3::Distance(player->GetTransform().Position(), GetTransform().Position());
+        const float distance =
+            dv::Vector3::Distance(player->GetTransform().Position(), GetTransform().Position());
         if (distance > shineDistance) continue;
         shineFactor += shineDirection * shineSpeed * dv::Time::DeltaTime();
         if (shineFactor >= 1.0f) {
@@ -53,10 +56,9 @@ dv::Routine Item::Shine() {
             shineDirection = 1.0f;
         }
         const dv::Color color = dv::Color::Lerp(shiningColorMin, shiningColorMax, shineFactor);
-        for (const auto& material : itemMaterial) material->SetMainColor(color);
+        for (const auto& material : itemMaterial)
+            material->SetMainColor(color);
     }
 }
-
-DV_REGISTER_COMPONENT(Item)
 
 } // namespace Duskvane::Behaviour::Inventory::Types

@@ -31,7 +31,8 @@ using Behaviour::Inventory::Types::Provision;
 namespace {
 
 void SetColliders(dv::GameObject& object, bool enabled) {
-    for (dv::Collider* collider : object.GetComponentsInChildren<dv::Collider>(true)) collider->SetEnabled(enabled);
+    for (dv::Collider* collider : object.GetComponentsInChildren<dv::Collider>(true))
+        collider->SetEnabled(enabled);
 }
 
 // Interface sounds are short and few; each file is decoded once per run.
@@ -51,7 +52,9 @@ std::shared_ptr<const dv::AudioClip> LoadClip(const dv::SoundRef& ref) {
     return clip;
 }
 
-bool ValidIndex(size_t size, int index) { return index >= 0 && size_t(index) < size; }
+bool ValidIndex(size_t size, int index) {
+    return index >= 0 && size_t(index) < size;
+}
 
 } // namespace
 
@@ -258,8 +261,8 @@ void ItemsManager::DropItem(SelectedType type, int index) {
     } else {
         const Item* item = type == SelectedType::Bag ? BagItem(index) : BeltItem(index);
         if (!item) {
-            dv::Log::Error("[ItemsManager] DropItem: nothing at ", type == SelectedType::Bag ? "bag stack " : "belt ",
-                           index);
+            dv::Log::Error("[ItemsManager] DropItem: nothing at ",
+                           type == SelectedType::Bag ? "bag stack " : "belt ", index);
             return;
         }
         AddToDropedShowOnScene(*item, item->State(), below, dv::Vector3(), true);
@@ -335,7 +338,8 @@ void ItemsManager::RemoveOneAmmo(std::string_view ammoID) {
 }
 
 void ItemsManager::SetItemVisibility(dv::GameObject& item, bool visibility) {
-    for (dv::Renderer* renderer : item.GetComponentsInChildren<dv::Renderer>(true)) renderer->SetEnabled(visibility);
+    for (dv::Renderer* renderer : item.GetComponentsInChildren<dv::Renderer>(true))
+        renderer->SetEnabled(visibility);
 }
 
 // --- The callees of the other screens ---
@@ -361,7 +365,5 @@ void ItemsManager::RefreshSlotButtons() const {
 void ItemsManager::UpdateAmmoCounter() const {
     if (WeaponController* weapons = WeaponController::Instance()) weapons->UpdateAmmoCounter();
 }
-
-DV_REGISTER_COMPONENT(ItemsManager)
 
 } // namespace Duskvane

@@ -8,6 +8,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Managers.h"
 #include "items/InventoryContent.h"
 #include "items/SelectedType.h"
 
@@ -33,7 +34,7 @@ public:
     static constexpr const char* noAmmoOnBeltError =
         "На поясе нет предмета с таким идентефикатором. Удаление невозможно.";
 
-    static ItemsManager* Instance() { return instance.Get(); }
+    static ItemsManager* Instance() { return dv::Managers::Get<ItemsManager>(); }
 
     /// The item component of the template "Items/" + id; null, logged with the path, when there is
     /// no such template or it carries no item.
@@ -98,8 +99,6 @@ public:
     /// Switches every renderer of the object and its children on or off.
     static void SetItemVisibility(dv::GameObject& item, bool visibility);
 
-    void Awake() override { instance = this; }
-
     static void Reflect(dv::TypeBuilder<ItemsManager>& b);
 
 private:
@@ -120,7 +119,6 @@ private:
     void UpdateAmmoCounter() const;
 
     dv::EventToken outfitStateToken;
-    static inline dv::Handle<ItemsManager> instance;
 };
 
 } // namespace Duskvane

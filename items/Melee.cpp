@@ -8,6 +8,4 @@ void Melee::Reflect(dv::TypeBuilder<Melee>& b) {
     b.Inherit<Weapon>();
 }
 
-DV_REGISTER_COMPONENT(Melee)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

@@ -8,6 +8,4 @@ void NoUse::Reflect(dv::TypeBuilder<NoUse>& b) {
     b.Inherit<Item>().Field("IsDroped", &NoUse::isDroped);
 }
 
-DV_REGISTER_COMPONENT(NoUse)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

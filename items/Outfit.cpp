@@ -8,6 +8,4 @@ void Outfit::Reflect(dv::TypeBuilder<Outfit>& b) {
     b.Inherit<Item>().Field("Guard", &Outfit::Guard).Field("MinLevel", &Outfit::MinLevel);
 }
 
-DV_REGISTER_COMPONENT(Outfit)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

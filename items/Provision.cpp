@@ -14,6 +14,4 @@ bool Provision::AviableToUse() const {
     return HealthRecovery > 0 && stats && stats->Health() < PlayerStats::maxHealth;
 }
 
-DV_REGISTER_COMPONENT(Provision)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

@@ -17,6 +17,4 @@ dv::SoundRef Ranged::GetRandomClip() const {
     return audioClipsAttack[size_t(dv::Random::Global().RangeExclusive(0, int(audioClipsAttack.size())))];
 }
 
-DV_REGISTER_COMPONENT(Ranged)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

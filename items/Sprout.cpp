@@ -8,6 +8,4 @@ void Sprout::Reflect(dv::TypeBuilder<Sprout>& b) {
     b.Inherit<Item>().Field("landedPlant", &Sprout::landedPlant).Field("IsDroped", &Sprout::isDroped);
 }
 
-DV_REGISTER_COMPONENT(Sprout)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

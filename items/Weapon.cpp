@@ -13,6 +13,4 @@ void Weapon::Reflect(dv::TypeBuilder<Weapon>& b) {
         .Field("HasMovementParams", &Weapon::HasMovementParams);
 }
 
-DV_REGISTER_COMPONENT(Weapon)
-
 } // namespace Duskvane::Behaviour::Inventory::Types

@@ -3,9 +3,9 @@
 // and dialog phase. Which attributes are written depends on the kind and on life and death.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/math/Vector3.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // (or on its way into and out of a save's `chests/`id element).
 #pragma once
 
+#include "core/DateTime.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 
 #include <optional>
 #include <string>

@@ -77,6 +77,4 @@ const ChestContent* ChestsManager::FindSerialized(std::string_view chestUniqueId
     return nullptr;
 }
 
-DV_REGISTER_COMPONENT(ChestsManager)
-
 } // namespace Duskvane

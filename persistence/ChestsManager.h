@@ -5,6 +5,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Managers.h"
 #include "items/ChestModel.h"
 #include "items/SerializedItem.h"
 #include "persistence/ChestContent.h"
@@ -20,7 +21,7 @@ public:
     using ChestContent = Duskvane::ChestContent;
     static constexpr const char* chestsNodeName = "chests";
 
-    static ChestsManager* Instance() { return instance.Get(); }
+    static ChestsManager* Instance() { return dv::Managers::Get<ChestsManager>(); }
 
     /// Rebuilds the registry from a read save: takes the chests now in the scene, gives each the
     /// content and refill date saved under its id, and keeps the other saved chests. A save without
@@ -41,15 +42,11 @@ public:
     /// The saved contents of chests that are not in this scene.
     const std::vector<ChestContent>& SerializedChests() const { return serializedChests; }
 
-    void Awake() override { instance = this; }
-
 private:
     const ChestContent* FindSerialized(std::string_view chestUniqueId) const;
 
     std::vector<ChestContent> serializedChests;
     std::vector<dv::Handle<ChestModel>> allChestsOnScene;
-
-    static inline dv::Handle<ChestsManager> instance;
 };
 
 } // namespace Duskvane

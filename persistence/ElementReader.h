@@ -3,9 +3,9 @@
 // the file and the element's path ("section/params/main"); the lenient forms warn and default.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/math/Vector3.h"
 #include "items/SerializedItem.h"
-#include "persistence/DateTime.h"
 #include "persistence/KeptElementData.h"
 #include "persistence/SaveError.h"
 

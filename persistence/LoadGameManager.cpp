@@ -19,8 +19,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(LoadGameManager)
-
 namespace fs = std::filesystem;
 
 dv::GameObject* FindPlayerRoot() {

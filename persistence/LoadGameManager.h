@@ -11,6 +11,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ namespace Duskvane {
 
 class LoadGameManager : public dv::ComponentT<LoadGameManager, MyBehaviour> {
 public:
-    static LoadGameManager* Instance() { return instance.Get(); }
+    static LoadGameManager* Instance() { return dv::Managers::Get<LoadGameManager>(); }
 
     static inline std::string SaveGamePath; ///< the file the next scene restores; empty: none
     static inline bool SceneLoaded = false; ///< a load has started the scene change and not finished
@@ -54,7 +55,6 @@ public:
     /// next save; none before a restore.
     const std::optional<SaveDocument>& RestoredDocument() const { return restored; }
 
-    void Awake() override { instance = this; }
     void Start() override;
     static void Reflect(dv::TypeBuilder<LoadGameManager>&) {}
 
@@ -65,7 +65,6 @@ private:
     void Fail(const std::string& message);
 
     std::optional<SaveDocument> restored;
-    static inline dv::Handle<LoadGameManager> instance;
 };
 
 /// Where a save wants the player: the object of the player's root (the parent of the game

@@ -2,8 +2,8 @@
 // template, pose and where it is in its daily routine.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/math/Vector3.h"
-#include "persistence/DateTime.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // and how many harvest items it will drop.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/math/Vector3.h"
-#include "persistence/DateTime.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // marked for the advertising bonus. Field names are the attribute names.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/math/Vector3.h"
-#include "persistence/DateTime.h"
 
 #include <optional>
 #include <vector>

@@ -17,8 +17,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(SaveGameManager)
-
 namespace {
 
 float Normalized(float degrees) {

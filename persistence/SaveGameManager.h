@@ -8,6 +8,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace Duskvane {
 
 class SaveGameManager : public dv::ComponentT<SaveGameManager, MyBehaviour> {
 public:
-    static SaveGameManager* Instance() { return instance.Get(); }
+    static SaveGameManager* Instance() { return dv::Managers::Get<SaveGameManager>(); }
 
     /// Writes "autosave.xml" for travel to `locationName`, the player to appear at jump point
     /// `jumpPoint` there. False (logged) when the save could not be written; the old file stays.
@@ -25,11 +26,7 @@ public:
     /// The document a save would write now, for the location `locationName`.
     SaveDocument BuildDocument(const std::string& locationName) const;
 
-    void Awake() override { instance = this; }
     static void Reflect(dv::TypeBuilder<SaveGameManager>&) {}
-
-private:
-    static inline dv::Handle<SaveGameManager> instance;
 };
 
 /// Travel: a location save followed by loading it. False when either step refused.

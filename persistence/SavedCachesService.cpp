@@ -52,6 +52,4 @@ const std::string& SavedCachesService::CurrentLevelName() const {
     return GetGameObject().GetScene().Name();
 }
 
-DV_REGISTER_COMPONENT(SavedCachesService)
-
 } // namespace Duskvane::Level

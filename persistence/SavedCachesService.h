@@ -5,6 +5,7 @@
 #include "core/MyBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
 #include "persistence/SavedCacheData.h"
 
@@ -20,7 +21,7 @@ public:
     using SavedCacheData = Level::SavedCacheData;
     static constexpr const char* nodeNameSavedCaches = "savedCaches";
 
-    static SavedCachesService* Instance() { return instance.Get(); }
+    static SavedCachesService* Instance() { return dv::Managers::Get<SavedCachesService>(); }
 
     /// Rebuilds the list from a read save.
     void InitializeFromXml(const SaveDocument& document);
@@ -34,14 +35,10 @@ public:
 
     const std::vector<SavedCacheData>& CurrentSavedDatas() const { return currentSavedDatas; }
 
-    void Awake() override { instance = this; }
-
 private:
     const std::string& CurrentLevelName() const;
 
     std::vector<SavedCacheData> currentSavedDatas;
-
-    static inline dv::Handle<SavedCachesService> instance;
 };
 
 } // namespace Duskvane::Level

@@ -2,7 +2,7 @@
 // every peaceful character's dialog schema.
 #pragma once
 
-#include "persistence/DateTime.h"
+#include "core/DateTime.h"
 
 #include <string>
 #include <vector>

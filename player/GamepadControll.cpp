@@ -5,8 +5,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(GamepadControll)
-
 dv::Vector2 GamepadControll::NormalizedMovement() const {
     return {dv::Input::GetAxis("GamepadHorizontalMovement"), dv::Input::GetAxis("GamepadVerticalMovement")};
 }

@@ -10,8 +10,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(HeadBob)
-
 void HeadBob::Reflect(dv::TypeBuilder<HeadBob>& b) {
     b.Field("bobHeight", &HeadBob::bobHeight)
         .Field("bobSway", &HeadBob::bobSway)

@@ -39,6 +39,5 @@ dv::Routine HitObjectEffect::DestroyWhenStopped() {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-DV_REGISTER_COMPONENT(HitObjectEffect)
 
 } // namespace Duskvane

@@ -11,8 +11,6 @@
 
 namespace Duskvane::UI {
 
-DV_REGISTER_COMPONENT(JoysticPlacementArea)
-
 void JoysticPlacementArea::Reflect(dv::TypeBuilder<JoysticPlacementArea>& b) {
     b.Field("movementJoystick", &JoysticPlacementArea::movementJoystick);
 }

@@ -9,8 +9,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(Joystick)
-
 void Joystick::Reflect(dv::TypeBuilder<Joystick>& b) {
     b.Field("maxDistanceFromCenter", &Joystick::maxDistanceFromCenter)
         .Field("joystick", &Joystick::joystick)

@@ -5,6 +5,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 #include "engine/ui/EventInterfaces.h"
 #include "player/IMovementController.h"
 
@@ -26,7 +27,7 @@ public:
     static constexpr float minNormalizedYToRun = 0.8f;
 
     /// The last stick created.
-    static Joystick* Instance() { return instance.Get(); }
+    static Joystick* Instance() { return dv::Managers::Get<Joystick>(); }
 
     // Scene data.
     float maxDistanceFromCenter = 100;      ///< radius of the knob's travel, in the stick's local units
@@ -48,14 +49,11 @@ public:
     void OnDrag(dv::PointerEventData& eventData) override;
     void OnEndDrag(dv::PointerEventData& eventData) override;
 
-    void Awake() override { instance = this; }
     static void Reflect(dv::TypeBuilder<Joystick>& b);
 
 private:
     /// Puts the knob under the finger, at most at the rim; false when the point cannot be mapped.
     void PlaceKnob(const dv::Vector2& screenPoint);
-
-    static inline dv::Handle<Joystick> instance;
 };
 
 } // namespace Duskvane

@@ -7,14 +7,11 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(JumpButton)
-
 void JumpButton::Reflect(dv::TypeBuilder<JumpButton>& b) {
     b.Field("canvasGroup", &JumpButton::canvasGroup).Field("moveControl", &JumpButton::moveControl);
 }
 
 void JumpButton::Awake() {
-    instance = this;
     if (OnClick.Empty()) OnClick.Add([] {});
 }
 

@@ -5,6 +5,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/scene/Managers.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace dv {
@@ -17,7 +18,7 @@ class MoveControl;
 
 class JumpButton : public dv::ComponentT<JumpButton>, public dv::IPointerDownHandler {
 public:
-    static JumpButton* Instance() { return instance.Get(); }
+    static JumpButton* Instance() { return dv::Managers::Get<JumpButton>(); }
 
     /// Starts as one empty action. A listener that throws is reported and all listeners are dropped.
     dv::Event<> OnClick;
@@ -34,9 +35,6 @@ public:
     void Update() override;
     static void Reflect(dv::TypeBuilder<JumpButton>& b);
     const char* TypeName() const override { return "JumpButton"; }
-
-private:
-    static inline dv::Handle<JumpButton> instance;
 };
 
 } // namespace Duskvane

@@ -8,8 +8,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(MoveButton)
-
 void MoveButton::Reflect(dv::TypeBuilder<MoveButton>& b) {
     b.Field("pressSets", &MoveButton::pressSets);
 }

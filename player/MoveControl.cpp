@@ -27,8 +27,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(MoveControl)
-
 void MoveControl::Reflect(dv::TypeBuilder<MoveControl>& b) {
     b.Field("jumpDuration", &MoveControl::jumpDuration)
         .Field("jumpVelocity", &MoveControl::jumpVelocity)

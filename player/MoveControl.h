@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Managers.h"
 
 #include <optional>
 
@@ -47,7 +48,7 @@ public:
     static constexpr float landingPause = 0.4f;          ///< seconds after a landing before the next jump
     static constexpr float mouseDegreesPerPixel = 0.15f; ///< the captured mouse at middle sensitivity
 
-    static MoveControl* Instance() { return instance.Get(); }
+    static MoveControl* Instance() { return dv::Managers::Get<MoveControl>(); }
 
     bool BlockingMove() const { return blockingMove; }
     /// While set no walking, running or jumping; looking still works. Also hides (true) or shows
@@ -79,7 +80,6 @@ public:
     bool IsCentering() const { return centerRoutine.IsRunning(); }
     const std::optional<dv::Vector3>& PositionAutoCenterCounter() const { return positionAutoCenterCounter; }
 
-    void Awake() override { instance = this; }
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -124,7 +124,6 @@ private:
     dv::RoutineHandle jumpRoutine;
     dv::RoutineHandle centerRoutine;
     bool jumpSubscribed = false;
-    static inline dv::Handle<MoveControl> instance;
 };
 
 DV_ENUM_NAMES(MoveControl::MovementType, {"None", MoveControl::MovementType::None},

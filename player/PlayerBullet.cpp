@@ -49,6 +49,5 @@ void PlayerBullet::Struck(dv::Collider& collider, const dv::Vector3& point) {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-DV_REGISTER_COMPONENT(PlayerBullet)
 
 } // namespace Duskvane

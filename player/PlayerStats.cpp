@@ -40,6 +40,4 @@ void PlayerStats::SetScoresToNextLevel(int value) {
     }
 }
 
-DV_REGISTER_COMPONENT(PlayerStats)
-
 } // namespace Duskvane

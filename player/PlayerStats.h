@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/Managers.h"
 #include "player/StaminaParameter.h"
 
 namespace Duskvane {
@@ -14,7 +15,7 @@ namespace Duskvane {
 // Derives from dv::Component until the game's MyBehaviour base exists.
 class PlayerStats : public dv::ComponentT<PlayerStats> {
 public:
-    static PlayerStats* Instance() { return instance.Get(); }
+    static PlayerStats* Instance() { return dv::Managers::Get<PlayerStats>(); }
 
     static constexpr int maxHealth = 100;
 
@@ -54,7 +55,6 @@ public:
     /// The run-duration meter.
     Player::StaminaParameter* StaminaParameter() const { return staminaParameter.Get(); }
 
-    void Awake() override { instance = this; }
     const char* TypeName() const override { return "PlayerStats"; }
     static void Reflect(dv::TypeBuilder<PlayerStats>& b) {
         b.Field("staminaParameter", &PlayerStats::staminaParameter);
@@ -70,9 +70,6 @@ public:
     int scoresToNextLevel = 0;
     int level = 1;
     int freeScores = 0;
-
-private:
-    static inline dv::Handle<PlayerStats> instance;
 };
 
 } // namespace Duskvane

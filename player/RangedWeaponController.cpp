@@ -196,6 +196,5 @@ void RangedWeaponController::SetBreakMessageVisible(bool visible) const {
     if (GameUIManager* ui = GameUIManager::Instance()) ui->SetBreakMessageVisible(visible);
 }
 
-DV_REGISTER_COMPONENT(RangedWeaponController)
 
 } // namespace Duskvane

@@ -9,8 +9,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(RotationArea)
-
 void RotationArea::Reflect(dv::TypeBuilder<RotationArea>& b) {
     b.Field("modifierByDifferenceBetweenTouches", &RotationArea::modifierByDifferenceBetweenTouches);
 }

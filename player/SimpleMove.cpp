@@ -7,8 +7,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(SimpleMove)
-
 void SimpleMove::Update() {
     if (dv::Input::GetKeyDown(dv::KeyCode::Space)) started = true;
     if (started)

@@ -7,8 +7,6 @@
 
 namespace Duskvane::Player {
 
-DV_REGISTER_COMPONENT(StaminaParameter)
-
 void StaminaParameter::Reflect(dv::TypeBuilder<StaminaParameter>& b) {
     b.Field("minRestoreSpeed", &StaminaParameter::minRestoreSpeed)
         .Field("maxRestoreSpeed", &StaminaParameter::maxRestoreSpeed)

@@ -172,7 +172,6 @@ int WeaponController::Damage() const {
 }
 
 void WeaponController::Awake() {
-    instance = this;
     DestroyCurrentWeaponHud(); // a model left in the scene file is not a held weapon
 }
 
@@ -228,7 +227,5 @@ int WeaponController::CurrentSlot() const {
 void WeaponController::SetBreakMessageVisible(bool visible) const {
     if (GameUIManager* ui = GameUIManager::Instance()) ui->SetBreakMessageVisible(visible);
 }
-
-DV_REGISTER_COMPONENT(WeaponController)
 
 } // namespace Duskvane

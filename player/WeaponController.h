@@ -8,6 +8,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Managers.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ public:
     using Item = Behaviour::Inventory::Types::Item;
     using Weapon = Behaviour::Inventory::Types::Weapon;
 
-    static WeaponController* Instance() { return instance.Get(); }
+    static WeaponController* Instance() { return dv::Managers::Get<WeaponController>(); }
 
     /// Holds `weapon` (or nothing): replaces the model, hides the jam message, refreshes the ammunition
     /// counter and shows the weapon's condition on the display.
@@ -103,7 +104,6 @@ private:
     dv::Handle<Item> switchedItem;
     uint32_t layerMask = 0;
     float timeNextAttack = 0;
-    static inline dv::Handle<WeaponController> instance;
 };
 
 } // namespace Duskvane

@@ -15,6 +15,4 @@ void FPSCount::Update() {
     label->text = std::to_string(int(std::nearbyint(1.0 / double(delta))));
 }
 
-DV_REGISTER_COMPONENT(FPSCount)
-
 } // namespace Duskvane

@@ -28,12 +28,11 @@ dv::Routine FpsTracker::Measure() {
 dv::Routine FpsTracker::Report() {
     while (true) {
         co_await dv::WaitForSeconds(sendEventIntervalInSeconds);
-        if (iterations > 0) AnalyticsEventsHelper::SendFpsEvent(fpsSum / iterations, GameSettings::QualityLevel());
+        if (iterations > 0)
+            AnalyticsEventsHelper::SendFpsEvent(fpsSum / iterations, GameSettings::QualityLevel());
         fpsSum = 0;
         iterations = 0;
     }
 }
-
-DV_REGISTER_COMPONENT(FpsTracker)
 
 } // namespace Duskvane

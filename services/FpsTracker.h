@@ -4,6 +4,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 namespace Duskvane {
 
@@ -12,12 +13,11 @@ public:
     static constexpr float fpsUpdateIntervalInSeconds = 0.25f;
     static constexpr float sendEventIntervalInSeconds = 90.0f;
 
-    static FpsTracker* Instance() { return instance.Get(); }
+    static FpsTracker* Instance() { return dv::Managers::Get<FpsTracker>(); }
 
     /// 1 / the engine's smoothed frame time, rounded half to even; 0 before any frame.
     int CurrentFps() const { return currentFps; }
 
-    void Awake() override { instance = this; }
     void OnEnable() override;
 
 private:
@@ -27,7 +27,6 @@ private:
     int currentFps = 0;
     double fpsSum = 0;
     int iterations = 0;
-    static inline dv::Handle<FpsTracker> instance;
 };
 
 } // namespace Duskvane

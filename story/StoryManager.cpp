@@ -231,7 +231,6 @@ std::string StoryManager::PhaseName(StoryPhase phase) {
 }
 
 void StoryManager::Awake() {
-    SetInstance(this);
     DisableAllBehaviour();
 }
 
@@ -290,7 +289,5 @@ void StoryManager::SendStoryEventFor(StoryPhase phase) {
     AnalyticsEventsHelper::SendStoryEvent(phase, stats->Money(), stats->Accuracy, stats->Interval(),
                                           stats->Luck(), items->ItemsInInventory);
 }
-
-DV_REGISTER_COMPONENT(StoryManager)
 
 } // namespace Duskvane

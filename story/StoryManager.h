@@ -8,6 +8,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Managers.h"
 
 #include <cstdint>
 #include <map>
@@ -83,8 +84,7 @@ public:
     static bool IsDefined(StoryPhase phase) { return int32_t(phase) >= 0 && int32_t(phase) < PhaseCount; }
 
     /// The scene's story manager (set when it wakes), or null.
-    static StoryManager* Instance() { return instance.Get(); }
-    static void SetInstance(StoryManager* manager) { instance = manager; }
+    static StoryManager* Instance() { return dv::Managers::Get<StoryManager>(); }
 
     StoryPhase CurrentPhase() const { return currentPhase; }
     /// Logs "Phase check: " + name, applies the phase's row (switch on, switch off), reports the phase to
@@ -170,7 +170,6 @@ private:
     void AfterPhaseSet(StoryPhase reported);
     void SendStoryEventFor(StoryPhase phase);
 
-    static inline dv::Handle<StoryManager> instance;
     StoryPhase currentPhase = StoryPhase::StartGame;
 };
 

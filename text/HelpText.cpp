@@ -6,9 +6,6 @@ namespace Duskvane {
 
 void HelpText::Awake() {
     FillDictionary();
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(HelpText)
 
 } // namespace Duskvane

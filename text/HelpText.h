@@ -2,6 +2,7 @@
 // location boundaries; keys ignore letter case and missing ones read as the empty text.
 #pragma once
 
+#include "engine/scene/Managers.h"
 #include "text/TextTable.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace Duskvane {
 
 class HelpText : public TextTable {
 public:
-    static HelpText* Instance() { return instance.Get(); }
+    static HelpText* Instance() { return dv::Managers::Get<HelpText>(); }
 
     std::string GetTextFromDict(std::string_view key) const { return Lookup(key, {}); }
     void FillDictionary() { LoadCurrentLanguage(); }
@@ -19,9 +20,6 @@ public:
     std::string_view BasePath() const override { return "Localization/Help"; }
     bool FoldsKeys() const override { return true; }
     void Awake() override;
-
-private:
-    static inline dv::Handle<HelpText> instance;
 };
 
 } // namespace Duskvane

@@ -37,9 +37,6 @@ std::string ItemsText::AddEntry(const dv::DataNode& node) {
 
 void ItemsText::Awake() {
     FillDictionary();
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(ItemsText)
 
 } // namespace Duskvane

@@ -3,6 +3,7 @@
 // "desc". Missing ids read "MISSING_ITEM_NAME" / "MISSING_ITEM_DESC".
 #pragma once
 
+#include "engine/scene/Managers.h"
 #include "text/TextTable.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace Duskvane {
 
 class ItemsText : public TextTable {
 public:
-    static ItemsText* Instance() { return instance.Get(); }
+    static ItemsText* Instance() { return dv::Managers::Get<ItemsText>(); }
 
     std::string GetItemName(std::string_view itemID) const;
     std::string GetItemDescription(std::string_view itemID) const;
@@ -31,9 +32,6 @@ protected:
     void ClearEntries() override;
     std::string AddEntry(const dv::DataNode& node) override;
     std::string_view EntriesPath() const override { return "inv"; }
-
-private:
-    static inline dv::Handle<ItemsText> instance;
 };
 
 } // namespace Duskvane

@@ -47,6 +47,4 @@ void LocalizationField::OnDestroy() {
         texts->EventUpdateByNewLanguage.Remove(languageToken);
 }
 
-DV_REGISTER_COMPONENT(LocalizationField)
-
 } // namespace Duskvane

@@ -13,9 +13,6 @@ std::string LocalizationSavesNames::GetTextFromDict(std::string_view key) const 
 
 void LocalizationSavesNames::Awake() {
     FillDictionary();
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(LocalizationSavesNames)
 
 } // namespace Duskvane

@@ -3,6 +3,7 @@
 // number, and any other missing key reads as the empty text.
 #pragma once
 
+#include "engine/scene/Managers.h"
 #include "text/TextTable.h"
 
 #include <string>
@@ -14,7 +15,7 @@ class LocalizationSavesNames : public TextTable {
 public:
     static constexpr std::string_view quicksave = "quicksave";
 
-    static LocalizationSavesNames* Instance() { return instance.Get(); }
+    static LocalizationSavesNames* Instance() { return dv::Managers::Get<LocalizationSavesNames>(); }
 
     /// The slot's display name, or the empty text.
     std::string GetTextFromDict(std::string_view key) const;
@@ -23,9 +24,6 @@ public:
     std::string_view BasePath() const override { return "Localization/Saves"; }
     bool FoldsKeys() const override { return true; }
     void Awake() override;
-
-private:
-    static inline dv::Handle<LocalizationSavesNames> instance;
 };
 
 } // namespace Duskvane

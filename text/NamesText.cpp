@@ -6,9 +6,6 @@ namespace Duskvane {
 
 void NamesText::Awake() {
     FillNotepad();
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(NamesText)
 
 } // namespace Duskvane

@@ -37,9 +37,6 @@ void NotepadText::FillNotepad() {
 
 void NotepadText::Awake() {
     FillNotepad();
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(NotepadText)
 
 } // namespace Duskvane

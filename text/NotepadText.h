@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/scene/Managers.h"
 #include "text/TextTable.h"
 
 #include <map>
@@ -14,7 +15,7 @@ namespace Duskvane {
 
 class NotepadText : public TextTable {
 public:
-    static NotepadText* Instance() { return instance.Get(); }
+    static NotepadText* Instance() { return dv::Managers::Get<NotepadText>(); }
 
     /// The phase's entry, or the empty text.
     std::string GetTextForPhase(int phaseIndex) const;
@@ -32,9 +33,6 @@ public:
 protected:
     void ClearEntries() override { notepadItems = {}; }
     std::string AddEntry(const dv::DataNode& node) override;
-
-private:
-    static inline dv::Handle<NotepadText> instance;
 };
 
 } // namespace Duskvane

@@ -32,9 +32,6 @@ void UIText::FillDictionary(bool refresh) {
 
 void UIText::Awake() {
     FillDictionary(false);
-    instance = this;
 }
-
-DV_REGISTER_COMPONENT(UIText)
 
 } // namespace Duskvane

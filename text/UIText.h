@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/scene/Managers.h"
 #include "text/TextTable.h"
 
 #include <string>
@@ -16,7 +17,7 @@ public:
     static constexpr const char* languagePrefix = "language";
     static constexpr const char* missingText = "MISSING_UI_TEXT";
 
-    static UIText* Instance() { return instance.Get(); }
+    static UIText* Instance() { return dv::Managers::Get<UIText>(); }
 
     /// "En", "De", "Ru", "Ua" for the system-language numbers 10, 15, 30, 38; throws
     /// std::invalid_argument for any other language.
@@ -32,9 +33,6 @@ public:
     void Awake() override;
 
     dv::Event<> EventUpdateByNewLanguage;
-
-private:
-    static inline dv::Handle<UIText> instance;
 };
 
 } // namespace Duskvane

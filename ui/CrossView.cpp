@@ -6,7 +6,6 @@
 namespace Duskvane::UI {
 
 void CrossView::Awake() {
-    instance = this;
     SetColorAimFree();
 }
 
@@ -17,7 +16,5 @@ void CrossView::SetColorAimLocked() {
 void CrossView::SetColorAimFree() {
     if (dv::Image* image = crossImage.Get()) image->color = colorAimFree;
 }
-
-DV_REGISTER_COMPONENT(CrossView)
 
 } // namespace Duskvane::UI

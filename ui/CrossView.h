@@ -6,6 +6,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/scene/Managers.h"
 
 namespace dv {
 class Image;
@@ -15,7 +16,7 @@ namespace Duskvane::UI {
 
 class CrossView : public dv::ComponentT<CrossView, MyBehaviour> {
 public:
-    static CrossView* Instance() { return instance.Get(); }
+    static CrossView* Instance() { return dv::Managers::Get<CrossView>(); }
 
     void SetColorAimLocked();
     void SetColorAimFree();
@@ -32,9 +33,6 @@ public:
     dv::Handle<dv::Image> crossImage;
     dv::Color colorAimLocked{1, 0.3f, 0.2f, 1};
     dv::Color colorAimFree{1, 1, 1, 0.8f};
-
-private:
-    static inline dv::Handle<CrossView> instance;
 };
 
 } // namespace Duskvane::UI

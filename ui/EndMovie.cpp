@@ -50,6 +50,4 @@ dv::Routine EndMovie::TypeTexts() {
     if (dv::GameObject* credits = creditsParent.Get()) credits->SetActive(true);
 }
 
-DV_REGISTER_COMPONENT(EndMovie)
-
 } // namespace Duskvane

@@ -112,7 +112,6 @@ void GameUIManager::Reflect(dv::TypeBuilder<GameUIManager>& b) {
 }
 
 void GameUIManager::Awake() {
-    instance = this;
     if (dv::Text* ammo = countAmmo.Get()) ammo->text.clear();
     SetHelpPointerVisible(false);
     SetOutfitStateLine(0);
@@ -387,7 +386,5 @@ void GameUIManager::ButtonChangeSlot_Click() {
     // TODO(#13): WeaponController.ChangeSlot() once slot changes land.
     UpdateSlotButtonVisible();
 }
-
-DV_REGISTER_COMPONENT(GameUIManager)
 
 } // namespace Duskvane

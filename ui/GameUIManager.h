@@ -3,6 +3,7 @@
 // template "UI/HUD"); a reference left unset there simply shows nothing.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
@@ -10,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
-#include "persistence/DateTime.h"
+#include "engine/scene/Managers.h"
 
 #include <functional>
 #include <string>
@@ -41,7 +42,7 @@ public:
     static constexpr float fpsUpdateInterval = 0.25f;  ///< seconds of real time
     static constexpr const char* saveFieldTemplate = "UI/SaveField";
 
-    static GameUIManager* Instance() { return instance.Get(); }
+    static GameUIManager* Instance() { return dv::Managers::Get<GameUIManager>(); }
 
     /// The label key of an action type ("actionPick", ...), empty for a value outside the table.
     static const char* ActionLabelKey(ActionType type);
@@ -230,8 +231,6 @@ private:
     bool deadByStory = false;
     std::string deadReason;
     dv::EventToken gameTimeToken;
-
-    static inline dv::Handle<GameUIManager> instance;
 };
 
 } // namespace Duskvane

@@ -10,7 +10,6 @@
 namespace Duskvane {
 
 void GraduallyTextWritten::Awake() {
-    instance = this;
     SetAlpha(0);
     if (dv::Text* label = textField.Get()) label->text.clear();
 }
@@ -47,7 +46,5 @@ dv::Routine GraduallyTextWritten::FadeIn() {
         SetAlpha(alpha < 1 ? alpha : 1);
     }
 }
-
-DV_REGISTER_COMPONENT(GraduallyTextWritten)
 
 } // namespace Duskvane

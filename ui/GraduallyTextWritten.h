@@ -6,6 +6,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ class GraduallyTextWritten : public dv::ComponentT<GraduallyTextWritten, MyBehav
 public:
     static constexpr float heightPadding = 5; ///< layout units above the text's own height
 
-    static GraduallyTextWritten* Instance() { return instance.Get(); }
+    static GraduallyTextWritten* Instance() { return dv::Managers::Get<GraduallyTextWritten>(); }
 
     /// Replaces any message by `text`, sizes the panel to it and fades it in from transparent.
     void ShowText(const std::string& text);
@@ -39,7 +40,6 @@ private:
     void SetAlpha(float alpha);
 
     dv::RoutineHandle fade;
-    static inline dv::Handle<GraduallyTextWritten> instance;
 };
 
 } // namespace Duskvane

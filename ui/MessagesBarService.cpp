@@ -21,6 +21,4 @@ dv::Routine MessagesBarService::HideAfterMessageTime() {
     if (dv::GameObject* message = cacheWasAddedMessage.Get()) message->SetActive(false);
 }
 
-DV_REGISTER_COMPONENT(MessagesBarService)
-
 } // namespace Duskvane::UI

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 namespace Duskvane::UI {
 
@@ -14,14 +15,13 @@ class MessagesBarService : public dv::ComponentT<MessagesBarService, MyBehaviour
 public:
     static constexpr float messageTime = 5.0f; ///< seconds of scaled time a message stays up
 
-    static MessagesBarService* Instance() { return instance.Get(); }
+    static MessagesBarService* Instance() { return dv::Managers::Get<MessagesBarService>(); }
 
     /// Shows the cache-added message for messageTime, restarting the time if it is already shown.
     void ShowCacheWasAddedMessage();
 
     dv::Handle<dv::GameObject> cacheWasAddedMessage; ///< scene data: the message object
 
-    void Awake() override { instance = this; }
     void Start() override;
 
     static void Reflect(dv::TypeBuilder<MessagesBarService>& b) {
@@ -32,8 +32,6 @@ private:
     dv::Routine HideAfterMessageTime();
 
     dv::RoutineHandle hideRoutine;
-
-    static inline dv::Handle<MessagesBarService> instance;
 };
 
 } // namespace Duskvane::UI

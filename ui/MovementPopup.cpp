@@ -2,8 +2,4 @@
 
 #include "engine/assets/ComponentRegistry.h"
 
-namespace Duskvane::UI {
-
-DV_REGISTER_COMPONENT(MovementPopup)
-
-} // namespace Duskvane::UI
+namespace Duskvane::UI {} // namespace Duskvane::UI

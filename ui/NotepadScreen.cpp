@@ -40,6 +40,4 @@ void NotepadScreen::SetVisible(bool visible) {
     GameManager::SetFreezeGame(visible);
 }
 
-DV_REGISTER_COMPONENT(NotepadScreen)
-
 } // namespace Duskvane

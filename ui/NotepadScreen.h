@@ -6,12 +6,13 @@
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Managers.h"
 
 namespace Duskvane {
 
 class NotepadScreen : public dv::ComponentT<NotepadScreen, MyBehaviour> {
 public:
-    static NotepadScreen* Instance() { return instance.Get(); }
+    static NotepadScreen* Instance() { return dv::Managers::Get<NotepadScreen>(); }
 
     /// Marks the notepad button when a phase after the one current at the last opening, up to the
     /// current phase, has a notepad text; unmarks it otherwise.
@@ -22,8 +23,6 @@ public:
     /// freezes the game; hiding hides it and unfreezes. Only a change does anything.
     void SetVisible(bool visible);
 
-    void Awake() override { instance = this; }
-
     static void Reflect(dv::TypeBuilder<NotepadScreen>& b) {
         b.Field("notepadScreen", &NotepadScreen::notepadScreen);
     }
@@ -31,9 +30,6 @@ public:
     dv::Handle<dv::GameObject> notepadScreen; ///< scene data: the screen's root
     int lastPhaseIndexForLoading = -1;        ///< story phase up to which entries were created
     int lastViewPhaseForMark = -1;            ///< story phase current when the notepad was last opened
-
-private:
-    static inline dv::Handle<NotepadScreen> instance;
 };
 
 } // namespace Duskvane

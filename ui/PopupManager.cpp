@@ -36,6 +36,4 @@ Popup* PopupManager::Place(const dv::TemplateRef& popupTemplate) {
     return popup->GetComponent<Popup>();
 }
 
-DV_REGISTER_COMPONENT(PopupManager)
-
 } // namespace Duskvane::UI

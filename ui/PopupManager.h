@@ -6,6 +6,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Managers.h"
 #include "ui/Popup.h"
 
 #include <string>
@@ -21,15 +22,13 @@ namespace Duskvane::UI {
 
 class PopupManager : public dv::ComponentT<PopupManager, MyBehaviour> {
 public:
-    static PopupManager* Instance() { return instance.Get(); }
+    static PopupManager* Instance() { return dv::Managers::Get<PopupManager>(); }
 
     /// A new popup of type T on top of the others; null, with the error "Cant find popup with type "
     /// and the type's name logged, when no template holds one.
     template <class T> T* OpenPopup() { return static_cast<T*>(Open(typeid(T), PopupTypeName<T>())); }
     /// A new popup from `popupTemplate` on top of the others; null (logged) when it is no popup.
     Popup* OpenPopup(const dv::TemplateRef& popupTemplate);
-
-    void Awake() override { instance = this; }
 
     static void Reflect(dv::TypeBuilder<PopupManager>& b) {
         b.Field("popupsParent", &PopupManager::popupsParent).Field("popups", &PopupManager::popups);
@@ -43,8 +42,6 @@ private:
     template <class T> static std::string PopupTypeName();
     Popup* Open(const std::type_info& type, const std::string& typeName);
     Popup* Place(const dv::TemplateRef& popupTemplate);
-
-    static inline dv::Handle<PopupManager> instance;
 };
 
 } // namespace Duskvane::UI

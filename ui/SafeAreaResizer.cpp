@@ -84,6 +84,4 @@ void SafeAreaResizer::Update() {
     }
 }
 
-DV_REGISTER_COMPONENT(SafeAreaResizer)
-
 } // namespace Duskvane

@@ -6,8 +6,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(AnimatedWater)
-
 namespace {
 constexpr const char* mainTexture = "_MainTex";
 }

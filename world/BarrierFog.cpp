@@ -11,8 +11,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(BarrierFog)
-
 namespace {
 constexpr int playerLayer = 10;
 }

@@ -8,8 +8,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(CampGateLeaves)
-
 void CampGateLeaves::Reflect(dv::TypeBuilder<CampGateLeaves>& b) {
     b.Field("leftLeaf", &CampGateLeaves::leftLeaf)
         .Field("rightLeaf", &CampGateLeaves::rightLeaf)

@@ -2,8 +2,4 @@
 
 #include "engine/assets/ComponentRegistry.h"
 
-namespace Duskvane {
-
-DV_REGISTER_COMPONENT(GameTimeManager)
-
-} // namespace Duskvane
+namespace Duskvane {} // namespace Duskvane

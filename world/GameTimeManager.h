@@ -3,15 +3,16 @@
 // with #12.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/core/Event.h"
-#include "persistence/DateTime.h"
+#include "engine/scene/Managers.h"
 
 namespace Duskvane {
 
 class GameTimeManager : public MyBehaviour {
 public:
-    static GameTimeManager* Instance() { return instance.Get(); }
+    static GameTimeManager* Instance() { return dv::Managers::Get<GameTimeManager>(); }
 
     /// Raised on every assignment of GameTime.
     dv::Event<> OnGameTimeChanged;
@@ -23,11 +24,8 @@ public:
     }
     void SetGameTimeWithoutNotify(DateTime value) { gameTime = value; }
 
-    void Awake() override { instance = this; }
-
 private:
     DateTime gameTime;
-    static inline dv::Handle<GameTimeManager> instance;
 };
 
 } // namespace Duskvane

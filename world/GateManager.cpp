@@ -10,9 +10,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(GateManager)
-DV_REGISTER_COMPONENT(GateTrigger)
-
 namespace {
 constexpr int playerLayer = 10;
 constexpr int lastPhaseWithoutGuard = 7;

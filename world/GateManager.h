@@ -5,6 +5,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ namespace Duskvane {
 
 class GateManager : public dv::ComponentT<GateManager, MyBehaviour> {
 public:
-    static GateManager* Instance() { return instance.Get(); }
+    static GateManager* Instance() { return dv::Managers::Get<GateManager>(); }
 
     std::string gateSecurity = "npc_people_gate_security"; ///< the gate guard's character id
     dv::Handle<dv::Animator> gateAnimator;                 ///< states "Open" and "Close"
@@ -32,14 +33,12 @@ public:
     void EnterToCamp();
     void ExitFromCamp();
 
-    void Awake() override { instance = this; }
     static void Reflect(dv::TypeBuilder<GateManager>& b);
 
 private:
     void SetGuardDialogPhase(int phase);
 
     dv::Handle<dv::GameObject> guard;
-    static inline dv::Handle<GateManager> instance;
 };
 
 } // namespace Duskvane

@@ -7,8 +7,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(GramophoneInVillage)
-
 void GramophoneInVillage::Reflect(dv::TypeBuilder<GramophoneInVillage>& b) {
     b.Field("phaseSinceEnabled", &GramophoneInVillage::phaseSinceEnabled)
         .Field("gramophone", &GramophoneInVillage::gramophone);

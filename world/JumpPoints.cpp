@@ -4,8 +4,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(JumpPoints)
-
 dv::Transform* JumpPoints::Point(int index) const {
     if (index < 0 || size_t(index) >= Points.size()) return nullptr;
     return Points[size_t(index)].Get();

@@ -5,6 +5,7 @@
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Managers.h"
 
 #include <optional>
 #include <vector>
@@ -13,7 +14,7 @@ namespace Duskvane {
 
 class JumpPoints : public dv::ComponentT<JumpPoints, MyBehaviour> {
 public:
-    static JumpPoints* Instance() { return instance.Get(); }
+    static JumpPoints* Instance() { return dv::Managers::Get<JumpPoints>(); }
 
     std::vector<dv::Handle<dv::Transform>> Points;
 
@@ -21,11 +22,7 @@ public:
     /// a point that is gone.
     dv::Transform* Point(int index) const;
 
-    void Awake() override { instance = this; }
     static void Reflect(dv::TypeBuilder<JumpPoints>& b) { b.Field("Points", &JumpPoints::Points); }
-
-private:
-    static inline dv::Handle<JumpPoints> instance;
 };
 
 } // namespace Duskvane

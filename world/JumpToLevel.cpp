@@ -12,8 +12,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(JumpToLevel)
-
 namespace {
 constexpr int playerLayer = 10;
 }

@@ -9,8 +9,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(LoadLevelProgress)
-
 void LoadLevelProgress::Reflect(dv::TypeBuilder<LoadLevelProgress>& b) {
     b.Field("loadGame", &LoadLevelProgress::loadGame)
         .Field("pbValue", &LoadLevelProgress::pbValue)

@@ -7,6 +7,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 namespace dv {
 class Button;
@@ -20,7 +21,7 @@ class LoadLevelProgress : public dv::ComponentT<LoadLevelProgress, MyBehaviour> 
 public:
     static constexpr float autoStartGameTime = 5.0f; ///< real seconds
 
-    static LoadLevelProgress* Instance() { return instance.Get(); }
+    static LoadLevelProgress* Instance() { return dv::Managers::Get<LoadLevelProgress>(); }
 
     dv::Handle<dv::GameObject> loadGame; ///< the overlay
     dv::Handle<dv::Image> pbValue;       ///< the progress bar (filled image)
@@ -33,7 +34,6 @@ public:
     void SetLoadProgress(float value);
     void StopTimer();
 
-    void Awake() override { instance = this; }
     void Start() override;
 
     static void Reflect(dv::TypeBuilder<LoadLevelProgress>& b);
@@ -44,7 +44,6 @@ private:
     dv::Routine AutoStart();
 
     dv::RoutineHandle timer;
-    static inline dv::Handle<LoadLevelProgress> instance;
 };
 
 } // namespace Duskvane

@@ -11,8 +11,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(SoundManager)
-
 namespace {
 const dv::SoundRef* RandomOf(const std::vector<dv::SoundRef>& refs) {
     if (refs.empty()) return nullptr;
@@ -34,13 +32,8 @@ void SoundManager::Reflect(dv::TypeBuilder<SoundManager>& b) {
 }
 
 void SoundManager::Awake() {
-    instance = this;
     if (auto* theme = sourceBackTheme.Get()) maxBackgroundThemeVolume = theme->volume;
     if (auto* effects = sourceBackgroundEffects.Get()) maxBackgroundEffectsVolume = effects->volume;
-}
-
-void SoundManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 const dv::SoundRef* SoundManager::ThemeForScene(const std::string& sceneName) const {

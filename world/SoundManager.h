@@ -7,6 +7,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     static constexpr float intervalBetweenBackEffectsMax = 10;
     static constexpr float backgroundEffectsFadingTime = 0.5f; ///< seconds of every fade
 
-    static SoundManager* Instance() { return instance.Get(); }
+    static SoundManager* Instance() { return dv::Managers::Get<SoundManager>(); }
 
     /// Enabled: the theme gets its configured volume back and resumes. Disabled: theme and effects fade
     /// to silence over 0.5 s of real time (so it also runs while frozen), then the theme pauses.
@@ -33,7 +34,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     static void Reflect(dv::TypeBuilder<SoundManager>& b);
 
     // Scene data.
@@ -54,7 +54,6 @@ private:
     dv::Routine Ambient();
 
     dv::RoutineHandle fading;
-    static inline dv::Handle<SoundManager> instance;
 };
 
 } // namespace Duskvane

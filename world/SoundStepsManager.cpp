@@ -9,8 +9,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(SoundStepsManager)
-
 void SoundStepsManager::Reflect(dv::TypeBuilder<SoundStepsManager>& b) {
     b.Field("intervalBetweenSteps", &SoundStepsManager::intervalBetweenSteps)
         .Field("runIntervalBetweenSteps", &SoundStepsManager::runIntervalBetweenSteps)
@@ -19,12 +17,7 @@ void SoundStepsManager::Reflect(dv::TypeBuilder<SoundStepsManager>& b) {
 }
 
 void SoundStepsManager::Awake() {
-    instance = this;
     currentInterval = intervalBetweenSteps;
-}
-
-void SoundStepsManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 void SoundStepsManager::SetIntervalBetweenSteps(IntervalBetweenStepsType type) {

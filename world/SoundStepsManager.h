@@ -8,6 +8,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,7 @@ class SoundStepsManager : public dv::ComponentT<SoundStepsManager, MyBehaviour> 
 public:
     enum class IntervalBetweenStepsType { Normal = 0, Run = 1 };
 
-    static SoundStepsManager* Instance() { return instance.Get(); }
+    static SoundStepsManager* Instance() { return dv::Managers::Get<SoundStepsManager>(); }
 
     void SetIntervalBetweenSteps(IntervalBetweenStepsType type);
     /// Plays a step unless the previous one is still within its interval.
@@ -32,7 +33,6 @@ public:
     bool StepTimerRuns() const { return stepTimer.IsRunning(); }
 
     void Awake() override;
-    void OnDestroy() override;
     static void Reflect(dv::TypeBuilder<SoundStepsManager>& b);
 
     // Scene data.
@@ -49,7 +49,6 @@ private:
     void PlayOnce(std::shared_ptr<const dv::AudioClip> clip);
 
     dv::RoutineHandle stepTimer;
-    static inline dv::Handle<SoundStepsManager> instance;
 };
 
 } // namespace Duskvane

@@ -6,8 +6,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(StepTypeTrigger)
-
 void StepTypeTrigger::OnTriggerEnter(dv::Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;
     if (auto* steps = SoundStepsManager::Instance()) steps->OverrideStepSfx(tagToOverride);

@@ -6,8 +6,6 @@
 
 namespace Duskvane::Level {
 
-DV_REGISTER_COMPONENT(StepsSfxBySurfacesManager)
-
 void StepsSfxBySurfacesManager::SfxBySurface::Reflect(dv::TypeBuilder<SfxBySurface, SfxBySurface>& b) {
     b.Field("SurfaceTag", &SfxBySurface::SurfaceTag).Field("AudioClips", &SfxBySurface::AudioClips);
 }
@@ -18,7 +16,6 @@ void StepsSfxBySurfacesManager::Reflect(dv::TypeBuilder<StepsSfxBySurfacesManage
 }
 
 void StepsSfxBySurfacesManager::Awake() {
-    instance = this;
     sfxBySurfaces.clear();
     for (const SfxBySurface& entry : sfxBySurfacesSource) {
         Clips clips;
@@ -29,10 +26,6 @@ void StepsSfxBySurfacesManager::Awake() {
     }
     const auto found = sfxBySurfaces.find(defaultSurfaceTag);
     defaultSfx = found != sfxBySurfaces.end() ? found->second : Clips{};
-}
-
-void StepsSfxBySurfacesManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
 }
 
 std::shared_ptr<const dv::AudioClip> StepsSfxBySurfacesManager::Pick(const Clips& clips) {

@@ -8,6 +8,7 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Managers.h"
 
 #include <map>
 #include <memory>
@@ -28,7 +29,7 @@ public:
         static void Reflect(dv::TypeBuilder<SfxBySurface, SfxBySurface>& b);
     };
 
-    static StepsSfxBySurfacesManager* Instance() { return instance.Get(); }
+    static StepsSfxBySurfacesManager* Instance() { return dv::Managers::Get<StepsSfxBySurfacesManager>(); }
 
     /// A random clip of the surface under `agentPosition` (the default surface where the ground
     /// has no tag or its tag no clips); null when even the default has none.
@@ -37,7 +38,6 @@ public:
     const Clips* GetSfxByTag(const std::string& tag) const;
 
     void Awake() override;
-    void OnDestroy() override;
     static void Reflect(dv::TypeBuilder<StepsSfxBySurfacesManager>& b);
 
     // Scene data.
@@ -49,7 +49,6 @@ private:
 
     std::map<std::string, Clips> sfxBySurfaces;
     Clips defaultSfx;
-    static inline dv::Handle<StepsSfxBySurfacesManager> instance;
 };
 
 } // namespace Duskvane::Level

@@ -8,8 +8,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(TerrainGround)
-
 bool TerrainGround::Apply() {
     auto* terrain = GetGameObject().GetComponent<dv::Terrain>();
     auto* collider = GetGameObject().GetComponent<dv::TerrainCollider>();

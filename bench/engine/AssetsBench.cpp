@@ -34,7 +34,6 @@ public:
             .Field("partner", &BenchSentry::partner);
     }
 };
-DV_REGISTER_COMPONENT(BenchSentry)
 
 /// Writes Bench/Patrol.xml (a root, 7 groups of 7, each with a sentry) under a fresh folder.
 std::filesystem::path WriteTemplate() {
@@ -69,6 +68,7 @@ class Fixture {
 public:
     Fixture() {
         dv::Log::SetMinLevel(dv::LogLevel::Warning);
+        dv::ComponentRegistry::Register<BenchSentry>();
         dv::AssetDatabase::SetRoot(WriteTemplate());
     }
     ~Fixture() { dv::AssetDatabase::SetRoot({}); }

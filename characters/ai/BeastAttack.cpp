@@ -11,6 +11,4 @@ void BeastAttack::Handle(Context& context) {
     Attack(context, &MakeState<BeastPacificWalk>, &MakeState<BeastTargetConvergence>);
 }
 
-DV_REGISTER_STATE(BeastAttack)
-
 } // namespace Duskvane::AI

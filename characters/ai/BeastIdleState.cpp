@@ -20,6 +20,4 @@ void BeastIdleState::Handle(Context& context) {
         beast.StopRoutine(idleTimer);
 }
 
-DV_REGISTER_STATE(BeastIdleState)
-
 } // namespace Duskvane::AI

@@ -32,6 +32,4 @@ void BeastPacificWalk::Handle(Context& context) {
     stepSfxInvoker.PlayStepSfx(context);
 }
 
-DV_REGISTER_STATE(BeastPacificWalk)
-
 } // namespace Duskvane::AI

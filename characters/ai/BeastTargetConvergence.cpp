@@ -16,6 +16,4 @@ void BeastTargetConvergence::Handle(Context& context) {
     Convergence(context, &MakeState<BeastPacificWalk>, &MakeState<BeastAttack>);
 }
 
-DV_REGISTER_STATE(BeastTargetConvergence)
-
 } // namespace Duskvane::AI

@@ -11,6 +11,4 @@ void ConvergenceGuardingState::Handle(Context& context) {
     Convergence(context, &MakeState<GuardingState>, &MakeState<PeopleAttackAfterGuardingState>);
 }
 
-DV_REGISTER_STATE(ConvergenceGuardingState)
-
 } // namespace Duskvane::AI

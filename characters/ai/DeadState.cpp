@@ -29,6 +29,4 @@ bool DeadState::RemoveCorpseIfDue(NPCController& npc) {
     return true;
 }
 
-DV_REGISTER_STATE(DeadState)
-
 } // namespace Duskvane::AI

@@ -48,6 +48,4 @@ void GuardingState::Handle(Context& context) {
     }
 }
 
-DV_REGISTER_STATE(GuardingState)
-
 } // namespace Duskvane::AI

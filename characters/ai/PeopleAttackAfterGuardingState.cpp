@@ -11,6 +11,4 @@ void PeopleAttackAfterGuardingState::Handle(Context& context) {
     Attack(context, &MakeState<GuardingState>, &MakeState<ConvergenceGuardingState>);
 }
 
-DV_REGISTER_STATE(PeopleAttackAfterGuardingState)
-
 } // namespace Duskvane::AI

@@ -11,6 +11,4 @@ void PeopleAttackAfterIdleState::Handle(Context& context) {
     Attack(context, &MakeState<PeopleIdleState>, &MakeState<PeopleTargetConvergenceState>);
 }
 
-DV_REGISTER_STATE(PeopleAttackAfterIdleState)
-
 } // namespace Duskvane::AI

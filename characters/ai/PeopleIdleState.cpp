@@ -30,6 +30,4 @@ void PeopleIdleState::Handle(Context& context) {
     previousPosition = transform.Position();
 }
 
-DV_REGISTER_STATE(PeopleIdleState)
-
 } // namespace Duskvane::AI

@@ -11,6 +11,4 @@ void PeopleTargetConvergenceState::Handle(Context& context) {
     Convergence(context, &MakeState<PeopleIdleState>, &MakeState<PeopleAttackAfterIdleState>);
 }
 
-DV_REGISTER_STATE(PeopleTargetConvergenceState)
-
 } // namespace Duskvane::AI

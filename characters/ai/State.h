@@ -55,7 +55,7 @@ template <class T> std::shared_ptr<State> MakeState() {
 
 } // namespace Duskvane::AI
 
-/// Registers a state class under its name for FromString; write it once, in the class's .cpp.
+/// A state registered from a static initialiser would be lost when the linker drops its file from
+/// the archive: states register in characters/CharactersComponents.cpp.
 #define DV_REGISTER_STATE(T)                                                                                 \
-    [[maybe_unused]] static const bool dvRegisteredState##T = ::Duskvane::AI::State::Register(               \
-        #T, []() -> std::shared_ptr<::Duskvane::AI::State> { return std::make_shared<T>(); });
+    static_assert(sizeof(T) == 0, "add " #T " to characters/CharactersComponents.cpp");

@@ -31,8 +31,6 @@ float ExitCrossing(const AnimatorState& state, float exitTime, float from, float
 }
 } // namespace
 
-DV_REGISTER_COMPONENT(Animator)
-
 void Animator::Reflect(TypeBuilder<Animator>& b) {
     b.Field("controller", &Animator::controllerAsset)
         .Field("speed", &Animator::speed)

@@ -7,8 +7,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(ParticleSystem)
-
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& b) {
     b.Field("duration", &ParticleSystem::duration)
         .Field("loop", &ParticleSystem::loop)

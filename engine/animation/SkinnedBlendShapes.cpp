@@ -8,8 +8,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(SkinnedBlendShapes)
-
 void SkinnedBlendShapes::Reflect(TypeBuilder<SkinnedBlendShapes>& b) {
     b.Field("shapeNames", &SkinnedBlendShapes::shapeNames).Field("weights", &SkinnedBlendShapes::weights);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -19,7 +22,6 @@ struct Registry {
 };
 
 Registry& R() {
-    // Filled from static initialisers of other files, so it is made on first use.
     static Registry registry;
     return registry;
 }
@@ -42,7 +44,20 @@ const char* ReflectedTypeName(const Component& c) {
     return type ? type->Name().c_str() : "Component";
 }
 
+const std::type_info* ReflectedManagerKey(const Component& c) {
+    const ComponentType* type = TypeOf(c);
+    return type ? type->ManagerKey() : nullptr;
+}
+
 } // namespace
+
+std::string ComponentRegistry::NameOf(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
 
 std::string_view ComponentRegistry::ShortName(std::string_view name) {
     const size_t colons = name.rfind("::");
@@ -51,7 +66,8 @@ std::string_view ComponentRegistry::ShortName(std::string_view name) {
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
     Registry& r = R();
-    if (r.byName.empty()) SetReflectionHooks({&CloneReflected, &RemapReflected, &ReflectedTypeName});
+    if (r.byName.empty())
+        SetReflectionHooks({&CloneReflected, &RemapReflected, &ReflectedTypeName, &ReflectedManagerKey});
     if (auto it = r.byName.find(type->Name()); it != r.byName.end()) {
         if (it->second->Type() != type->Type())
             Log::Error("two component classes register as '", type->Name(), "'; the second is ignored");
@@ -91,8 +107,5 @@ std::vector<std::string> ComponentRegistry::Names() {
         out.push_back(name);
     return out;
 }
-
-// The plain transform, so that data files may name it and saves may store it by name.
-DV_REGISTER_COMPONENT(Transform)
 
 } // namespace dv

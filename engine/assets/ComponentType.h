@@ -32,11 +32,17 @@ public:
     std::unique_ptr<Component> CloneOf(const Component& original) const;
     void RemapReferences(Component& component, const HandleRemap& remap) const;
 
+    /// The class a scene finds this component under when it is one of the scene's managers
+    /// (a subclass may stand in for its base); null for other components.
+    const std::type_info* ManagerKey() const { return managerKey_; }
+    void SetManagerKey(const std::type_info* key) { managerKey_ = key; }
+
 private:
     std::string name_;
     const std::type_info& type_;
     Factory factory_;
     bool isTransform_;
+    const std::type_info* managerKey_ = nullptr;
     FieldList<Component> fields_;
 };
 

@@ -8,8 +8,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(AudioListener)
-
 float AudioListener::Volume() {
     return Engine::HasCurrent() ? AudioSystem::Of(Engine::Current()).listenerVolume : 1.0f;
 }

@@ -9,8 +9,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(AudioSource)
-
 void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
     b.Field("clip", &AudioSource::clipAsset)
         .Field("output", &AudioSource::output)

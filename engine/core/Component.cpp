@@ -14,7 +14,13 @@ namespace {
 ReflectionHooks g_reflection;
 }
 
-void SetReflectionHooks(const ReflectionHooks& hooks) { g_reflection = hooks; }
+void SetReflectionHooks(const ReflectionHooks& hooks) {
+    g_reflection = hooks;
+}
+
+const std::type_info* ManagerKeyOf(const Component& c) {
+    return g_reflection.managerKey ? g_reflection.managerKey(c) : nullptr;
+}
 
 std::unique_ptr<Component> Component::Clone() const {
     return g_reflection.clone ? g_reflection.clone(*this) : nullptr;
@@ -24,7 +30,9 @@ void Component::RemapReferences(const HandleRemap& remap) {
     if (g_reflection.remapReferences) g_reflection.remapReferences(*this, remap);
 }
 
-const char* Component::TypeName() const { return g_reflection.typeName ? g_reflection.typeName(*this) : "Component"; }
+const char* Component::TypeName() const {
+    return g_reflection.typeName ? g_reflection.typeName(*this) : "Component";
+}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
@@ -33,9 +41,13 @@ Component::~Component() {
         if (auto* scheduler = RoutineScheduler::Current()) scheduler->StopAll(*this);
 }
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-const std::string& Component::Name() const { return gameObject_->Name(); }
+const std::string& Component::Name() const {
+    return gameObject_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -58,9 +70,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().Routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Engine::Current().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().Routines().StopAll(*this);
+}
 
 void Component::Update() {
     hooks_ &= uint8_t(~kUpdateHook);

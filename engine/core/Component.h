@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace dv {
 
@@ -89,7 +90,7 @@ private:
     bool startQueued_ = false;
     bool enabledInScene_ = false; ///< OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    uint8_t hooks_ = 0xFF;        ///< per-frame hooks that may be overridden
+    uint8_t hooks_ = 0xFF; ///< per-frame hooks that may be overridden
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     std::vector<detail::RoutineState*> routines_;
 };
@@ -100,8 +101,11 @@ struct ReflectionHooks {
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     void (*remapReferences)(Component&, const HandleRemap&) = nullptr;
     const char* (*typeName)(const Component&) = nullptr;
+    const std::type_info* (*managerKey)(const Component&) = nullptr;
 };
 void SetReflectionHooks(const ReflectionHooks& hooks);
+/// The class under which a scene's managers find this component, or null when it is no manager.
+const std::type_info* ManagerKeyOf(const Component& c);
 
 /// Gives a component class its Clone() (by copy constructor) and TypeName().
 template <class Derived, class Base = Component> class ComponentT : public Base {

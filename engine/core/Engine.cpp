@@ -27,7 +27,8 @@ Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
 Engine::~Engine() {
     // Unload the scene with its destroy steps, then drop every routine still held.
     if (scene_) {
-        for (auto* s : systems_) s->SceneUnloading(*scene_);
+        for (auto* s : systems_)
+            s->SceneUnloading(*scene_);
         KillAll(*scene_);
     }
     routines_.Clear();
@@ -41,21 +42,34 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 // ---- lifecycle ---------------------------------------------------------------------------
+
+void Engine::Wake(Component& c) {
+    c.awake_ = true;
+    // Listed before its Awake, so that what it wakes can already find it.
+    if (const std::type_info* key = ManagerKeyOf(c)) {
+        Scene& scene = c.GetGameObject().GetScene();
+        scene.Managers().Add(*key, c, scene.Name());
+    }
+    c.Awake();
+}
 
 void Engine::ComponentAdded(Component& c) {
     GameObject& go = c.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
-    c.awake_ = true;
-    c.Awake();
+    Wake(c);
     if (c.destroyed_ || !go.ActiveInHierarchy()) return;
     if (c.enabled_ && !c.enabledInScene_) EnableComponent(c);
 }
@@ -66,8 +80,7 @@ void Engine::ObjectActivated(GameObject& go) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
         if (!c.awake_) {
-            c.awake_ = true;
-            c.Awake();
+            Wake(c);
             if (!go.activeInHierarchy_) return;
         }
         if (!c.destroyed_ && c.enabled_ && !c.enabledInScene_) {
@@ -99,7 +112,8 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     c.enabledInScene_ = false;
-    for (int list = 0; list < 3; ++list) DropFromList(c, list);
+    for (int list = 0; list < 3; ++list)
+        DropFromList(c, list);
     c.OnDisable();
 }
 
@@ -144,9 +158,15 @@ void Engine::RunFrameList(int list) {
         Component* c = fl.items[i];
         if (!c) continue;
         switch (list) {
-        case 0: c->Update(); break;
-        case 1: c->LateUpdate(); break;
-        default: c->FixedUpdate(); break;
+        case 0:
+            c->Update();
+            break;
+        case 1:
+            c->LateUpdate();
+            break;
+        default:
+            c->FixedUpdate();
+            break;
         }
     }
     if (!fl.dirty) return;
@@ -170,7 +190,8 @@ size_t Engine::UpdateListSize() const {
 namespace {
 void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    for (Transform* child : go.GetTransform().Children()) CollectTree(child->GetGameObject(), out);
+    for (Transform* child : go.GetTransform().Children())
+        CollectTree(child->GetGameObject(), out);
 }
 } // namespace
 
@@ -178,7 +199,8 @@ void Engine::KillObject(GameObject& go) {
     if (go.destroyed_) return;
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
-    for (GameObject* o : tree) o->destroyed_ = true;
+    for (GameObject* o : tree)
+        o->destroyed_ = true;
     for (GameObject* o : tree) {
         if (!o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = false;
@@ -193,7 +215,8 @@ void Engine::KillObject(GameObject& go) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             if (!c->routines_.empty()) routines_.StopAll(*c);
-            for (int list = 0; list < 3; ++list) DropFromList(*c, list);
+            for (int list = 0; list < 3; ++list)
+                DropFromList(*c, list);
             c->MarkDead();
         }
         o->MarkDead();
@@ -229,7 +252,8 @@ void Engine::SweepDestroyed(Scene& scene) {
 void Engine::KillAll(Scene& scene) {
     bulkKill_ = true;
     const auto roots = scene.roots_;
-    for (Transform* r : roots) KillObject(r->GetGameObject());
+    for (Transform* r : roots)
+        KillObject(r->GetGameObject());
     bulkKill_ = false;
     scene.roots_.clear();
     SweepDestroyed(scene);
@@ -245,7 +269,8 @@ void Engine::KillComponent(Component& c) {
     if (c.awake_) c.OnDestroy();
     c.destroyed_ = true;
     if (!c.routines_.empty()) routines_.StopAll(c);
-    for (int list = 0; list < 3; ++list) DropFromList(c, list);
+    for (int list = 0; list < 3; ++list)
+        DropFromList(c, list);
     c.MarkDead();
     compactComponents_.push_back(Handle<GameObject>(&c.GetGameObject()));
 }
@@ -298,7 +323,8 @@ void Engine::Step(double realDeltaSeconds) {
     t.unscaledTime += unscaled;
     t.realtime += unscaled;
 
-    for (auto* s : systems_) s->BeginFrame();
+    for (auto* s : systems_)
+        s->BeginFrame();
     RunStarts();
 
     // Fixed steps catch up with scaled time; none run while the time scale is 0.
@@ -311,19 +337,24 @@ void Engine::Step(double realDeltaSeconds) {
         t.fixedStepCount += 1;
         t.fixedTime += t.fixedDelta;
         RunFrameList(2);
-        for (auto* s : systems_) s->FixedStep(t.fixedDelta);
+        for (auto* s : systems_)
+            s->FixedStep(t.fixedDelta);
         routines_.RunFixedStep();
         t.inFixedStep = false;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDelta));
+    if (steps == kMaxFixedStepsPerFrame)
+        fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDelta));
 
     RunFrameList(0);
     routines_.RunFrameStep();
-    for (auto* s : systems_) s->AfterUpdate();
+    for (auto* s : systems_)
+        s->AfterUpdate();
     RunFrameList(1);
-    for (auto* s : systems_) s->Render();
+    for (auto* s : systems_)
+        s->Render();
     routines_.RunEndOfFrameStep();
-    for (auto* s : systems_) s->EndFrame();
+    for (auto* s : systems_)
+        s->EndFrame();
     ProcessDestroys();
     FreeGraveyard();
 }
@@ -332,7 +363,8 @@ void Engine::Step(double realDeltaSeconds) {
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     if (scene_) {
-        for (auto* s : systems_) s->SceneUnloading(*scene_);
+        for (auto* s : systems_)
+            s->SceneUnloading(*scene_);
         KillAll(*scene_);
         delayed_.clear();
         FreeGraveyard();

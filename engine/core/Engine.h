@@ -65,7 +65,7 @@ public:
     RoutineScheduler& Routines() { return routines_; }
 
     // Application events.
-    void SetPaused(bool paused);  ///< OnApplicationPause on every active component
+    void SetPaused(bool paused); ///< OnApplicationPause on every active component
     void SetFocused(bool focused);
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -82,6 +82,7 @@ private:
     // Lifecycle plumbing used by objects and components.
     void ObjectActivated(GameObject& go);
     void ObjectDeactivated(GameObject& go);
+    void Wake(Component& c); ///< Awake, after listing a manager in its scene
     void ComponentAdded(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);

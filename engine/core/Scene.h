@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ManagerRegistry.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
         return nullptr;
     }
 
+    /// The scene's managers, by class (engine/scene/Managers.h is the way in for game code).
+    ManagerRegistry& Managers() { return managers_; }
+
     /// Makes a scene that was built offline live: every active object wakes, in hierarchy order.
     void Activate();
 
@@ -65,6 +69,7 @@ private:
     bool live_;
     std::vector<std::unique_ptr<GameObject>> objects_; ///< creation order
     std::vector<Transform*> roots_;                    ///< sibling order of the roots
+    ManagerRegistry managers_;
 };
 
 } // namespace dv

@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(NavMeshAgent)
-
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& b) {
     b.Field("speed", &NavMeshAgent::speed)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)

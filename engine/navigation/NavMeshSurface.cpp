@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(NavMeshSurface)
-
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& b) {
     b.Field("settings", &NavMeshSurface::settings);
 }

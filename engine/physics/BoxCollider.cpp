@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(BoxCollider)
-
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& b) {
     b.Inherit<Collider>().Field("size", &BoxCollider::size);
 }

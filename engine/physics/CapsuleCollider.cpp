@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(CapsuleCollider)
-
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& b) {
     b.Inherit<Collider>()
         .Field("radius", &CapsuleCollider::radius)

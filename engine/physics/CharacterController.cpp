@@ -17,8 +17,6 @@ constexpr int kSlideIterations = 4;
 constexpr float kMinCos = 0.05f; ///< keeps the back-off finite for grazing hits
 } // namespace
 
-DV_REGISTER_COMPONENT(CharacterController)
-
 void CharacterController::Reflect(TypeBuilder<CharacterController>& b) {
     b.Field("center", &CharacterController::center)
         .Field("radius", &CharacterController::radius)

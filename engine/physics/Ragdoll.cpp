@@ -8,8 +8,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Ragdoll)
-
 void Ragdoll::Reflect(TypeBuilder<Ragdoll>& b) {
     b.Field("bodies", &Ragdoll::bodies);
 }

@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Rigidbody)
-
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& b) {
     b.Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)

@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(SphereCollider)
-
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& b) {
     b.Inherit<Collider>().Field("radius", &SphereCollider::radius);
 }

@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(TerrainCollider)
-
 void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& b) {
     b.Inherit<Collider>()
         .Field("resolution", &TerrainCollider::resolution)

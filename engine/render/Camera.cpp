@@ -10,8 +10,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Camera)
-
 void Camera::Reflect(TypeBuilder<Camera, Component>& b) {
     b.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -40,7 +38,8 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> all = EnabledCameras();
-    std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return all;
 }
 
@@ -51,9 +50,15 @@ Rect Camera::PixelRect() const {
     return Rect::MinMaxRect(x0 * w, y0 * h, x1 * w, y1 * h);
 }
 
-int Camera::PixelWidth() const { return std::max(1, int(std::lround(PixelRect().width))); }
-int Camera::PixelHeight() const { return std::max(1, int(std::lround(PixelRect().height))); }
-float Camera::Aspect() const { return float(PixelWidth()) / float(PixelHeight()); }
+int Camera::PixelWidth() const {
+    return std::max(1, int(std::lround(PixelRect().width)));
+}
+int Camera::PixelHeight() const {
+    return std::max(1, int(std::lround(PixelRect().height)));
+}
+float Camera::Aspect() const {
+    return float(PixelWidth()) / float(PixelHeight());
+}
 
 Matrix4x4 Camera::ProjectionMatrix() const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);

@@ -5,10 +5,11 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Light)
-
 void Light::Reflect(TypeBuilder<Light, Component>& b) {
-    b.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+    b.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
 }
 
 std::vector<Light*> Light::ActiveLights() {

@@ -5,17 +5,19 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(MeshFilter)
-
-void MeshFilter::Reflect(TypeBuilder<MeshFilter, Component>& b) { b.Field("mesh", &MeshFilter::mesh); }
+void MeshFilter::Reflect(TypeBuilder<MeshFilter, Component>& b) {
+    b.Field("mesh", &MeshFilter::mesh);
+}
 
 std::shared_ptr<Mesh> MeshFilter::GetMesh() const {
     if (sharedMesh) return sharedMesh;
     if (mesh.empty()) return nullptr;
     if (resolvedFrom_ != mesh) {
         resolvedFrom_ = mesh;
-        if (auto shape = PrimitiveMeshes::FromName(mesh)) resolved_ = PrimitiveMeshes::Get(*shape);
-        else resolved_ = RenderAssets::FindMesh(mesh);
+        if (auto shape = PrimitiveMeshes::FromName(mesh))
+            resolved_ = PrimitiveMeshes::Get(*shape);
+        else
+            resolved_ = RenderAssets::FindMesh(mesh);
     }
     return resolved_;
 }

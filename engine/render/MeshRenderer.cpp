@@ -5,9 +5,9 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(MeshRenderer)
-
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer, Component>& b) { b.Inherit<Renderer>(); }
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer, Component>& b) {
+    b.Inherit<Renderer>();
+}
 
 std::shared_ptr<Mesh> MeshRenderer::GetMesh() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();

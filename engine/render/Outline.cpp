@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Outline)
-
 void Outline::Reflect(TypeBuilder<Outline, Component>& b) {
     b.Field("outlineColor", &Outline::outlineColor).Field("outlineWidth", &Outline::outlineWidth);
 }

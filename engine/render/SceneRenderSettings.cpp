@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(SceneRenderSettings)
-
 void SceneRenderSettings::Reflect(TypeBuilder<SceneRenderSettings, Component>& b) {
     b.Field("fog", &SceneRenderSettings::fog)
         .Field("fogMode", &SceneRenderSettings::fogMode)
@@ -33,7 +31,8 @@ void SceneRenderSettings::Apply() const {
     textures.reserve(lightmaps.size());
     // A missing one is logged by the lookup and leaves its index unlit by lightmap, so the
     // indices of the others stay right.
-    for (const std::string& path : lightmaps) textures.push_back(RenderAssets::FindTexture(path));
+    for (const std::string& path : lightmaps)
+        textures.push_back(RenderAssets::FindTexture(path));
     Lightmaps::Install(std::move(textures));
 }
 

@@ -5,9 +5,9 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Skybox)
-
-void Skybox::Reflect(TypeBuilder<Skybox, Component>& b) { b.Field("material", &Skybox::material); }
+void Skybox::Reflect(TypeBuilder<Skybox, Component>& b) {
+    b.Field("material", &Skybox::material);
+}
 
 std::shared_ptr<Material> Skybox::GetMaterial() const {
     if (sharedMaterial) return sharedMaterial;

@@ -10,8 +10,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Terrain)
-
 void Terrain::Reflect(TypeBuilder<Terrain, Component>& b) {
     b.Inherit<Renderer>()
         .Field("heightmap", &Terrain::heightmap)
@@ -37,10 +35,12 @@ std::shared_ptr<TerrainData> Terrain::GetData() const {
         return nullptr;
     }
     if (image->Width() != image->Height())
-        Log::Warning("terrain heightmap '", heightmap, "' is not square; its first ", res, " x ", res, " pixels are used");
+        Log::Warning("terrain heightmap '", heightmap, "' is not square; its first ", res, " x ", res,
+                     " pixels are used");
     std::vector<float> heights(size_t(res) * size_t(res));
     for (int z = 0; z < res; ++z)
-        for (int x = 0; x < res; ++x) heights[size_t(z) * size_t(res) + size_t(x)] = float(image->GetPixel32(x, z).r) / 255.0f;
+        for (int x = 0; x < res; ++x)
+            heights[size_t(z) * size_t(res) + size_t(x)] = float(image->GetPixel32(x, z).r) / 255.0f;
     auto data = std::make_shared<TerrainData>(res, terrainSize);
     data->SetHeights(res, heights);
     fromHeightmap_ = data;

@@ -5,8 +5,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(TextMesh)
-
 void TextMesh::Reflect(TypeBuilder<TextMesh, Component>& b) {
     b.Inherit<Renderer>()
         .Field("text", &TextMesh::text)

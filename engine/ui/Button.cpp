@@ -5,8 +5,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Button)
-
 void Button::Reflect(TypeBuilder<Button, Component>& b) {
     b.Inherit<Selectable>();
 }

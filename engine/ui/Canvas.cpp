@@ -46,8 +46,6 @@ Rect ScreenBounds(const Matrix4x4& m, const Rect& r) {
 
 } // namespace
 
-DV_REGISTER_COMPONENT(Canvas)
-
 void Canvas::Reflect(TypeBuilder<Canvas, Component>& b) {
     b.Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)

@@ -7,8 +7,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(CanvasGroup)
-
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup, Component>& b) {
     b.Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)

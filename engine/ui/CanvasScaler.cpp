@@ -9,8 +9,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(CanvasScaler)
-
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler, Component>& b) {
     b.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("scaleFactor", &CanvasScaler::scaleFactor)

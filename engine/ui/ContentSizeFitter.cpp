@@ -7,8 +7,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(ContentSizeFitter)
-
 void ContentSizeFitter::Reflect(TypeBuilder<ContentSizeFitter, Component>& b) {
     b.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit);

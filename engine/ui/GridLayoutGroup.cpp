@@ -9,8 +9,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(GridLayoutGroup)
-
 void GridLayoutGroup::Reflect(TypeBuilder<GridLayoutGroup, Component>& b) {
     b.Inherit<LayoutGroup>()
         .Field("cellSize", &GridLayoutGroup::cellSize)

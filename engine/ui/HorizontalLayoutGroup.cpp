@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(HorizontalLayoutGroup)
-
 void HorizontalLayoutGroup::Reflect(TypeBuilder<HorizontalLayoutGroup, Component>& b) {
     b.Inherit<HorizontalOrVerticalLayoutGroup>();
 }

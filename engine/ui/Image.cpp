@@ -50,8 +50,6 @@ void RadialFan(const Rect& r, const Vector2& c, float start, float sweep, std::v
 
 } // namespace
 
-DV_REGISTER_COMPONENT(Image)
-
 void Image::Reflect(TypeBuilder<Image, Component>& b) {
     b.Inherit<Graphic>()
         .Field("sprite", &Image::sprite)

@@ -8,8 +8,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(InputField)
-
 void InputField::Reflect(TypeBuilder<InputField, Component>& b) {
     b.Inherit<Selectable>()
         .Field("text", &InputField::text_)

@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(LayoutElement)
-
 void LayoutElement::Reflect(TypeBuilder<LayoutElement, Component>& b) {
     b.Field("ignoreLayout", &LayoutElement::ignoreLayout)
         .Field("minWidth", &LayoutElement::minWidth)

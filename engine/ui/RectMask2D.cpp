@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(RectMask2D)
-
 void RectMask2D::OnEnable() {
     RectTransform::MarkLayoutDirty(GetGameObject());
 }

@@ -18,8 +18,6 @@ uint64_t KeyOf(Transform* t) {
 
 } // namespace
 
-DV_REGISTER_COMPONENT(RectTransform)
-
 void RectTransform::Reflect(TypeBuilder<RectTransform, Component>& b) {
     b.Field("anchorMin", &RectTransform::anchorMin_)
         .Field("anchorMax", &RectTransform::anchorMax_)

@@ -24,8 +24,6 @@ float RubberDelta(float overStretching, float viewSize) {
 
 } // namespace
 
-DV_REGISTER_COMPONENT(ScrollRect)
-
 void ScrollRect::Reflect(TypeBuilder<ScrollRect, Component>& b) {
     b.Field("content", &ScrollRect::content)
         .Field("viewport", &ScrollRect::viewport)

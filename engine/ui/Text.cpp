@@ -5,8 +5,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Text)
-
 void Text::Reflect(TypeBuilder<Text, Component>& b) {
     b.Inherit<Graphic>()
         .Field("text", &Text::text)

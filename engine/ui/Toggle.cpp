@@ -6,8 +6,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(Toggle)
-
 void Toggle::Reflect(TypeBuilder<Toggle, Component>& b) {
     b.Inherit<Selectable>().Field("graphic", &Toggle::graphic).Field("isOn", &Toggle::isOn_);
 }

@@ -4,8 +4,6 @@
 
 namespace dv {
 
-DV_REGISTER_COMPONENT(VerticalLayoutGroup)
-
 void VerticalLayoutGroup::Reflect(TypeBuilder<VerticalLayoutGroup, Component>& b) {
     b.Inherit<HorizontalOrVerticalLayoutGroup>();
 }

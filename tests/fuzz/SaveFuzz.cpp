@@ -1,6 +1,8 @@
 // libFuzzer target for reading saves; see docs/fuzzing.md for how to build and run it.
 #include "tests/fuzz/SaveFuzzEntry.h"
 
+#include "app/GameComponents.h"
+
 #include "engine/core/Log.h"
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Warnings of bad item lists would flood the output; the fuzzer looks for crashes.
     dv::Log::SetStderr(false);
+    Duskvane::RegisterGameComponents();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // Exit codes: 0 done, 1 the operation failed (or the save would not load), 2 bad command line.
 #include "JsonWriter.h"
 #include "SaveSummary.h"
+#include "app/GameComponents.h"
 #include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
 #include "persistence/SaveError.h"
@@ -130,6 +131,7 @@ void PrintUsage(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Duskvane::RegisterGameComponents();
     const std::vector<std::string_view> all(argv + 1, argv + argc);
     if (all.empty()) {
         PrintUsage(std::cerr);

@@ -38,7 +38,7 @@ TEST(ComponentRegistry, UnknownClassNameGivesNullAndAnErrorNamingIt) {
 }
 
 TEST(ComponentRegistry, ClassesOfTheGameLibraryAreRegisteredThoughNothingReferencesTheirFiles) {
-    // The drifter lives in the game's archive; only whole-archive linking keeps its registration.
+    // Nothing in the tests names the drifter: only the game's list of components registers it.
     const auto names = ComponentRegistry::Names();
     EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "SandboxDrifter"));
     EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "Transform"));

@@ -4,11 +4,14 @@
 
 namespace dvtest {
 
-DV_REGISTER_COMPONENT(TestKinds)
-DV_REGISTER_COMPONENT(TestSoldier)
-DV_REGISTER_COMPONENT(TestVeteran)
-DV_REGISTER_COMPONENT(TestSquad)
-DV_REGISTER_COMPONENT(LifecycleProbe)
+void RegisterTestComponents() {
+    using R = dv::ComponentRegistry;
+    R::Register<TestKinds>();
+    R::Register<TestSoldier>();
+    R::Register<TestVeteran>();
+    R::Register<TestSquad>();
+    R::Register<LifecycleProbe>();
+}
 
 void Waypoint::Reflect(dv::TypeBuilder<Waypoint, Waypoint>& b) {
     b.Field("position", &Waypoint::position)

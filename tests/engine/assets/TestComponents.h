@@ -18,6 +18,9 @@
 
 namespace dvtest {
 
+/// Registers the classes below; the test binary's main calls it.
+void RegisterTestComponents();
+
 enum class Mood { Calm, Angry };
 DV_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 

@@ -1,6 +1,6 @@
 // The in-game calendar clock's date: its save text, the exact and the lenient readings, and the
 // calendar arithmetic that the clock, chests and plants rely on.
-#include "persistence/DateTime.h"
+#include "core/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "persistence/DateTime.h"
+#include "core/DateTime.h"
 
 #include <algorithm>
 

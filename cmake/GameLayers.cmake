@@ -1,0 +1,56 @@
+# The game's folders, bottom layer first, and the folders each may include besides engine/ and
+# itself (docs/architecture.md explains the order). The build compiles these folders and
+# tests/check_layering.cmake enforces the table.
+set(DV_GAME_FOLDERS core services text world items player characters story persistence ui menu)
+
+set(DV_MAY_INCLUDE_core "")
+set(DV_MAY_INCLUDE_services core)
+set(DV_MAY_INCLUDE_text core services)
+set(DV_MAY_INCLUDE_world core services text)
+set(DV_MAY_INCLUDE_items core services text world)
+set(DV_MAY_INCLUDE_player core services text world items)
+set(DV_MAY_INCLUDE_characters core services text world items player)
+set(DV_MAY_INCLUDE_story core services text world items player characters)
+set(DV_MAY_INCLUDE_persistence core services text world items player characters story)
+set(DV_MAY_INCLUDE_ui core services text world items player characters story persistence)
+set(DV_MAY_INCLUDE_menu core services text world items player characters story persistence ui)
+# The application assembles the game: it may include every folder.
+set(DV_MAY_INCLUDE_app ${DV_GAME_FOLDERS})
+
+# Upward includes that are still to be turned into events or moved down, as "file -> header".
+# TODO(#22): empty this list.
+set(DV_KNOWN_UPWARD
+  "core/GameManager.cpp -> ui/GameUIManager.h"
+  "core/GameManager.cpp -> world/SoundManager.h"
+  "core/GameSettings.cpp -> services/AnalyticsEventsHelper.h"
+  "core/GameSettings.cpp -> text/HelpText.h"
+  "core/GameSettings.cpp -> text/ItemsText.h"
+  "core/GameSettings.cpp -> text/LocalizationSavesNames.h"
+  "core/GameSettings.cpp -> text/NamesText.h"
+  "core/GameSettings.cpp -> text/NotepadText.h"
+  "core/GameSettings.cpp -> text/UIText.h"
+  "services/AnalyticsEventsHelper.h -> items/InventoryContent.h"
+  "services/AnalyticsEventsHelper.h -> story/StoryManager.h"
+  "items/InvokeReported.h -> services/AnalyticsEventsHelper.h"
+  "items/Item.cpp -> core/GameManager.h"
+  "items/ItemsManager.cpp -> player/PlayerStats.h"
+  "items/ItemsManager.cpp -> player/WeaponController.h"
+  "items/ItemsManager.cpp -> ui/GameUIManager.h"
+  "items/ItemsManagerSlots.cpp -> player/WeaponController.h"
+  "items/ItemsManagerSlots.cpp -> ui/GameUIManager.h"
+  "items/Provision.cpp -> player/PlayerStats.h"
+  "persistence/SavedCachesService.cpp -> ui/MessagesBarService.h"
+  "player/MoveControl.cpp -> ui/GameUIManager.h"
+  "player/PlayerBullet.cpp -> characters/NPCController.h"
+  "player/RangedWeaponController.cpp -> ui/GameUIManager.h"
+  "player/WeaponController.cpp -> characters/NPCController.h"
+  "player/WeaponController.cpp -> ui/GameUIManager.h"
+  "story/StoryManager.cpp -> ui/NotepadScreen.h"
+  "world/GramophoneInVillage.h -> story/StoryManager.h"
+  "characters/SpawnZone.cpp -> story/StoryManager.h"
+  "world/GateManager.cpp -> story/StoryManager.h"
+  "world/JumpToLevel.cpp -> persistence/SaveGameManager.h"
+  "world/JumpToLevel.cpp -> story/StoryManager.h"
+  "world/JumpToLevel.cpp -> ui/GameUIManager.h"
+  "world/LoadLevelProgress.cpp -> persistence/LoadGameManager.h"
+)

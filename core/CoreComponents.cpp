@@ -1,0 +1,22 @@
+// Every component class of core/; a new one is one more line here. Managers (one per scene,
+// found through dv::Managers) register as such.
+#include "core/CoreComponents.h"
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/GraphicsQualityManager.h"
+#include "core/RenderByGraphicsLevelController.h"
+#include "engine/assets/ComponentRegistry.h"
+
+namespace Duskvane {
+
+void RegisterCoreComponents() {
+    using R = dv::ComponentRegistry;
+    R::RegisterManager<AudioManager>();
+    R::RegisterManager<GameManager>();
+    R::RegisterManager<GraphicsQualityManager>();
+    R::Register<MainMenuGraphicsQualityManager>();
+    R::Register<RenderByGraphicsLevelController>();
+}
+
+} // namespace Duskvane

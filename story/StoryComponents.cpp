@@ -1,0 +1,15 @@
+// Every component class of story/; a new one is one more line here. Managers (one per scene,
+// found through dv::Managers) register as such.
+#include "story/StoryComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "story/StoryManager.h"
+
+namespace Duskvane {
+
+void RegisterStoryComponents() {
+    using R = dv::ComponentRegistry;
+    R::RegisterManager<StoryManager>();
+}
+
+} // namespace Duskvane

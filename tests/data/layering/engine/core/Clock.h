@@ -1,0 +1,2 @@
+// The engine knows no game folder.
+#include "core/MyBehaviour.h"

@@ -1,0 +1,27 @@
+// Every component class of text/; a new one is one more line here. Managers (one per scene,
+// found through dv::Managers) register as such.
+#include "text/TextComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "text/HelpText.h"
+#include "text/ItemsText.h"
+#include "text/LocalizationField.h"
+#include "text/LocalizationSavesNames.h"
+#include "text/NamesText.h"
+#include "text/NotepadText.h"
+#include "text/UIText.h"
+
+namespace Duskvane {
+
+void RegisterTextComponents() {
+    using R = dv::ComponentRegistry;
+    R::RegisterManager<HelpText>();
+    R::RegisterManager<ItemsText>();
+    R::Register<LocalizationField>();
+    R::RegisterManager<LocalizationSavesNames>();
+    R::RegisterManager<NamesText>();
+    R::RegisterManager<NotepadText>();
+    R::RegisterManager<UIText>();
+}
+
+} // namespace Duskvane

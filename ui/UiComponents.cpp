@@ -1,0 +1,35 @@
+// Every component class of ui/; a new one is one more line here. Managers (one per scene,
+// found through dv::Managers) register as such.
+#include "ui/UiComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/Image.h" // fields of the popups, read inline
+#include "engine/ui/Text.h"
+#include "ui/AimLockTutorialPopup.h"
+#include "ui/CrossView.h"
+#include "ui/EndMovie.h"
+#include "ui/GameUIManager.h"
+#include "ui/GraduallyTextWritten.h"
+#include "ui/MessagesBarService.h"
+#include "ui/MovementPopup.h"
+#include "ui/NotepadScreen.h"
+#include "ui/PopupManager.h"
+#include "ui/SafeAreaResizer.h"
+
+namespace Duskvane {
+
+void RegisterUiComponents() {
+    using R = dv::ComponentRegistry;
+    R::RegisterManager<GameUIManager>();
+    R::RegisterManager<NotepadScreen>();
+    R::RegisterManager<UI::MessagesBarService>();
+    R::Register<UI::AimLockTutorialPopup>();
+    R::RegisterManager<UI::CrossView>();
+    R::Register<EndMovie>();
+    R::RegisterManager<GraduallyTextWritten>();
+    R::Register<UI::MovementPopup>();
+    R::RegisterManager<UI::PopupManager>();
+    R::Register<SafeAreaResizer>();
+}
+
+} // namespace Duskvane
