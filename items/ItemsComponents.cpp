@@ -14,6 +14,7 @@
 #include "items/Provision.h"
 #include "items/Ranged.h"
 #include "items/Sprout.h"
+#include "items/TradingScreen.h"
 #include "items/Weapon.h"
 
 namespace Duskvane {
@@ -33,6 +34,7 @@ void RegisterItemsComponents() {
     R::Register<ChestModel>();
     R::RegisterManager<InventoryScreen>();
     R::RegisterManager<ItemsManager>();
+    R::RegisterManager<TradingScreen>();
 }
 
 } // namespace Duskvane

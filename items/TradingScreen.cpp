@@ -25,6 +25,5 @@ bool TradingScreen::IsOpen() const {
     return root && root->ActiveInHierarchy();
 }
 
-DV_REGISTER_COMPONENT(TradingScreen)
 
 } // namespace Duskvane

@@ -5,6 +5,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace Duskvane {
 
 class TradingScreen : public MyBehaviour {
 public:
-    static TradingScreen* Instance() { return instance.Get(); }
+    static TradingScreen* Instance() { return dv::Managers::Get<TradingScreen>(); }
 
     /// Shows the screen for the trader stock file "Trading/" + `schemaName`, headed by the trader's name.
     void Open(std::string_view schemaName, std::string_view characterName);
@@ -26,8 +27,6 @@ public:
 
     const std::string& SchemaName() const { return schemaName_; }
     const std::string& TraderName() const { return traderName_; }
-
-    void Awake() override { instance = this; }
 
     static void Reflect(dv::TypeBuilder<TradingScreen>& b) {
         b.Field("tradingScreen", &TradingScreen::tradingScreen);
@@ -38,7 +37,6 @@ public:
 private:
     std::string schemaName_;
     std::string traderName_;
-    static inline dv::Handle<TradingScreen> instance;
 };
 
 } // namespace Duskvane

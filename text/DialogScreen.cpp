@@ -25,9 +25,7 @@ void DialogScreen::Reflect(dv::TypeBuilder<DialogScreen>& b) {
         .Field("dialogHisory", &DialogScreen::dialogHisory);
 }
 
-void DialogScreen::Awake() {
-    instance = this;
-}
+void DialogScreen::Awake() {}
 
 void DialogScreen::Start() {
     if (dv::GameObject* root = dialogScreen.Get()) root->SetActive(false);
@@ -198,7 +196,5 @@ void DialogScreen::DrawActionAnswers(const DialogPhrase& phrase) {
     }
     if (phrase.PlayerAnswers.empty()) OfferLeave();
 }
-
-DV_REGISTER_COMPONENT(DialogScreen)
 
 } // namespace Duskvane

@@ -6,6 +6,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/scene/Managers.h"
 #include "text/DialogTypes.h"
 
 #include <string>
@@ -32,7 +33,7 @@ public:
     static constexpr const char* missingPhraseText = "MISSING_DIALOG_PHRASE";
     static constexpr const char* leaveKey = "dialogsLeave";
 
-    static DialogScreen* Instance() { return instance.Get(); }
+    static DialogScreen* Instance() { return dv::Managers::Get<DialogScreen>(); }
 
     bool IsDialogVisible() const;
 
@@ -87,7 +88,6 @@ private:
 
     dv::Handle<dv::Component> dialogableNpc;
     std::string history;
-    static inline dv::Handle<DialogScreen> instance;
 };
 
 } // namespace Duskvane

@@ -3,6 +3,7 @@
 #include "text/TextComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "text/DialogScreen.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
 #include "text/LocalizationField.h"
@@ -22,6 +23,7 @@ void RegisterTextComponents() {
     R::RegisterManager<NamesText>();
     R::RegisterManager<NotepadText>();
     R::RegisterManager<UIText>();
+    R::RegisterManager<DialogScreen>();
 }
 
 } // namespace Duskvane

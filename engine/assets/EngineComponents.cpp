@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/SceneRenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TextMesh.h"
@@ -75,6 +76,7 @@ void RegisterEngineComponents() {
     R::Register<MeshRenderer>();
     R::Register<Outline>();
     R::Register<SceneRenderSettings>();
+    R::Register<SkinnedMeshRenderer>();
     R::Register<Skybox>();
     R::Register<Terrain>();
     R::Register<TextMesh>();
