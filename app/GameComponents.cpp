@@ -6,6 +6,7 @@
 #include "core/GameLayers.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "items/ItemsComponents.h"
+#include "menu/MenuComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "services/ServicesComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     RegisterStoryComponents();
     RegisterPersistenceComponents();
     RegisterUiComponents();
+    RegisterMenuComponents();
     // The sandbox scene's test walker.
     dv::ComponentRegistry::Register<SandboxDrifter>();
 }

@@ -10,8 +10,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(HelpPopup)
-
 namespace {
 constexpr const char* helpPopupNumberKey = "helpPopupNumber";
 }

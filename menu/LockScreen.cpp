@@ -7,8 +7,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(LockScreen)
-
 std::string LockScreen::AccessCode() {
     return dv::Preferences::Instance().GetString(accessCodeKey, defaultAccessCode);
 }

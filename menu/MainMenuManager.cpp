@@ -17,8 +17,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(MainMenuManager)
-
 void MainMenuManager::Reflect(dv::TypeBuilder<MainMenuManager>& b) {
     b.Field("buttonContinue", &MainMenuManager::buttonContinue)
         .Field("buttonNewGame", &MainMenuManager::buttonNewGame)

@@ -6,6 +6,7 @@
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Routine.h"
+#include "engine/scene/Managers.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ class MainMenuManager : public dv::ComponentT<MainMenuManager, MyBehaviour> {
 public:
     static constexpr float skyTurnsPerSecond = 0.005f;
 
-    static MainMenuManager* Instance() { return instance.Get(); }
+    static MainMenuManager* Instance() { return dv::Managers::Get<MainMenuManager>(); }
     static inline bool NeedsToShowReviewPopup = false;
 
     dv::Handle<dv::Button> buttonContinue;
@@ -50,15 +51,12 @@ public:
     void UpdateVisibilityOfContinueButton();
 
     void Start() override;
-    void Awake() override { instance = this; }
     static void Reflect(dv::TypeBuilder<MainMenuManager>& b);
 
 private:
     dv::Routine TurnSky();
     dv::Routine FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation);
     void ShowPopup(dv::GameObject* popup);
-
-    static inline dv::Handle<MainMenuManager> instance;
 };
 
 } // namespace Duskvane

@@ -6,8 +6,6 @@
 
 namespace Duskvane::MainMenu {
 
-DV_REGISTER_COMPONENT(VersionCaption)
-
 std::string VersionCaption::Caption() {
     return dv::Device::ApplicationVersion() + buildSuffix;
 }
