@@ -120,7 +120,7 @@ void SkinnedMeshRenderer::SampleState(const AnimatorState& state, float normaliz
 void SkinnedMeshRenderer::ApplyAnimatorPose() {
     const std::vector<Handle<Transform>>& bones = Bones();
     if (bones.empty()) return;
-    Animator* animator = GetGameObject().GetComponentInParent<Animator>();
+    Animator* animator = Driver();
     if (!animator || !animator->IsActiveAndEnabled()) return; // the bones are someone else's now
     const AnimatorBlendInfo info = animator->GetBlendInfo(0);
     if (!info.state) return;
@@ -136,6 +136,27 @@ void SkinnedMeshRenderer::ApplyAnimatorPose() {
         t->SetLocalRotation(pose_[i].rotation);
         if (t->LocalScale() != pose_[i].scale) t->SetLocalScale(pose_[i].scale);
     }
+}
+
+Animator* SkinnedMeshRenderer::Driver() {
+    Transform& root = GetTransform().Root();
+    Animator* current = driver_.Get();
+    if (driverRoot_ == &root && current && current->Controller().get() == driverController_) return current;
+    driverRoot_ = &root;
+    driver_ = nullptr;
+    driverController_ = nullptr;
+    const std::shared_ptr<const SkinnedModel> m = GetModel();
+    if (!m) return nullptr;
+    for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+        Animator* a = t->GetGameObject().GetComponent<Animator>();
+        const AnimatorController* c = a ? a->Controller().get() : nullptr;
+        if (!c || c->Layers().empty()) continue;
+        const AnimatorLayer& base = c->Layers()[0];
+        if (!m->FindClip(base.states[size_t(base.defaultState)].clip)) continue;
+        driver_ = Handle<Animator>(a);
+        driverController_ = c;
+    }
+    return driver_.Get();
 }
 
 void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<Matrix4x4>& out) {

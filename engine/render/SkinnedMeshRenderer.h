@@ -1,9 +1,12 @@
 // Draws a skinned model (a glTF asset) bent by its skeleton. Each bone of the model is an object
 // under this one, found by name (a template may list them, with ragdoll bodies on them) or made
-// when missing, so game code can hang things on a hand and physics can move limbs. Every frame the
-// animator above it (on this object or a parent) poses the bones from the clips of its states,
-// blending between states as the animator says; with the animator switched off the bones keep
-// whatever moves them (a ragdoll). The front end skins the mesh on the GPU from ComputeSkinMatrices.
+// when missing, so game code can hang things on a hand and physics can move limbs. Every frame an
+// animator on this object or above it poses the bones from the clips of its states, blending
+// between states as the animator says: of the animators whose default state has a clip in the
+// model, the outermost (so a character's own animator drives the figure placed inside it, and a
+// camera's animator does not drive the weapon in front of it). With that animator switched off the
+// bones keep whatever moves them (a ragdoll). The front end skins the mesh on the GPU from
+// ComputeSkinMatrices.
 #pragma once
 
 #include "engine/animation/AnimatorSystem.h"
@@ -52,6 +55,7 @@ public:
 
 private:
     void Bind();
+    Animator* Driver(); ///< the animator that poses the bones, or null
     void SampleState(const AnimatorState& state, float normalizedTime, std::vector<BonePose>& pose);
 
     std::shared_ptr<const SkinnedModel> set_;
@@ -63,6 +67,9 @@ private:
     std::vector<BonePose> pose_, previous_;
     std::vector<Matrix4x4> relative_;
     std::set<std::string> missingClips_;
+    Handle<Animator> driver_;
+    const Transform* driverRoot_ = nullptr;  ///< the root the driver was looked up under
+    const void* driverController_ = nullptr; ///< the driver's controller when it was chosen
 };
 
 } // namespace dv

@@ -156,11 +156,11 @@ CLIPS = [
     ("Stay", 2.0, stay, True),
     ("Walk", 1.0, walk, True),
     ("Run", 0.5, run, True),
-    ("Attack1", 0.7, lambda t: attack(t, 0), False),
+    ("Attack", 0.7, lambda t: attack(t, 0), False),
     ("Attack2", 0.7, lambda t: attack(t, 1), False),
     ("BeforeAttack", 1.0, before_attack, True),
     ("Hit", 0.4, hit, False),
-    ("Death", 1.2, lambda t: keyed(t, [(0, STAND), (0.45, dying(1)), (1.0, fallen(1))]), False),
+    ("Death1", 1.2, lambda t: keyed(t, [(0, STAND), (0.45, dying(1)), (1.0, fallen(1))]), False),
     ("Death2", 1.2, lambda t: keyed(t, [(0, STAND), (0.45, dying(-1)), (1.0, fallen(-1))]), False),
 ]
 

@@ -170,11 +170,11 @@ def beast_controller():
         state("Stay", L["Stay"][0], True, transitions=[hit]),
         state("Walk", L["Walk"][0], True, transitions=[hit]),
         state("Run", L["Run"][0], True, transitions=[hit]),
-        state("Attack1", L["Attack1"][0], transitions=[on("BeforeAttack", exit_time=1, duration=0.1)]),
+        state("Attack", L["Attack"][0], transitions=[on("BeforeAttack", exit_time=1, duration=0.1)]),
         state("Attack2", L["Attack2"][0], transitions=[on("BeforeAttack", exit_time=1, duration=0.1)]),
         state("BeforeAttack", L["BeforeAttack"][0], True, transitions=[hit]),
         state("Hit", L["Hit"][0], transitions=[on("Stay", exit_time=1, duration=0.15)]),
-        state("Death", L["Death"][0]),
+        state("Death1", L["Death1"][0]),
         state("Death2", L["Death2"][0]),
     ])
 

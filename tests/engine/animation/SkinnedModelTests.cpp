@@ -89,7 +89,7 @@ TEST(SkinnedModelLoading, ClipsCarryTheirNamesAndLengths) {
         {"Figures/Villager.glb", "StartSitting", 1.2f},
         {"Figures/Villager.glb", "Sleeping", 4.0f},
         {"Figures/Wolf.glb", "Run", 0.5f},
-        {"Figures/Dog.glb", "Death2", 1.2f},
+        {"Figures/Dog.glb", "Death1", 1.2f},
         {"Weapons/weapon_pipe.glb", "Attack", 0.7f},
         {"Weapons/RangedRifle.glb", "Fix", 1.0f},
     };

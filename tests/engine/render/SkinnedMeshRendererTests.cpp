@@ -171,6 +171,41 @@ TEST_F(FigurePose, BonesTakeTheClipOfTheStateAndBlendIntoTheNext) {
                                           Expected(wolf, "Run", "FrontUpperL", 0.1f).rotation, 1e-3f));
 }
 
+TEST_F(FigurePose, ACharactersOwnAnimatorDrivesTheFigurePlacedInsideIt) {
+    std::string error;
+    auto controller = dv::AnimatorController::Parse(R"(<AnimatorController name="Outer">
+      <Layer name="Base Layer" default="Charge"> <State name="Charge" length="0.5" loop="true" clip="Run"/> </Layer>
+    </AnimatorController>)",
+                                                    "Outer.xml", error);
+    ASSERT_TRUE(controller) << error;
+    dv::GameObject* character = engine.ActiveScene().CreateGameObject("WolfInForest");
+    character->AddComponent<dv::Animator>()->SetController(controller);
+    dv::GameObject* wolf = dv::Templates::Instantiate("Figures/Wolf", &character->GetTransform());
+    ASSERT_NE(wolf, nullptr);
+    engine.Step(0.1);
+    EXPECT_TRUE(wolf->GetComponent<dv::Animator>()->IsInState("Stay"))
+        << "the figure's own animator runs on unseen";
+    EXPECT_TRUE(Quaternion::Approximately(Bone(wolf, "FrontUpperL")->LocalRotation(),
+                                          Expected(wolf, "Run", "FrontUpperL", 0.1f).rotation, 1e-4f));
+}
+
+TEST_F(FigurePose, AnAnimatorWithoutClipsInTheModelAboveTheFigureLeavesItToItsOwn) {
+    std::string error;
+    auto controller = dv::AnimatorController::Parse(R"(<AnimatorController name="Camera">
+      <Layer name="Base Layer"> <State name="CameraGrounding" length="0.4"/> </Layer>
+    </AnimatorController>)",
+                                                    "Camera.xml", error);
+    ASSERT_TRUE(controller) << error;
+    dv::GameObject* camera = engine.ActiveScene().CreateGameObject("Main Camera");
+    camera->AddComponent<dv::Animator>()->SetController(controller);
+    dv::GameObject* pipe = dv::Templates::Instantiate("Figures/Weapons/weapon_pipe", &camera->GetTransform());
+    ASSERT_NE(pipe, nullptr);
+    pipe->GetComponent<dv::Animator>()->Play("Fix");
+    engine.Step(0.3);
+    EXPECT_TRUE(Quaternion::Approximately(Bone(pipe, "Hand")->LocalRotation(),
+                                          Expected(pipe, "Fix", "Hand", 0.3f).rotation, 1e-3f));
+}
+
 TEST_F(FigurePose, WithTheAnimatorOffTheBonesAreLeftToWhateverMovesThem) {
     dv::GameObject* guard = Make("Figures/Guard");
     ASSERT_NE(guard, nullptr);
