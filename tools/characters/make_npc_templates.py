@@ -100,6 +100,7 @@ def template(cid, c):
         '    <component type="Animator" id="animator"><controller>%s</controller></component>' % animator,
         '    <instance template="NPC/Parts/Body" id="body"/>',
         '    <object name="AutoRotatePoint" id="aim"><transform position="0 1.5 0"/></object>',
+        '    <instance template="NPC/Parts/LevelLabel"/>',
         '    <component type="%s">' % ctrl,
         "      <health>%d</health>" % c["health"],
         "      <colliderForDialogAndHit ref=\"body\"/>",

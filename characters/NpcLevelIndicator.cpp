@@ -1,0 +1,75 @@
+#include "characters/NpcLevelIndicator.h"
+
+#include "characters/NPCController.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/TextMesh.h"
+#include "player/PlayerStats.h"
+#include "text/UIText.h"
+
+#include <cmath>
+
+namespace Duskvane {
+
+void NpcLevelIndicator::Reflect(dv::TypeBuilder<NpcLevelIndicator>& b) {
+    b.Field("lowerLevel", &NpcLevelIndicator::lowerLevel)
+        .Field("equalLevel", &NpcLevelIndicator::equalLevel)
+        .Field("upperLever", &NpcLevelIndicator::upperLever);
+}
+
+int NpcLevelIndicator::FontSizeAt(float distance) {
+    const float span = maxDistance - minDistance;
+    const float d = std::max(0.0f, distance - minDistance);
+    if (d > span) return 0;
+    return int(
+        std::floor(dv::Mathf::Clamp01(d / span) * float(maxFontSize - minFontSize) + float(minFontSize)));
+}
+
+void NpcLevelIndicator::Start() {
+    character = GetGameObject().GetComponentInParent<NPCController>(true);
+    if (UIText* ui = UIText::Instance())
+        languageToken = ui->EventUpdateByNewLanguage.Add(this, &NpcLevelIndicator::ReadLocalizedText);
+    ReadLocalizedText();
+    StartRoutine(Follow());
+}
+
+void NpcLevelIndicator::OnDestroy() {
+    if (UIText* ui = UIText::Instance()) ui->EventUpdateByNewLanguage.Remove(languageToken);
+}
+
+void NpcLevelIndicator::ReadLocalizedText() {
+    const UIText* ui = UIText::Instance();
+    localizedText = ui ? ui->GetTextFromDict(levelLocalizationKey) : std::string(UIText::missingText);
+}
+
+dv::Routine NpcLevelIndicator::Follow() {
+    dv::TextMesh* label = GetGameObject().GetComponent<dv::TextMesh>();
+    while (true) {
+        const NPCController* npc = character.Get();
+        const PlayerStats* stats = PlayerStats::Instance();
+        if (!label || !npc || npc->Health() <= 0) break;
+        const dv::Transform* player = stats ? stats->GetTransform().Parent() : nullptr;
+        if (player) {
+            dv::Transform& transform = GetTransform();
+            const dv::Vector3 away = transform.Position() - player->Position();
+            if (away.SqrMagnitude() > 1e-8f) transform.SetRotation(dv::Quaternion::LookRotation(away));
+            const int size = FontSizeAt(away.Magnitude());
+            label->characterSize = float(size) * unitsPerFontSize;
+            if (size > 0) {
+                label->fontSize = float(size);
+                label->text = localizedText + " " + std::to_string(npc->Level());
+                const int own = stats->Level();
+                label->color = own == npc->Level()  ? equalLevel
+                               : own < npc->Level() ? upperLever
+                                                    : lowerLevel;
+            }
+        }
+        co_await dv::WaitNextFrame();
+    }
+    if (label) label->characterSize = 0;
+}
+
+DV_REGISTER_COMPONENT(NpcLevelIndicator)
+
+} // namespace Duskvane
