@@ -5,9 +5,12 @@
 #include "characters/BeastController.h"
 #include "characters/HPEffect.h"
 #include "characters/NPCSpawner.h"
+#include "characters/NpcLevelIndicator.h"
 #include "characters/PeopleController.h"
 #include "characters/SafeZone.h"
 #include "characters/SafeZonesManager.h"
+#include "characters/SniperBullet.h"
+#include "characters/SniperController.h"
 #include "characters/SpawnZone.h"
 #include "characters/ai/BeastAttack.h"
 #include "characters/ai/BeastIdleState.h"
@@ -29,9 +32,12 @@ void RegisterCharactersComponents() {
     R::Register<BeastController>();
     R::Register<NPC::HPEffect>();
     R::RegisterManager<NPCSpawner>();
+    R::Register<NpcLevelIndicator>();
     R::Register<PeopleController>();
     R::Register<SafeZone>();
     R::RegisterManager<SafeZonesManager>();
+    R::Register<SniperBullet>();
+    R::Register<SniperController>();
     R::Register<SpawnZone>();
 
     // The AI states, by the names saves and transitions use.

@@ -70,6 +70,5 @@ dv::Routine NpcLevelIndicator::Follow() {
     if (label) label->characterSize = 0;
 }
 
-DV_REGISTER_COMPONENT(NpcLevelIndicator)
 
 } // namespace Duskvane

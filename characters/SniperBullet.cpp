@@ -40,6 +40,5 @@ void SniperBullet::OnCollisionEnter(const dv::Collision& collision) {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-DV_REGISTER_COMPONENT(SniperBullet)
 
 } // namespace Duskvane

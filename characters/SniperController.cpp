@@ -161,6 +161,5 @@ dv::Routine SniperController::Throw() {
     }
 }
 
-DV_REGISTER_COMPONENT(SniperController)
 
 } // namespace Duskvane

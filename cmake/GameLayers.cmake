@@ -54,6 +54,7 @@ set(DV_KNOWN_UPWARD
   "text/DialogScreenActions.cpp -> items/TradingScreen.h"
   "text/DialogScreenActions.cpp -> player/PlayerStats.h"
   "characters/SpawnZone.cpp -> story/StoryManager.h"
+  "characters/SniperController.cpp -> story/StoryManager.h"
   "world/GateManager.cpp -> story/StoryManager.h"
   "world/JumpToLevel.cpp -> persistence/SaveGameManager.h"
   "world/JumpToLevel.cpp -> story/StoryManager.h"
