@@ -2,11 +2,18 @@
 
 #include "characters/ai/Context.h"
 #include "characters/ai/DeadState.h"
+#include "characters/ai/GuardingState.h"
 #include "characters/ai/PeopleIdleState.h"
+#include "core/GameSettings.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/LoadReport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/scene/Managers.h"
+#include "text/NamesText.h"
+#include "text/UIText.h"
 
 #include <algorithm>
 
@@ -27,6 +34,40 @@ void PeopleController::Reflect(dv::TypeBuilder<PeopleController>& b) {
 void PeopleController::Awake() {
     peopleContext = std::make_unique<AI::PeopleContext>(nullptr, *this);
     NPCController::Awake();
+}
+
+void PeopleController::Start() {
+    LoadDialogPhrases();
+    if (UIText* ui = dv::Managers::Find<UIText>())
+        languageToken = ui->EventUpdateByNewLanguage.Add(this, &PeopleController::LoadDialogPhrases);
+    NPCController::Start();
+}
+
+void PeopleController::OnDestroy() {
+    if (UIText* ui = dv::Managers::Find<UIText>()) ui->EventUpdateByNewLanguage.Remove(languageToken);
+}
+
+void PeopleController::LoadDialogPhrases() {
+    dv::LoadReport report;
+    dialogPhases = DialogFile::Load(GameSettings::LanguageAlias(), Id(), report);
+    for (const dv::LoadProblem& problem : report.Problems())
+        dv::Log::Error(problem.ToString());
+}
+
+DialogTypes::DialogPhrase PeopleController::GetDialogPhrase(std::string_view phraseLink) const {
+    if (!dialogPhases) return {};
+    return DialogFile::FindPhrase(*dialogPhases, NowDialogPhase, phraseLink);
+}
+
+bool PeopleController::CapableDialog() const {
+    const AI::State* state = CurrentState();
+    return dialogPhases &&
+           (dynamic_cast<const AI::PeopleIdleState*>(state) || dynamic_cast<const AI::GuardingState*>(state));
+}
+
+std::string PeopleController::CharacterName() const {
+    const NamesText* names = dv::Managers::Find<NamesText>();
+    return names ? names->GetTextFromDict(NPCName) : std::string(NamesText::missingText);
 }
 
 AI::State* PeopleController::CurrentState() const {

@@ -1,9 +1,13 @@
 // A fighting person: the people's state machine, a guard point with its facing, money and a dialog
-// phase kept in saves, and a body that collapses as a ragdoll when it dies.
+// phase kept in saves, a dialog read from its dialog file (it talks only while at rest or on guard),
+// and a body that collapses as a ragdoll when it dies.
 #pragma once
 
 #include "characters/NPCController.h"
+#include "engine/core/Event.h"
 #include "engine/math/Quaternion.h"
+#include "text/DialogFile.h"
+#include "text/IDialog.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +19,7 @@ namespace AI {
 class PeopleContext;
 }
 
-class PeopleController : public NPCController {
+class PeopleController : public NPCController, public IDialog {
 public:
     /// State numbers of older saves.
     enum class PeopleState {
@@ -45,10 +49,22 @@ public:
     /// It has a guard point and stands on it (within the agent's stopping distance, measured flat).
     bool DoneGuardTargetPosition() const;
 
+    // Talking.
+    void LoadDialogPhrases() override;
+    DialogTypes::DialogPhrase GetDialogPhrase(std::string_view phraseLink) const override;
+    /// It has a dialog and rests or guards.
+    bool CapableDialog() const override;
+    std::string CharacterName() const override;
+    std::string TradingSchemaName() const override { return Id(); }
+    /// It has a dialog file in the current language.
+    bool IsDialogPhases() const { return dialogPhases.has_value(); }
+
     int Money() const { return money; }
     void SetMoney(int value) { money = value; }
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void Update() override;
     static void Reflect(dv::TypeBuilder<PeopleController>& b);
 
@@ -60,6 +76,8 @@ private:
     std::optional<dv::Vector3> pointToGuardPosition;
     int money = 0;
     std::unique_ptr<AI::PeopleContext> peopleContext;
+    std::optional<DialogPhases> dialogPhases; ///< none: it never talks
+    dv::EventToken languageToken;
 };
 
 } // namespace Duskvane
