@@ -1,4 +1,5 @@
 #include "characters/NPCSpawner.h"
+#include "world/LocationRequests.h"
 
 #include "characters/PeopleController.h"
 #include "characters/ai/ConvergenceGuardingState.h"
@@ -24,6 +25,16 @@ bool KeepsGuardPoint(const AI::State* state) {
            dynamic_cast<const AI::PeopleAttackAfterGuardingState*>(state);
 }
 } // namespace
+
+void NPCSpawner::Awake() {
+    LocationRequests::OnDialogPhaseRequested().Add(this, &NPCSpawner::SetDialogPhase);
+}
+
+void NPCSpawner::SetDialogPhase(const std::string& characterId, int phase) {
+    if (dv::GameObject* character = dv::GameObject::Find(characterId))
+        if (auto* person = character->GetComponentInChildren<PeopleController>(true))
+            person->NowDialogPhase = phase;
+}
 
 dv::GameObject* NPCSpawner::SpawnSingleCharacter(const std::string& characterName,
                                                  const dv::Vector3& position, const dv::Vector3& rotation,

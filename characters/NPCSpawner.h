@@ -32,6 +32,11 @@ class NPCSpawner : public MyBehaviour {
 public:
     static NPCSpawner* Instance() { return dv::Managers::Get<NPCSpawner>(); }
 
+    /// Answers the locations' requests for a person's dialog phase while this scene runs.
+    void Awake() override;
+    /// The person with the id talks from `phase` on; nothing when nobody of that id is here.
+    void SetDialogPhase(const std::string& characterId, int phase);
+
     /// The character made from "NPC/" + characterName, named characterName, under the spawner; null
     /// (logged) when there is no such template. health -1 keeps the template's, 0 makes a corpse
     /// dated timeOfDead; peopleState null starts a person idle; aggression empty rolls it.

@@ -56,7 +56,6 @@ set(DV_KNOWN_UPWARD
   "characters/SpawnZone.cpp -> story/StoryManager.h"
   "characters/SniperController.cpp -> story/StoryManager.h"
   "world/GateManager.cpp -> story/StoryManager.h"
-  "world/JumpToLevel.cpp -> persistence/SaveGameManager.h"
   "world/JumpToLevel.cpp -> story/StoryManager.h"
   "world/JumpToLevel.cpp -> ui/GameUIManager.h"
   "world/LoadLevelProgress.cpp -> persistence/LoadGameManager.h"

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/SceneManager.h"
 #include "persistence/ChestsManager.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveError.h"
@@ -12,6 +13,7 @@
 #include "persistence/SaveReader.h"
 #include "persistence/SavedCachesService.h"
 #include "story/StoryManager.h"
+#include "world/LocationRequests.h"
 
 #include <cmath>
 
@@ -65,6 +67,21 @@ bool SaveGameManager::SaveGame(const std::string& locationName, int jumpPoint) {
         return true;
     } catch (const SaveError& e) {
         dv::Log::Error("[SaveGameManager] the travel save to ", locationName, " failed: ", e.what());
+        return false;
+    }
+}
+
+void SaveGameManager::Awake() {
+    LocationRequests::OnTravelRequested().Add(this, &SaveGameManager::OnTravelRequested);
+    LocationRequests::OnSaveRequested().Add(this, &SaveGameManager::OnSaveRequested);
+}
+
+bool SaveGameManager::SaveGame(const std::string& saveName) {
+    try {
+        SaveFiles::Write(SaveFiles::PathFor(saveName), BuildDocument(dv::SceneManager::ActiveSceneName()));
+        return true;
+    } catch (const SaveError& e) {
+        dv::Log::Error("[SaveGameManager] the save ", saveName, " failed: ", e.what());
         return false;
     }
 }

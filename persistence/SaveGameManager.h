@@ -16,6 +16,9 @@
 
 namespace Duskvane {
 
+/// Travel: a location save followed by loading it. False when either step refused.
+bool TravelTo(const std::string& locationName, int jumpPoint);
+
 class SaveGameManager : public dv::ComponentT<SaveGameManager, MyBehaviour> {
 public:
     static SaveGameManager* Instance() { return dv::Managers::Get<SaveGameManager>(); }
@@ -23,13 +26,21 @@ public:
     /// Writes "autosave.xml" for travel to `locationName`, the player to appear at jump point
     /// `jumpPoint` there. False (logged) when the save could not be written; the old file stays.
     bool SaveGame(const std::string& locationName, int jumpPoint);
+    /// A save by name ("gateFalse", a story checkpoint): the running game in the current location,
+    /// to "<saveName>.xml". False (logged) when it could not be written.
+    bool SaveGame(const std::string& saveName);
     /// The document a save would write now, for the location `locationName`.
     SaveDocument BuildDocument(const std::string& locationName) const;
 
+    /// Answers the locations' requests for travel and saves by name while this scene runs.
+    void Awake() override;
     static void Reflect(dv::TypeBuilder<SaveGameManager>&) {}
-};
 
-/// Travel: a location save followed by loading it. False when either step refused.
-bool TravelTo(const std::string& locationName, int jumpPoint);
+private:
+    void OnTravelRequested(const std::string& locationName, int jumpPoint) {
+        TravelTo(locationName, jumpPoint);
+    }
+    void OnSaveRequested(const std::string& saveName) { SaveGame(saveName); }
+};
 
 } // namespace Duskvane

@@ -3,13 +3,19 @@
 #include "story/StoryComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "story/CampGateScripts.h"
 #include "story/StoryManager.h"
+#include "text/DialogScripts.h"
 
 namespace Duskvane {
 
 void RegisterStoryComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<StoryManager>();
+    R::Register<CampGateTrue>();
+    R::Register<CampGateFalse>();
+    DialogScripts::Register<CampGateTrue>("CampGateTrue");
+    DialogScripts::Register<CampGateFalse>("CampGateFalse");
 }
 
 } // namespace Duskvane

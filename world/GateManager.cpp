@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "story/StoryManager.h"
 #include "world/GateTrigger.h"
+#include "world/LocationRequests.h"
 
 namespace Duskvane {
 
@@ -52,10 +53,10 @@ void GateManager::ExitFromCamp() {
 }
 
 void GateManager::SetGuardDialogPhase(int phase) {
-    // TODO(#19): the guard's dialog phase is his PeopleController's; set it there once the
-    // characters are in the game.
-    if (!npcGateSecurity()) dv::Log::Warning("[GateManager] the gate guard ", gateSecurity, " is not here");
-    (void)phase;
+    if (!npcGateSecurity())
+        dv::Log::Warning("[GateManager] the gate guard ", gateSecurity, " is not here");
+    else
+        LocationRequests::OnDialogPhaseRequested().Invoke(gateSecurity, phase);
 }
 
 void GateTrigger::Reflect(dv::TypeBuilder<GateTrigger>& b) {

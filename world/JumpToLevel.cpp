@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "persistence/SaveGameManager.h"
 #include "story/StoryManager.h"
 #include "ui/GameUIManager.h"
+#include "world/LocationRequests.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void JumpToLevel::OnTriggerEnter(dv::Collider& other) {
 void JumpToLevel::Jump() {
     dv::Log::Info("Jumping to ", jumpingLocationName);
     if (GameUIManager* ui = GameUIManager::Instance()) ui->HideAcceptJumpToLevel();
-    TravelTo(jumpingLocationName, jumpPointIndex);
+    LocationRequests::OnTravelRequested().Invoke(jumpingLocationName, jumpPointIndex);
 }
 
 } // namespace Duskvane

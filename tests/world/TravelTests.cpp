@@ -1,4 +1,6 @@
 // Travelling between locations: exits, jump points, the fog wall, the gate and the loading overlay.
+#include "characters/NPCSpawner.h"
+#include "characters/PeopleController.h"
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -13,6 +15,7 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveGameManager.h"
+#include "story/CampGateScripts.h"
 #include "story/StoryManager.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/services/AnalyticsTestSupport.h"
@@ -187,27 +190,52 @@ protected:
         animator->SetController(controller);
         gate = gateObject->AddComponent<GateManager>();
         gate->gateAnimator = animator;
-        auto* enter = engine.ActiveScene().CreateGameObject("Enter")->AddComponent<GateTrigger>();
-        enter->type = GateTrigger::TriggerType::EnterCamp;
-        enterCamp = enter;
+        enterCamp = engine.ActiveScene().CreateGameObject("Enter")->AddComponent<GateTrigger>();
+        enterCamp->type = GateTrigger::TriggerType::EnterCamp;
+        exitCamp = engine.ActiveScene().CreateGameObject("Exit")->AddComponent<GateTrigger>();
+        exitCamp->type = GateTrigger::TriggerType::ExitCamp;
+        guard = engine.ActiveScene()
+                    .CreateGameObject("npc_people_gate_security")
+                    ->AddComponent<PeopleController>();
         engine.Step(0.02);
     }
     dv::Animator* animator = nullptr;
     GateManager* gate = nullptr;
     GateTrigger* enterCamp = nullptr;
+    GateTrigger* exitCamp = nullptr;
+    PeopleController* guard = nullptr;
 };
 
-TEST_F(CampGate, ClosesWhenThePlayerComesUpToItOnlyAfterPhaseSeven) {
+TEST_F(CampGate, ClosesAndSetsTheGuardsTalkWhenThePlayerComesUpToItOnlyAfterPhaseSeven) {
     struct Case {
         int phase;
+        bool entering;
         const char* stateAfter;
+        int guardPhaseAfter;
     };
-    for (const Case& c : {Case{5, "Open"}, Case{7, "Open"}, Case{8, "Close"}, Case{20, "Close"}}) {
+    for (const Case& c : {Case{5, true, "Open", 1}, Case{7, false, "Open", 1}, Case{8, true, "Close", 3},
+                          Case{8, false, "Close", 4}, Case{20, true, "Close", 3}}) {
         animator->Play("Open");
+        guard->NowDialogPhase = 1;
         story->SetCurrentPhase(Phase(c.phase));
-        enterCamp->OnTriggerEnter(*body);
+        (c.entering ? enterCamp : exitCamp)->OnTriggerEnter(*body);
         EXPECT_TRUE(animator->IsInState(c.stateAfter)) << "phase " << c.phase;
+        EXPECT_EQ(guard->NowDialogPhase, c.guardPhaseAfter)
+            << "phase " << c.phase << (c.entering ? " in" : " out");
     }
+}
+
+TEST_F(CampGate, TheGuardsAnswersOpenTheGateOrSaveAndFail) {
+    animator->Play("Close");
+    gate->GetGameObject().AddComponent<CampGateTrue>();
+    engine.Step(0.02);
+    EXPECT_TRUE(animator->IsInState("Open"));
+    engine.Step(0.02);
+    engine.Step(0.02);
+    EXPECT_EQ(gate->GetGameObject().GetComponent<CampGateTrue>(), nullptr);
+    gate->GetGameObject().AddComponent<CampGateFalse>();
+    engine.Step(0.02);
+    EXPECT_TRUE(std::filesystem::exists(SaveFiles::PathFor("gateFalse")));
 }
 
 TEST_F(CampGate, OpeningAnOpenGateDoesNotRestartItsAnimation) {

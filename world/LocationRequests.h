@@ -1,0 +1,21 @@
+// What the locations ask of the game above them: travelling, a save by name, a character's dialog
+// phase. The save manager and the characters answer these; the asking code never includes them.
+// Each is raised on the main thread and answered before the raise returns.
+#pragma once
+
+#include "engine/core/Event.h"
+
+#include <string>
+
+namespace Duskvane {
+
+struct LocationRequests {
+    /// Travel to the location at its jump point (a location save, then its load).
+    static dv::Event<const std::string&, int>& OnTravelRequested();
+    /// A save of the running game under the name ("gateFalse", a story checkpoint).
+    static dv::Event<const std::string&>& OnSaveRequested();
+    /// The character with the id is to talk from the dialog phase on.
+    static dv::Event<const std::string&, int>& OnDialogPhaseRequested();
+};
+
+} // namespace Duskvane
