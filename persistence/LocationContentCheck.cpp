@@ -1,9 +1,8 @@
-#include "world/LocationContentCheck.h"
+#include "persistence/LocationContentCheck.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataDocument.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/scene/AssetValidator.h"
 #include "persistence/XmlNames.h"
 
 #include <array>
@@ -159,9 +158,6 @@ private:
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
-
-[[maybe_unused]] const bool locationsChecked =
-    (dv::AssetValidator::AddCheck("locations", LocationContentCheck::Run), true);
 
 } // namespace
 

@@ -3,8 +3,10 @@
 #include "persistence/PersistenceComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/AssetValidator.h"
 #include "persistence/ChestsManager.h"
 #include "persistence/LoadGameManager.h"
+#include "persistence/LocationContentCheck.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SavedCachesService.h"
 
@@ -16,6 +18,7 @@ void RegisterPersistenceComponents() {
     R::RegisterManager<Level::SavedCachesService>();
     R::RegisterManager<LoadGameManager>();
     R::RegisterManager<SaveGameManager>();
+    dv::AssetValidator::AddCheck("locations", LocationContentCheck::Run);
 }
 
 } // namespace Duskvane

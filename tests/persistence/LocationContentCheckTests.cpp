@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "tests/engine/assets/TestAssets.h"
 #include "tests/engine/platform/LogCapture.h"
-#include "world/LocationContentCheck.h"
+#include "persistence/LocationContentCheck.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

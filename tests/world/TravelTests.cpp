@@ -197,6 +197,7 @@ protected:
         guard = engine.ActiveScene()
                     .CreateGameObject("npc_people_gate_security")
                     ->AddComponent<PeopleController>();
+        engine.ActiveScene().CreateGameObject("Characters")->AddComponent<NPCSpawner>();
         engine.Step(0.02);
     }
     dv::Animator* animator = nullptr;
