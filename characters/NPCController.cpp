@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Templates.h"
@@ -234,6 +235,8 @@ void NPCController::SetRagdollEnabled(bool enabled) {
         if (dv::NavMeshAgent* agent = npcAgent.Get()) agent->SetEnabled(false);
         if (dv::Animator* animator = npcAnimator.Get()) animator->SetEnabled(false);
     }
+    if (auto* ragdoll = GetGameObject().GetComponentInChildren<dv::Ragdoll>(true))
+        ragdoll->SetRagdollActive(enabled);
     for (dv::Rigidbody* body : GetGameObject().GetComponentsInChildren<dv::Rigidbody>(true)) {
         body->isKinematic = !enabled;
         body->freezeRotation = !enabled;

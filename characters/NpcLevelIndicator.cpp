@@ -70,5 +70,4 @@ dv::Routine NpcLevelIndicator::Follow() {
     if (label) label->characterSize = 0;
 }
 
-
 } // namespace Duskvane

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/scene/Managers.h"
 #include "text/NamesText.h"
 #include "text/UIText.h"
@@ -92,7 +93,12 @@ void PeopleController::Update() {
 
 void PeopleController::PlayDeadAnimation() {
     NPCController::PlayDeadAnimation();
-    SetRagdollEnabled(true);
+    // A figure with limb bodies collapses under physics; one without falls by its death animation
+    // (the ragdoll would only freeze it standing).
+    if (GetGameObject().GetComponentInChildren<dv::Ragdoll>(true))
+        SetRagdollEnabled(true);
+    else
+        PlayAnimationState(deathAnimationName);
 }
 
 void PeopleController::SetPointToGuard(const dv::Vector3& point) {

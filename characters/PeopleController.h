@@ -68,6 +68,9 @@ public:
     void Update() override;
     static void Reflect(dv::TypeBuilder<PeopleController>& b);
 
+    /// The fall of a figure without limb bodies.
+    static constexpr const char* deathAnimationName = "Death";
+
     std::string NPCName = "My test NPC"; ///< key of its display name in the names table
     dv::Quaternion PointToGuardRotation = dv::Quaternion::identity();
     int NowDialogPhase = 0;

@@ -40,5 +40,4 @@ void SniperBullet::OnCollisionEnter(const dv::Collision& collision) {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-
 } // namespace Duskvane

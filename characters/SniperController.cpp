@@ -161,5 +161,4 @@ dv::Routine SniperController::Throw() {
     }
 }
 
-
 } // namespace Duskvane

@@ -5,6 +5,8 @@ Balance, for a player of 100 health swinging the pipe (12 damage at full conditi
 1.5 s untrained): the wolf falls in three swings while taking about 15 health off; raiders take
 five to seven swings and are meant to be fought with a better weapon or a gun; allies hit hard
 enough to matter beside the player but not to win the story's fights alone.
+Each body is the figure template "Figures/<figure>" (its animator plays the states the AI names);
+the hit collider is the shared "NPC/Parts/Body".
 Run from the repository root: python3 tools/characters/make_npc_templates.py
 """
 import os
@@ -36,7 +38,7 @@ CHARACTERS = {
     "npc_people_gate_security": person(150, (10, 14), [], 0, 0, 6, "npcGateSecurity", figure="Guard"),
     "npc_people_trader": person(80, (6, 9), [], 0, 0, 3, "npcTrader", figure="Trader"),
     "npc_people_mechanic": person(80, (6, 9), [], 0, 0, 3, "npcMechanic"),
-    "npc_people_healer": person(60, (4, 6), [], 0, 0, 2, "npcHealer"),
+    "npc_people_healer": person(60, (4, 6), [], 0, 0, 2, "npcHealer", figure="VillagerWoman"),
     "npc_people_helper": person(80, (6, 9), [], 0, 0, 3, "npcHelper"),
     "npc_people_wounded": person(40, (4, 6), [], 0, 0, 2, "npcWounded"),
     # The forest patrol and the soldiers after the cave.
@@ -84,8 +86,7 @@ def items(tag, values):
 def template(cid, c):
     person_kind = c["kind"] == "p"
     ctrl = "PeopleController" if person_kind else "BeastController"
-    animator = "NPC/Animators/People" if person_kind else "NPC/Animators/Beast"
-    attacks = ["Attack1", "Attack2"] if person_kind else ["Attack"]
+    attacks = ["Attack1", "Attack2"] if person_kind else ["Attack", "Attack2"]
     corpse = "".join("<item><ItemNameInResources>%s</ItemNameInResources><State>1</State></item>" % name
                      for name, _ in c["corpse"])
     lines = [
@@ -97,7 +98,7 @@ def template(cid, c):
         "<acceleration>12</acceleration><stoppingDistance>0.3</stoppingDistance><radius>0.4</radius>"
         "<height>1.8</height></component>" % c["speed"],
         '    <component type="AudioSource"><spatialBlend>1</spatialBlend></component>',
-        '    <component type="Animator" id="animator"><controller>%s</controller></component>' % animator,
+        '    <instance template="Figures/%s" id="figure"/>' % c["figure"],
         '    <instance template="NPC/Parts/Body" id="body"/>',
         '    <object name="AutoRotatePoint" id="aim"><transform position="0 1.5 0"/></object>',
         '    <instance template="NPC/Parts/LevelLabel"/>',
@@ -117,7 +118,7 @@ def template(cid, c):
         "      <intervalBetweenAttack>%s</intervalBetweenAttack>" % c["interval"],
         "      <level>%d</level>" % c["level"],
         "      <hpEffect>NPC/Parts/HPEffect</hpEffect>",
-        "      <npcAnimator ref=\"animator\"/>",
+        "      <npcAnimator ref=\"figure\"/>",
         "      %s" % items("attackNames", attacks),
         "      <beforeAttackAnimationName>BeforeAttack</beforeAttackAnimationName>",
     ]
