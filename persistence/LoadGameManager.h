@@ -7,6 +7,7 @@
 // kept in the restored document for the next save and join as their parts of the game land.
 #pragma once
 
+#include "core/LevelLoading.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
@@ -33,7 +34,7 @@ public:
 
     static inline std::string SaveGamePath; ///< the file the next scene restores; empty: none
     static inline bool SceneLoaded = false; ///< a load has started the scene change and not finished
-    static inline dv::Event<> OnLoadingComplete;
+    static inline dv::Event<>& OnLoadingComplete = LevelLoading::OnLoadingComplete;
 
     /// The saves a player may pick, newest first (not "start" nor "autosave").
     static std::vector<std::filesystem::path> GetSavesFromDevice();

@@ -17,9 +17,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "player/SleepManager.h"
 #include "services/FpsTracker.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
+#include "world/GameTimeManager.h"
 
 namespace Duskvane {
 
@@ -122,8 +124,13 @@ void GameUIManager::Start() {
 }
 
 void GameUIManager::OnDestroy() {
-    // The clock outlives nothing here, but a scene reload may destroy this first.
+    if (GameTimeManager* clock = GameTimeManager::Instance(); clock && gameTimeToken)
+        clock->OnGameTimeChanged.Remove(gameTimeToken);
     gameTimeToken = {};
+}
+
+void GameUIManager::ShowCurrentGameTime() {
+    if (const GameTimeManager* clock = GameTimeManager::Instance()) ShowGameTime(clock->GameTime());
 }
 
 dv::Routine GameUIManager::FirstRun() {
@@ -131,8 +138,13 @@ dv::Routine GameUIManager::FirstRun() {
     HideHelpFocused();
     SetMovingControlType();
     SetButtonTutorialUIAnimation(false);
-    // TODO(#12): ShowGameTime on every GameTimeManager.OnGameTimeChanged, and the sleep button's
-    // click to SleepManager.StartSleep, once the clock and sleep land.
+    if (GameTimeManager* clock = GameTimeManager::Instance()) {
+        gameTimeToken = clock->OnGameTimeChanged.Add(this, &GameUIManager::ShowCurrentGameTime);
+    }
+    if (dv::Button* button = sleepButton.Get())
+        button->onClick.AddListener([] {
+            if (SleepManager* sleep = SleepManager::Instance()) sleep->StartSleep();
+        });
     co_await dv::WaitForEndOfFrame();
     UpdateFreeExperience();
     StartRoutine(ShowingFps());

@@ -78,6 +78,8 @@ public:
     void UpdateFreeExperience();
     /// The clock: "HH:mm" and "dd.MM.yyyy".
     void ShowGameTime(const DateTime& time);
+    /// ShowGameTime of the scene's clock, on each of its changes.
+    void ShowCurrentGameTime();
 
     // --- Short messages ---
 

@@ -1,0 +1,62 @@
+// Sleeping: a sleep zone offers the display's sleep button once enough game hours have passed since
+// the last sleep. A sleep freezes the game for sleepLength seconds of wall-clock time (the frozen
+// game's own time stands still), then moves the clock on 8 hours, heals 50 and halves satiety.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "persistence/DateTime.h"
+
+#include <chrono>
+#include <functional>
+
+namespace dv {
+class GameObject;
+}
+
+namespace Duskvane {
+
+class SleepManager : public MyBehaviour {
+public:
+    using WallClock = std::chrono::system_clock;
+    static constexpr int sleepGameHours = 8;
+    static constexpr int sleepHealing = 50;
+
+    static SleepManager* Instance() { return instance.Get(); }
+    /// The wall clock sleeping reads (tests put their own).
+    static inline std::function<WallClock::time_point()> Now = [] { return WallClock::now(); };
+
+    /// Bound to the display's sleep button.
+    void StartSleep();
+    /// Enough game hours since the last sleep.
+    bool CapableSleep() const;
+    void EnterToSleepZone();
+    void ExitFromSleepZone();
+    bool IsSleep() const { return isSleep; }
+
+    void Awake() override { instance = this; }
+    void Update() override;
+    static void Reflect(dv::TypeBuilder<SleepManager>& b);
+
+    // Scene data.
+    float sleepLength = 5;                  ///< real seconds a sleep lasts
+    dv::Handle<dv::GameObject> sleepEffect; ///< the full-screen overlay, with a child image "ProgressBar"
+
+    bool isSleep = false;
+    WallClock::time_point startSleepTime, endSleepTime;
+    DateTime lastSleepDate; ///< game time of the last wake-up, saved as "lastSleep"
+
+private:
+    void WakeUp();
+
+    static inline dv::Handle<SleepManager> instance;
+};
+
+/// A volume where the player may sleep: the sleep button while the player's body is inside.
+class SleepZone : public MyBehaviour {
+public:
+    void OnTriggerEnter(dv::Collider& other) override;
+    void OnTriggerExit(dv::Collider& other) override;
+};
+
+} // namespace Duskvane
