@@ -39,5 +39,4 @@ dv::Routine HitObjectEffect::DestroyWhenStopped() {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-
 } // namespace Duskvane

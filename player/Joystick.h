@@ -26,9 +26,6 @@ public:
     static constexpr float minOverTouchFactorToRun = 1.6f; ///< in multiples of maxDistanceFromCenter
     static constexpr float minNormalizedYToRun = 0.8f;
 
-    /// The last stick created.
-    static Joystick* Instance() { return dv::Managers::Get<Joystick>(); }
-
     // Scene data.
     float maxDistanceFromCenter = 100;      ///< radius of the knob's travel, in the stick's local units
     dv::Handle<dv::RectTransform> joystick; ///< the knob

@@ -14,6 +14,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Managers.h"
 #include "player/GamepadControll.h"
 #include "player/Joystick.h"
 #include "player/JumpButton.h"
@@ -61,7 +62,7 @@ template <class T> dv::Handle<T> ControlOf(const dv::Handle<dv::GameObject>& con
 void MoveControl::Start() {
     // The rig and the display are separate templates: controls the rig was not given are the
     // display's.
-    if (const GameUIManager* ui = GameUIManager::Instance()) {
+    if (const GameUIManager* ui = dv::Managers::Find<GameUIManager>()) {
         if (!movementJoystick) movementJoystick = ControlOf<Joystick>(ui->controllMovementJoystick);
         if (!rotationJoystick) rotationJoystick = ControlOf<Joystick>(ui->controllRotationJoystick);
         if (!rotationArea) rotationArea = ControlOf<RotationArea>(ui->controllRotationArea);
@@ -74,7 +75,7 @@ void MoveControl::Start() {
     if (auto* camera = rotatedCamera.Get())
         cameraAnimator = camera->GetGameObject().GetComponent<dv::Animator>();
     gamepadMovement = GetComponent<GamepadControll>();
-    jumpButton = JumpButton::Instance();
+    jumpButton = dv::Managers::Find<JumpButton>(); // a scene without the display has none
     UpdateSensetivity();
     UpdateRotationController();
     UpdateCameraRotation();
@@ -94,7 +95,7 @@ void MoveControl::OnDisable() {
 
 void MoveControl::SetBlockingMove(bool value) {
     blockingMove = value;
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetMovementControllVisiblity(!value);
+    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetMovementControllVisiblity(!value);
 }
 
 IMovementController* MoveControl::RotationController() const {
@@ -211,7 +212,7 @@ void MoveControl::Move(const dv::Vector2& input, bool running) {
     moveDirection =
         movedTransform->TransformDirection(moveDirection) * (runs ? runMovementSpeed : normalMovementSpeed);
     body->Move(moveDirection * dv::Time::DeltaTime());
-    if (SoundStepsManager* steps = SoundStepsManager::Instance()) {
+    if (SoundStepsManager* steps = dv::Managers::Find<SoundStepsManager>()) {
         steps->SetIntervalBetweenSteps(runs ? SoundStepsManager::IntervalBetweenStepsType::Run
                                             : SoundStepsManager::IntervalBetweenStepsType::Normal);
         steps->CheckStep();
@@ -272,14 +273,14 @@ void MoveControl::OnPlayerJumped() {
 
 dv::Routine MoveControl::Jump() {
     SetCameraSpeed(0);
-    if (SoundStepsManager* steps = SoundStepsManager::Instance()) steps->PlayStartJumping();
+    if (SoundStepsManager* steps = dv::Managers::Find<SoundStepsManager>()) steps->PlayStartJumping();
     float timer = 0;
     const dv::Vector3 startVelocity = moveDirection * jumpStartDirectionFactor;
     while (true) {
         dv::CharacterController* body = movedCharacterController.Get();
         if (!body) co_return;
         if (timer > jumpDuration && GroundTagExtension::GetGroundTag(movedTransform->Position())) {
-            if (SoundStepsManager* steps = SoundStepsManager::Instance()) steps->PlayGrounding();
+            if (SoundStepsManager* steps = dv::Managers::Find<SoundStepsManager>()) steps->PlayGrounding();
             SetCameraSpeed(1);
             if (auto* animator = cameraAnimator.Get()) animator->Play(groundingClipName);
             co_await dv::WaitForSeconds(landingPause);

@@ -49,5 +49,4 @@ void PlayerBullet::Struck(dv::Collider& collider, const dv::Vector3& point) {
     dv::GameObject::Destroy(&GetGameObject());
 }
 
-
 } // namespace Duskvane

@@ -17,6 +17,7 @@
 #include "player/RangedWeaponController.h"
 #include "player/RotationArea.h"
 #include "player/SimpleMove.h"
+#include "player/SleepManager.h"
 #include "player/StaminaParameter.h"
 #include "player/WeaponController.h"
 
@@ -27,11 +28,13 @@ void RegisterPlayerComponents() {
     R::Register<GamepadControll>();
     R::Register<HeadBob>();
     R::Register<UI::JoysticPlacementArea>();
-    R::RegisterManager<Joystick>();
+    R::Register<Joystick>();
     R::RegisterManager<JumpButton>();
     R::Register<MoveButton>();
     R::RegisterManager<MoveControl>();
     R::RegisterManager<PlayerStats>();
+    R::RegisterManager<SleepManager>();
+    R::Register<SleepZone>();
     R::Register<RotationArea>();
     R::Register<SimpleMove>();
     R::Register<Player::StaminaParameter>();

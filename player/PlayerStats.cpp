@@ -1,13 +1,9 @@
 #include "player/PlayerStats.h"
 
 #include "core/GameManager.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "items/ItemsManager.h"
-#include "services/AnalyticsEventsHelper.h"
-#include "story/StoryManager.h"
-#include "ui/GameUIManager.h"
 #include "world/GameTimeManager.h"
 #include "world/SoundManager.h"
 
@@ -16,15 +12,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(PlayerStats)
-
-namespace {
-StoryManager::StoryPhase CurrentPhase() {
-    const StoryManager* story = StoryManager::Instance();
-    return story ? story->CurrentPhase() : StoryManager::StoryPhase::StartGame;
-}
-} // namespace
-
 void PlayerStats::Reflect(dv::TypeBuilder<PlayerStats>& b) {
     b.Field("staminaParameter", &PlayerStats::staminaParameter)
         .Field("agilityForGameMinute", &PlayerStats::agilityForGameMinute)
@@ -32,7 +19,6 @@ void PlayerStats::Reflect(dv::TypeBuilder<PlayerStats>& b) {
 }
 
 void PlayerStats::Awake() {
-    instance = this;
     // Numbers in saves and texts read the same on every machine, whatever its locale.
     std::setlocale(LC_NUMERIC, "C");
 }
@@ -61,24 +47,16 @@ void PlayerStats::SetHealth(int value) {
         FailGame();
     }
     health = dv::Mathf::Clamp(health, 0, maxHealth);
-    ShowHealth();
-}
-
-void PlayerStats::ShowHealth() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui) return;
-    const bool low = health <= countHealthFromStartLowHealthEffect;
-    if (ui->BloodHitVisible() != low) ui->SetBloodHitVisible(low);
-    ui->SetHealthLineValue(float(health) / 100.0f);
+    OnHealthShown.Invoke(health);
 }
 
 void PlayerStats::HitDamage(int countDamage) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayRandomHitEffect();
-    ItemsManager* items = ItemsManager::Instance();
+    if (SoundManager* sound = dv::Managers::Find<SoundManager>()) sound->PlayRandomHitEffect();
+    ItemsManager* items = dv::Managers::Find<ItemsManager>();
     const float protection = items ? items->ProtectionPercent() : 0.0f;
     const int taken = dv::Mathf::RoundToInt(std::max(0.0f, float(countDamage) - protection));
     SetHealth(health - taken);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowDamageAnimation();
+    OnDamageTaken.Invoke();
     if (items) items->TakeDamageOutfit();
 }
 
@@ -87,16 +65,14 @@ void PlayerStats::FailGame() {
     if (IsFailed) return;
     IsFailed = true;
     GameManager::SetFreezeGame(true);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetDeadScreenVisible(true);
-    AnalyticsEventsHelper::SendFailEvent(CurrentPhase(), float(health));
+    OnFailed.Invoke();
 }
 
 void PlayerStats::Respawn() {
     SetHealth(RespawnHelathState);
     IsFailed = false;
     GameManager::SetFreezeGame(false);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetDeadScreenVisible(false);
-    AnalyticsEventsHelper::SendRespawnEvent(CurrentPhase());
+    OnRespawned.Invoke();
 }
 
 int PlayerStats::NeedScoresToUpLevel() const {
@@ -105,23 +81,22 @@ int PlayerStats::NeedScoresToUpLevel() const {
 
 void PlayerStats::SetLevel(int value) {
     level = value;
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetPlayerLevel(level);
+    OnLevelChanged.Invoke(level);
 }
 
 void PlayerStats::SetScoresToNextLevel(int value) {
     const int award = value - scoresToNextLevel;
     const int bonus = dv::Mathf::CeilToInt(float(award) * bonusShareOfAwardedScores);
-    GameUIManager* ui = GameUIManager::Instance();
-    if (ui) ui->ShowAddedScoresMessage(award, bonus);
+    OnAddedScores.Invoke(award, bonus);
     scoresToNextLevel = value + bonus;
     const int extra = dv::Mathf::CeilToInt(float(CountFreeScoresForNewLevel) * freeScoresFactorForNewLevel) -
                       CountFreeScoresForNewLevel;
     while (scoresToNextLevel >= NeedScoresToUpLevel()) {
         scoresToNextLevel -= NeedScoresToUpLevel();
-        if (ui) ui->ShowNewLevelMessage(extra);
+        OnNewLevel.Invoke(extra);
         SetLevel(level + 1);
         freeScores += CountFreeScoresForNewLevel + extra;
-        if (ui) ui->UpdateFreeExperience();
+        OnFreeScoresChanged.Invoke();
     }
 }
 

@@ -4,6 +4,8 @@
 // range; the save loader writes the fields directly.
 #pragma once
 
+#include "engine/scene/Managers.h"
+
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
@@ -16,7 +18,7 @@ namespace Duskvane {
 
 class PlayerStats : public MyBehaviour {
 public:
-    static PlayerStats* Instance() { return instance.Get(); }
+    static PlayerStats* Instance() { return dv::Managers::Get<PlayerStats>(); }
 
     static constexpr int maxHealth = 100;
     static constexpr int RespawnHelathState = 25;
@@ -34,9 +36,19 @@ public:
     /// Raised on every health assignment, before the new value is stored.
     dv::Event<> HealthChanged;
 
+    // What the display shows of the player. The display sits above the player and subscribes.
+    dv::Event<int> OnHealthShown;      ///< after every health assignment, with the health stored
+    dv::Event<> OnDamageTaken;         ///< after every blow
+    dv::Event<int, int> OnAddedScores; ///< an award and its bonus
+    dv::Event<int> OnNewLevel;         ///< once per level gained, with the extra points
+    dv::Event<int> OnLevelChanged;     ///< the new level
+    dv::Event<> OnFreeScoresChanged;
+    dv::Event<> OnFailed;    ///< dead: the death screen and the fail event
+    dv::Event<> OnRespawned; ///< alive again: the death screen goes, the respawn event
+
     int Health() const { return health; }
-    /// Stores the value (0 or less fails the game), clamped to 0..100; shows it on the display's
-    /// bar and the blood overlay at 20 or less.
+    /// Stores the value (0 or less fails the game), clamped to 0..100, and shows it (the display's
+    /// bar, and its blood overlay at 20 or less).
     void SetHealth(int value);
     /// A blow: the worn outfit's protection off the damage, the rest rounded (halves to even) off
     /// health; the hit sound, the display's flash and the outfit's wear.
@@ -96,11 +108,8 @@ public:
 
 private:
     void OnGameTimeChanged();
-    /// Switches the display's low-health overlay to match health, only when it changes.
-    void ShowHealth();
 
     dv::EventToken clockToken;
-    static inline dv::Handle<PlayerStats> instance;
 };
 
 } // namespace Duskvane

@@ -196,5 +196,4 @@ void RangedWeaponController::SetBreakMessageVisible(bool visible) const {
     if (GameUIManager* ui = GameUIManager::Instance()) ui->SetBreakMessageVisible(visible);
 }
 
-
 } // namespace Duskvane

@@ -2,20 +2,15 @@
 
 #include "core/GameLayers.h"
 #include "core/GameManager.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "player/PlayerStats.h"
-#include "ui/GameUIManager.h"
 #include "world/GameTimeManager.h"
 
 namespace Duskvane {
-
-DV_REGISTER_COMPONENT(SleepManager)
-DV_REGISTER_COMPONENT(SleepZone)
 
 void SleepManager::Reflect(dv::TypeBuilder<SleepManager>& b) {
     b.Field("sleepLength", &SleepManager::sleepLength).Field("sleepEffect", &SleepManager::sleepEffect);
@@ -30,23 +25,19 @@ bool SleepManager::CapableSleep() const {
 }
 
 void SleepManager::EnterToSleepZone() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui) return;
     if (CapableSleep())
-        ui->SetSleepButtonVisible(true);
+        OnSleepButtonVisible.Invoke(true);
     else
-        ui->SetUnaviableSleepTextVisible(true);
+        OnUnaviableSleepTextVisible.Invoke(true);
 }
 
 void SleepManager::ExitFromSleepZone() {
-    if (GameUIManager* ui = GameUIManager::Instance()) {
-        ui->SetSleepButtonVisible(false);
-        ui->SetUnaviableSleepTextVisible(false);
-    }
+    OnSleepButtonVisible.Invoke(false);
+    OnUnaviableSleepTextVisible.Invoke(false);
 }
 
 void SleepManager::StartSleep() {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetSleepButtonVisible(false);
+    OnSleepButtonVisible.Invoke(false);
     isSleep = true;
     GameManager::SetFreezeGame(true);
     if (dv::GameObject* effect = sleepEffect.Get()) effect->SetActive(true);

@@ -3,9 +3,12 @@
 // game's own time stands still), then moves the clock on 8 hours, heals 50 and halves satiety.
 #pragma once
 
+#include "engine/scene/Managers.h"
+
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
-#include "persistence/DateTime.h"
+#include "engine/core/Event.h"
 
 #include <chrono>
 #include <functional>
@@ -22,7 +25,7 @@ public:
     static constexpr int sleepGameHours = 8;
     static constexpr int sleepHealing = 50;
 
-    static SleepManager* Instance() { return instance.Get(); }
+    static SleepManager* Instance() { return dv::Managers::Get<SleepManager>(); }
     /// The wall clock sleeping reads (tests put their own).
     static inline std::function<WallClock::time_point()> Now = [] { return WallClock::now(); };
 
@@ -34,7 +37,10 @@ public:
     void ExitFromSleepZone();
     bool IsSleep() const { return isSleep; }
 
-    void Awake() override { instance = this; }
+    // The display's sleep button and its "not here yet" text; the display subscribes.
+    dv::Event<bool> OnSleepButtonVisible;
+    dv::Event<bool> OnUnaviableSleepTextVisible;
+
     void Update() override;
     static void Reflect(dv::TypeBuilder<SleepManager>& b);
 
@@ -48,8 +54,6 @@ public:
 
 private:
     void WakeUp();
-
-    static inline dv::Handle<SleepManager> instance;
 };
 
 /// A volume where the player may sleep: the sleep button while the player's body is inside.
