@@ -1,6 +1,7 @@
 #include "world/GameTimeManager.h"
 
 #include "core/GameManager.h"
+#include "core/LevelLoading.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,12 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
-#include "persistence/LoadGameManager.h"
 #include "world/LightmapBlender.h"
 
 namespace Duskvane {
-
-DV_REGISTER_COMPONENT(GameTimeManager)
 
 namespace {
 constexpr int secondsPerDay = 24 * 3600;
@@ -64,11 +62,11 @@ void GameTimeManager::Reflect(dv::TypeBuilder<GameTimeManager>& b) {
         .Field("dayFog", &GameTimeManager::dayFog)
         .Field("eveningFog", &GameTimeManager::eveningFog)
         .Field("nightFog", &GameTimeManager::nightFog)
-        .Field("startTime", &GameTimeManager::startTime);
+        .Field("startTime", &GameTimeManager::startTime)
+        .Field("lookWithoutLoading", &GameTimeManager::lookWithoutLoading);
 }
 
 void GameTimeManager::Awake() {
-    instance = this;
     if (!startTime.empty()) {
         if (auto parsed = DateTime::ParseExact(startTime))
             gameTime = *parsed;
@@ -88,14 +86,14 @@ void GameTimeManager::OnEnable() {
 
 void GameTimeManager::Start() {
     if (!isEnabledVisual) return;
-    if (LoadGameManager::Instance())
-        loadingToken = LoadGameManager::OnLoadingComplete.Add(this, &GameTimeManager::StartLook);
+    if (lookWithoutLoading)
+        StartLook();
     else
-        StartLook(); // a scene without a loader (a test ground) has nothing to wait for
+        loadingToken = LevelLoading::OnLoadingComplete.Add(this, &GameTimeManager::StartLook);
 }
 
 void GameTimeManager::OnDestroy() {
-    if (loadingToken) LoadGameManager::OnLoadingComplete.Remove(loadingToken);
+    if (loadingToken) LevelLoading::OnLoadingComplete.Remove(loadingToken);
 }
 
 void GameTimeManager::SetGameTime(DateTime value) {
@@ -218,7 +216,8 @@ void GameTimeManager::BlendColors(TypeTimeOfDay first, TypeTimeOfDay second, flo
     }
     const float t = dv::Mathf::Clamp01(blend);
     const dv::Color tint = dv::Color::LerpUnclamped(firstAmbColor, secondAmbColor, t);
-    if (LightmapBlender* blender = LightmapBlender::Instance()) {
+    if (LightmapBlender* blender =
+            dv::Managers::Find<LightmapBlender>()) { // a scene without lightmaps needs none
         if (lightmapImmediately)
             blender->PaintLightmapImmediately(tint);
         else

@@ -6,6 +6,9 @@
 // look starts once the location has finished loading and is refreshed every 15 real seconds.
 #pragma once
 
+#include "engine/scene/Managers.h"
+
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/EnumNames.h"
@@ -13,7 +16,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
-#include "persistence/DateTime.h"
 
 #include <memory>
 #include <optional>
@@ -48,7 +50,7 @@ public:
     static constexpr float speed = 2.0f; ///< real (scaled) seconds per tick
     static constexpr int step = 59;      ///< game seconds per tick
 
-    static GameTimeManager* Instance() { return instance.Get(); }
+    static GameTimeManager* Instance() { return dv::Managers::Get<GameTimeManager>(); }
 
     /// Raised on every tick and every assignment of GameTime.
     dv::Event<> OnGameTimeChanged;
@@ -90,6 +92,8 @@ public:
     dv::Color morningLightmap, dayLightmap, eveningLightmap, nightLightmap;
     dv::Color morningFog, dayFog, eveningFog, nightFog;
     std::string startTime; ///< "MM/dd/yyyy HH:mm:ss" a scene without a save starts from; empty: keep
+    bool lookWithoutLoading =
+        false; ///< a scene no save is loaded into (a test ground) shows its look at once
 
     std::optional<SkyboxTextures> firstTemp, secondTemp;
     std::optional<TypeTimeOfDay> firstTime, secondTime;
@@ -110,7 +114,6 @@ private:
     std::shared_ptr<dv::Material> sky, fogPlane;
     dv::EventToken loadingToken;
     dv::RoutineHandle lookRoutine;
-    static inline dv::Handle<GameTimeManager> instance;
 };
 
 DV_ENUM_NAMES(GameTimeManager::TypeTimeOfDay, {"Morning", GameTimeManager::TypeTimeOfDay::Morning},

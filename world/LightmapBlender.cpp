@@ -8,8 +8,6 @@
 
 namespace Duskvane {
 
-DV_REGISTER_COMPONENT(LightmapBlender)
-
 LightmapBlender::Tint::Tint(const dv::Color& color) {
     const float factors[3] = {color.r, color.g, color.b};
     for (int channel = 0; channel < 3; ++channel)
@@ -25,7 +23,6 @@ void LightmapBlender::PaintPixels(dv::Texture2D& texture, const Tint& tint, size
 }
 
 void LightmapBlender::Awake() {
-    instance = this;
     CaptureSources();
 }
 

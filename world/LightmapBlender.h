@@ -4,6 +4,8 @@
 // painting is spread over frames, at most 32,769 pixels a frame.
 #pragma once
 
+#include "engine/scene/Managers.h"
+
 #include "core/MyBehaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
@@ -23,7 +25,7 @@ public:
 
     using Lightmaps = std::vector<std::shared_ptr<dv::Texture2D>>;
 
-    static LightmapBlender* Instance() { return instance.Get(); }
+    static LightmapBlender* Instance() { return dv::Managers::Get<LightmapBlender>(); }
 
     /// Paints copies of `source` (none: the captured lightmaps) and installs them now.
     void PaintLightmapImmediately(const dv::Color& color,
@@ -55,7 +57,6 @@ private:
     dv::Routine Paint(dv::Color color);
 
     dv::RoutineHandle painting;
-    static inline dv::Handle<LightmapBlender> instance;
 };
 
 } // namespace Duskvane

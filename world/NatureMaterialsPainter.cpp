@@ -1,16 +1,14 @@
 #include "world/NatureMaterialsPainter.h"
 
+#include "core/LevelLoading.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
-#include "persistence/LoadGameManager.h"
 #include "world/GameTimeManager.h"
 
 namespace Duskvane {
-
-DV_REGISTER_COMPONENT(NatureMaterialsPainter)
 
 void NatureMaterialsPainter::ColorByTimeData::Reflect(dv::TypeBuilder<ColorByTimeData, ColorByTimeData>& b) {
     b.Field("timeFactor", &ColorByTimeData::timeFactor).Field("color", &ColorByTimeData::color);
@@ -39,15 +37,15 @@ void NatureMaterialsPainter::Start() {
         return;
     }
     tickToken = clock->OnGameTimeChanged.Add(this, &NatureMaterialsPainter::Paint);
-    if (LoadGameManager::Instance())
-        loadingToken = LoadGameManager::OnLoadingComplete.Add(this, &NatureMaterialsPainter::Paint);
+    if (clock->lookWithoutLoading)
+        Paint();
     else
-        Paint(); // nothing to wait for in a scene without a loader
+        loadingToken = LevelLoading::OnLoadingComplete.Add(this, &NatureMaterialsPainter::Paint);
 }
 
 void NatureMaterialsPainter::OnDestroy() {
     if (GameTimeManager* clock = Clock(); clock && tickToken) clock->OnGameTimeChanged.Remove(tickToken);
-    if (loadingToken) LoadGameManager::OnLoadingComplete.Remove(loadingToken);
+    if (loadingToken) LevelLoading::OnLoadingComplete.Remove(loadingToken);
 }
 
 dv::Color NatureMaterialsPainter::ColorAt(const std::vector<ColorByTimeData>& keys, float t) {

@@ -4,11 +4,11 @@
 // every clock tick.
 #pragma once
 
+#include "core/DateTime.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/math/Color.h"
-#include "persistence/DateTime.h"
 
 #include <string>
 #include <vector>

@@ -12,7 +12,9 @@
 #include "world/GramophoneInVillage.h"
 #include "world/JumpPoints.h"
 #include "world/JumpToLevel.h"
+#include "world/LightmapBlender.h"
 #include "world/LoadLevelProgress.h"
+#include "world/NatureMaterialsPainter.h"
 #include "world/SoundManager.h"
 #include "world/SoundStepsManager.h"
 #include "world/StepTypeTrigger.h"
@@ -38,6 +40,8 @@ void RegisterWorldComponents() {
     R::RegisterManager<LoadLevelProgress>();
     R::Register<TerrainGround>();
     R::RegisterManager<GameTimeManager>();
+    R::RegisterManager<LightmapBlender>();
+    R::Register<NatureMaterialsPainter>();
 }
 
 } // namespace Duskvane
