@@ -17,8 +17,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerStats.h"
 #include "player/SleepManager.h"
+#include "services/AnalyticsEventsHelper.h"
 #include "services/FpsTracker.h"
+#include "story/StoryManager.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
 #include "world/GameTimeManager.h"
@@ -129,6 +132,30 @@ void GameUIManager::OnDestroy() {
     gameTimeToken = {};
 }
 
+void GameUIManager::ShowPlayerHealth(int health) {
+    const bool low = health <= PlayerStats::countHealthFromStartLowHealthEffect;
+    if (BloodHitVisible() != low) SetBloodHitVisible(low);
+    SetHealthLineValue(float(health) / 100.0f);
+}
+
+namespace {
+StoryManager::StoryPhase CurrentStoryPhase() {
+    const StoryManager* story = dv::Managers::Find<StoryManager>();
+    return story ? story->CurrentPhase() : StoryManager::StoryPhase::StartGame;
+}
+} // namespace
+
+void GameUIManager::ShowPlayerFailed() {
+    SetDeadScreenVisible(true);
+    const PlayerStats* stats = PlayerStats::Instance();
+    AnalyticsEventsHelper::SendFailEvent(CurrentStoryPhase(), stats ? float(stats->Health()) : 0.0f);
+}
+
+void GameUIManager::ShowPlayerRespawned() {
+    SetDeadScreenVisible(false);
+    AnalyticsEventsHelper::SendRespawnEvent(CurrentStoryPhase());
+}
+
 void GameUIManager::ShowCurrentGameTime() {
     if (const GameTimeManager* clock = GameTimeManager::Instance()) ShowGameTime(clock->GameTime());
 }
@@ -141,10 +168,24 @@ dv::Routine GameUIManager::FirstRun() {
     if (GameTimeManager* clock = GameTimeManager::Instance()) {
         gameTimeToken = clock->OnGameTimeChanged.Add(this, &GameUIManager::ShowCurrentGameTime);
     }
-    if (dv::Button* button = sleepButton.Get())
-        button->onClick.AddListener([] {
-            if (SleepManager* sleep = SleepManager::Instance()) sleep->StartSleep();
-        });
+    if (SleepManager* sleep = dv::Managers::Find<SleepManager>()) {
+        sleep->OnSleepButtonVisible.Add(this, &GameUIManager::SetSleepButtonVisible);
+        sleep->OnUnaviableSleepTextVisible.Add(this, &GameUIManager::SetUnaviableSleepTextVisible);
+        if (dv::Button* button = sleepButton.Get())
+            button->onClick.AddListener([] {
+                if (SleepManager* sleeping = SleepManager::Instance()) sleeping->StartSleep();
+            });
+    }
+    if (PlayerStats* stats = dv::Managers::Find<PlayerStats>()) {
+        stats->OnHealthShown.Add(this, &GameUIManager::ShowPlayerHealth);
+        stats->OnDamageTaken.Add(this, &GameUIManager::ShowDamageAnimation);
+        stats->OnAddedScores.Add(this, &GameUIManager::ShowAddedScoresMessage);
+        stats->OnNewLevel.Add(this, &GameUIManager::ShowNewLevelMessage);
+        stats->OnLevelChanged.Add(this, &GameUIManager::SetPlayerLevel);
+        stats->OnFreeScoresChanged.Add(this, &GameUIManager::UpdateFreeExperience);
+        stats->OnFailed.Add(this, &GameUIManager::ShowPlayerFailed);
+        stats->OnRespawned.Add(this, &GameUIManager::ShowPlayerRespawned);
+    }
     co_await dv::WaitForEndOfFrame();
     UpdateFreeExperience();
     StartRoutine(ShowingFps());

@@ -80,6 +80,13 @@ public:
     void ShowGameTime(const DateTime& time);
     /// ShowGameTime of the scene's clock, on each of its changes.
     void ShowCurrentGameTime();
+    /// The player's health on the bar, and the blood overlay at 20 or less (switched only when
+    /// that changes).
+    void ShowPlayerHealth(int health);
+    /// The death screen and the fail event with the story phase and health.
+    void ShowPlayerFailed();
+    /// The death screen hidden and the respawn event.
+    void ShowPlayerRespawned();
 
     // --- Short messages ---
 
