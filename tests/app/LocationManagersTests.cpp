@@ -1,5 +1,7 @@
 // The managers every location carries come in one template, each found through its Instance once
 // the template is placed.
+#include "characters/NPCSpawner.h"
+#include "characters/SafeZonesManager.h"
 #include "core/AudioManager.h"
 #include "core/GraphicsQualityManager.h"
 #include "engine/core/Engine.h"
@@ -41,6 +43,8 @@ TEST(LocationManagers, PlacingTheTemplateGivesEveryLocationManagerItsInstance) {
         {"HelpText", HelpText::Instance() != nullptr},
         {"LocalizationSavesNames", LocalizationSavesNames::Instance() != nullptr},
         {"FpsTracker", FpsTracker::Instance() != nullptr},
+        {"NPCSpawner", NPCSpawner::Instance() != nullptr},
+        {"SafeZonesManager", SafeZonesManager::Instance() != nullptr},
     };
     for (const auto& [name, present] : found)
         EXPECT_TRUE(present) << name;

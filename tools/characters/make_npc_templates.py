@@ -80,6 +80,13 @@ CHARACTERS = {
     "npc_monster_forest_2": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.2, interval=1.9, speed=4.5, figure="ForestMonster"),
 }
 
+SFX = "Audio/Sfx/"
+BEAST_SOUNDS = {  # figure: (death cries, charging cries)
+    "Wolf": (["Beasts/wolf_death"], ["Beasts/wolf_growl", "Beasts/wolf_howl"]),
+    "Dog": (["Beasts/dog_death"], ["Beasts/dog_bark", "Beasts/dog_growl"]),
+    "ForestMonster": (["Beasts/monster_death"], ["Beasts/monster_growl", "Beasts/monster_roar"]),
+}
+
 def items(tag, values):
     return "<%s>%s</%s>" % (tag, "".join("<item>%s</item>" % escape(v) for v in values), tag)
 
@@ -123,10 +130,15 @@ def template(cid, c):
         "      <beforeAttackAnimationName>BeforeAttack</beforeAttackAnimationName>",
     ]
     if person_kind:
+        lines.append("      %s" % items("deadSfx", [SFX + "People/death_a", SFX + "People/death_b"]))
         lines.append("      <NPCName>%s</NPCName>" % c["name"])
     else:
         lines.append("      <minTimeToSit>%s</minTimeToSit><maxTimeToSit>%s</maxTimeToSit>" % c["sit"])
         lines.append("      %s" % items("deathAnimationNames", ["Death1", "Death2"]))
+        deaths, cries = BEAST_SOUNDS[c["figure"]]
+        lines.append("      %s" % items("deadSfx", [SFX + d for d in deaths]))
+        lines.append("      %s" % items("targetConvergenceSfx", [SFX + d for d in cries]))
+        lines.append("      %s" % items("overriddenStepsSfx", [SFX + "Beasts/paw_1", SFX + "Beasts/paw_2"]))
     lines += ["    </component>", "  </object>", "</template>", ""]
     return "\n".join(lines)
 
