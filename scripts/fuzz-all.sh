@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the fuzz preset for a long run: SECONDS each (default 1800) or 10 M
+# executions, JOBS at a time (default 3), each single-process. See docs/fuzzing.md.
+set -euo pipefail
+seconds=${1:-1800}
+jobs=${2:-3}
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/fuzz/tests
+runs=$root/build/fuzz/runs
+targets=(save scene item_template preferences automation animator input mixer wav ogg obj texture navcache)
+
+run_one() {
+  local name=$1 dir=$runs/$1
+  mkdir -p "$dir/corpus"
+  if [ "$name" = save ]; then seeds=$root/tests/fuzz/corpus; else seeds=$root/tests/fuzz/corpora/$name; fi
+  cp -n "$seeds"/* "$dir/corpus/"
+  (cd "$dir" && "$bin/${name}_fuzz" corpus -max_total_time="$seconds" -runs=10000000 -max_len=65536 \
+     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 >log 2>&1) || echo "$name: stopped with a finding, see $dir" >&2
+}
+
+for name in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$name" &
+done
+wait
+for name in "${targets[@]}"; do
+  printf '%-15s %s\n' "$name" "$(grep -E '^#[0-9]+' "$runs/$name/log" | tail -n1)"
+done
