@@ -131,7 +131,7 @@ void AudioSystem::Refresh(AudioVoice& voice, const Owner& owner) const {
 }
 
 void AudioSystem::BeginFrame() {
-    if (voices_.empty()) return;
+    // Called without voices too: a recording backend hears the silence pass.
     backend_->Advance(voices_, Time::UnscaledDeltaTime());
     Remove([](const AudioVoice& v, const Owner&) { return v.finished; });
 }

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceMixer.h"
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace dv {
 
@@ -27,24 +26,16 @@ public:
     void Advance(std::vector<AudioVoice>& voices, double seconds) override;
     void Sync(const std::vector<AudioVoice>& voices) override;
 
-    int DeviceRate() const { return rate_; }
+    int DeviceRate() const { return mixer_.Rate(); }
     /// Mixes `frames` stereo frames into `out` as the device callback does (tests drive it directly).
     void Mix(float* out, int frames);
 
 private:
-    struct Voice {
-        std::shared_ptr<const AudioClip> clip;
-        double frame = 0;  ///< position in clip sample frames
-        double reported = 0; ///< position last handed back to the engine, in seconds
-        float gain = 1, pan = 0, pitch = 1;
-        bool loop = false, paused = false, finished = false;
-    };
     static void Callback(void* self, uint8_t* stream, int bytes);
 
-    std::mutex mutex_;
-    std::unordered_map<uint32_t, Voice> voices_;
+    std::mutex mutex_; ///< the device's thread mixes while the frame loop syncs
+    VoiceMixer mixer_;
     uint32_t device_ = 0;
-    int rate_ = 48000;
     std::string name_ = "SDL";
     bool ownsAudio_ = false;
 };
