@@ -43,7 +43,7 @@ void LocalizationField::Start() {
 }
 
 void LocalizationField::OnDestroy() {
-    if (UIText* texts = UIText::Instance(); texts && languageToken)
+    if (UIText* texts = dv::Managers::Find<UIText>(); texts && languageToken)
         texts->EventUpdateByNewLanguage.Remove(languageToken);
 }
 

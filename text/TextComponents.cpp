@@ -3,6 +3,8 @@
 #include "text/TextComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/AssetValidator.h"
+#include "text/DialogPreview.h"
 #include "text/DialogScreen.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
@@ -10,6 +12,7 @@
 #include "text/LocalizationSavesNames.h"
 #include "text/NamesText.h"
 #include "text/NotepadText.h"
+#include "text/TextValidator.h"
 #include "text/UIText.h"
 
 namespace Duskvane {
@@ -24,6 +27,10 @@ void RegisterTextComponents() {
     R::RegisterManager<NotepadText>();
     R::RegisterManager<UIText>();
     R::RegisterManager<DialogScreen>();
+    R::Register<DialogPreview>();
+    // Part of --validate-assets: every table and dialog file in every language.
+    dv::AssetValidator::AddCheck("text tables", TextValidator::CheckTables);
+    dv::AssetValidator::AddCheck("dialogs", TextValidator::CheckDialogs);
 }
 
 } // namespace Duskvane

@@ -3,7 +3,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataDocument.h"
 #include "engine/assets/LoadReport.h"
-#include "engine/scene/AssetValidator.h"
 #include "text/DialogFile.h"
 #include "text/DialogScripts.h"
 #include "text/HelpText.h"
@@ -471,12 +470,5 @@ void CheckDialogs(dv::LoadReport& report) {
         }
     }
 }
-
-namespace {
-
-[[maybe_unused]] const bool textsChecked = (dv::AssetValidator::AddCheck("text tables", CheckTables),
-                                            dv::AssetValidator::AddCheck("dialogs", CheckDialogs), true);
-
-} // namespace
 
 } // namespace Duskvane::TextValidator
