@@ -3,7 +3,6 @@
 #include "core/AudioManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -121,23 +120,15 @@ dv::Routine SoundManager::FadeOut() {
     nowBackMusicFading = false;
 }
 
-namespace {
-AudioManager* SharedSources() {
-    AudioManager* audio = AudioManager::Instance();
-    if (!audio) dv::Log::Error("SoundManager: the scene has no AudioManager to play on");
-    return audio;
-}
-} // namespace
-
 void SoundManager::PlayRandomHitEffect() {
     const dv::SoundRef* ref = RandomOf(hitEffects);
     if (!ref) return;
-    if (auto* audio = SharedSources()) audio->PlaySFXClip(dv::AudioClip::Get(ref->Path()));
+    if (auto* audio = AudioManager::Instance()) audio->PlaySFXClip(dv::AudioClip::Get(ref->Path()));
 }
 
 void SoundManager::PlayMedicineClip() {
     if (medicineClip.Empty()) return;
-    if (auto* audio = SharedSources()) audio->PlayUIClip(dv::AudioClip::Get(medicineClip.Path()));
+    if (auto* audio = AudioManager::Instance()) audio->PlayUIClip(dv::AudioClip::Get(medicineClip.Path()));
 }
 
 } // namespace Duskvane
