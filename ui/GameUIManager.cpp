@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -113,7 +114,16 @@ void GameUIManager::Reflect(dv::TypeBuilder<GameUIManager>& b) {
         .Field("controllRotationArea", &GameUIManager::controllRotationArea)
         .Field("loadGameScreen", &GameUIManager::loadGameScreen)
         .Field("parentSavesButton", &GameUIManager::parentSavesButton)
-        .Field("savesListPopupGamepadExit", &GameUIManager::savesListPopupGamepadExit);
+        .Field("savesListPopupGamepadExit", &GameUIManager::savesListPopupGamepadExit)
+        .Field("attackButton", &GameUIManager::attackButton)
+        .Field("notepadButton", &GameUIManager::notepadButton)
+        .Field("tutorialButton", &GameUIManager::tutorialButton)
+        .Field("newGameButton", &GameUIManager::newGameButton)
+        .Field("clearSavesButton", &GameUIManager::clearSavesButton)
+        .Field("jumpButton", &GameUIManager::jumpButton)
+        .Field("movementJoystick", &GameUIManager::movementJoystick)
+        .Field("rotationJoystickControl", &GameUIManager::rotationJoystickControl)
+        .Field("rotationAreaControl", &GameUIManager::rotationAreaControl);
 }
 
 void GameUIManager::Awake() {
@@ -263,6 +273,8 @@ void GameUIManager::PressActionButton() {
 void GameUIManager::Update() {
     if (dv::Input::GetKeyDown(dv::KeyCode::Escape)) HandleEscape();
     if (dv::Input::GetKeyDown(dv::KeyCode::E)) PressActionButton();
+    // With the mouse captured for looking, its left button is the attack button.
+    if (dv::Cursor::Locked() && dv::Input::GetMouseButtonDown(0)) ButtonAttack_Click();
 }
 
 bool GameUIManager::AnyScreenBlocksStatsPanel() const {

@@ -30,6 +30,10 @@ class Transform;
 
 namespace Duskvane {
 
+class JumpButton;
+class Joystick;
+class RotationArea;
+
 class GameUIManager : public dv::ComponentT<GameUIManager, MyBehaviour> {
 public:
     /// What the context action button offers; the value is what scene data and callers pass.
@@ -127,6 +131,7 @@ public:
     /// Moves the help pointer to `position` (the anchored position in the display's layout).
     void SetHelpPointerScreenPosition(dv::Vector2 position);
     void ShowEndGamePopup();
+    void HideEndGamePopup();
     void ShowNotAviableLocationPopup();
     void CloseNotAviableLocationPopup();
     void ShowRetentionHungerPopup();
@@ -224,6 +229,18 @@ public:
     dv::Handle<dv::Transform> parentSavesButton;
     dv::Handle<dv::GameObject> savesListPopupGamepadExit;
 
+    // Scene data of this display's own layout: buttons it binds, and the touch controls it hands to
+    // the player's movement.
+    dv::Handle<dv::Button> attackButton;
+    dv::Handle<dv::Button> notepadButton;
+    dv::Handle<dv::Button> tutorialButton;
+    dv::Handle<dv::Button> newGameButton;
+    dv::Handle<dv::Button> clearSavesButton;
+    dv::Handle<JumpButton> jumpButton;
+    dv::Handle<Joystick> movementJoystick;
+    dv::Handle<Joystick> rotationJoystickControl;
+    dv::Handle<RotationArea> rotationAreaControl;
+
     float timerToAddedScores = 0; ///< seconds the experience message still shows
 
 private:
@@ -231,6 +248,9 @@ private:
     dv::Routine ShowingAddedScores();
     dv::Routine ShowingFps();
     void SetStartScreens();
+    void BindButtons();
+    /// Hands this display's touch controls to the player's movement.
+    void WireTouchControls();
     void HandleEscape();
     /// Raised by Escape when the first screen in the order applies is the stats panel.
     bool AnyScreenBlocksStatsPanel() const;

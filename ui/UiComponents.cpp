@@ -10,11 +10,13 @@
 #include "ui/EndMovie.h"
 #include "ui/GameUIManager.h"
 #include "ui/GraduallyTextWritten.h"
+#include "ui/InterfaceScale.h"
 #include "ui/MessagesBarService.h"
 #include "ui/MovementPopup.h"
 #include "ui/NotepadScreen.h"
 #include "ui/PopupManager.h"
 #include "ui/SafeAreaResizer.h"
+#include "ui/StateAnimationView.h"
 
 namespace Duskvane {
 
@@ -30,6 +32,8 @@ void RegisterUiComponents() {
     R::Register<UI::MovementPopup>();
     R::RegisterManager<UI::PopupManager>();
     R::Register<SafeAreaResizer>();
+    R::Register<UI::InterfaceScale>();
+    R::Register<UI::StateAnimationView>();
 }
 
 } // namespace Duskvane

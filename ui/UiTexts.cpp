@@ -1,6 +1,8 @@
 #include "ui/UiTexts.h"
 
+#include "core/GameSettings.h"
 #include "engine/core/Log.h"
+#include "text/TextFormat.h"
 #include "text/UIText.h"
 
 namespace Duskvane::UiTexts {
@@ -12,23 +14,7 @@ std::string Get(std::string_view key) {
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
-    std::string out;
-    out.reserve(pattern.size() + 16);
-    size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == '{') {
-            size_t j = i + 1, index = 0;
-            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
-                index = index * 10 + size_t(pattern[j++] - '0');
-            if (j > i + 1 && j < pattern.size() && pattern[j] == '}' && index < args.size()) {
-                out += *(args.begin() + index);
-                i = j + 1;
-                continue;
-            }
-        }
-        out += pattern[i++];
-    }
-    return out;
+    return FormatText(pattern, args, GameSettings::LanguageAlias());
 }
 
 } // namespace Duskvane::UiTexts

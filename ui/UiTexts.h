@@ -9,8 +9,7 @@
 namespace Duskvane::UiTexts {
 
 std::string Get(std::string_view key);
-/// "{0}", "{1}"... filled with the arguments; a hole without an argument, or text that only looks
-/// like one, stays as written, so a table's typo shows instead of failing.
+/// "{0}", "{1}"... filled with the arguments in the current language (plural words included).
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 } // namespace Duskvane::UiTexts

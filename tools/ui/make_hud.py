@@ -1,0 +1,328 @@
+#!/usr/bin/python3
+"""Writes the heads-up display template assets/UI/HUD.xml (and the popups that share its look).
+
+The layout is written here in one place, in layout units of a 1920 x 1080 landscape screen that the
+canvas scales to the window by its height: the status rings, clock and level at the top left, the
+screen buttons at the top right, the cross and the focused help in the middle, the movement controls
+at the bottom left and the fighting and action buttons at the bottom right, all inside the child
+"SafeArea". Colours and sprites follow assets/UI/README.md.
+    /usr/bin/python3 tools/ui/make_hud.py
+"""
+import os
+from xml.sax.saxutils import escape
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "UI")
+
+TEXT = "#EFE6D2"
+MUTED = "#A9B1B8"
+BRASS = "#C9A25A"
+GOLD = "#FFC64B"
+SLATE = "#2B3540E6"
+PANEL = "#121920F0"
+FONT = "DejaVuSansCondensed"
+FONT_BOLD = "DejaVuSansCondensed-Bold"
+
+
+class Node:
+    def __init__(self, name, rect=None, id=None, active=True, children=(), components=(), rotation=None):
+        self.name, self.rect, self.id, self.active = name, rect or {}, id, active
+        self.children, self.components, self.rotation = list(children), list(components), rotation
+
+    def write(self, out, depth):
+        pad = "  " * depth
+        attrs = f' name="{self.name}"' + (f' id="{self.id}"' if self.id else "") + ("" if self.active else ' active="false"')
+        out.append(f"{pad}<object{attrs}>")
+        rot = f' rotation="{self.rotation}"' if self.rotation else ""
+        fields = "".join(f"<{k}>{v}</{k}>" for k, v in self.rect.items())
+        out.append(f'{pad}  <transform type="RectTransform"{rot}>{fields}</transform>' if fields or rot else f'{pad}  <transform type="RectTransform"/>')
+        for c in self.components:
+            out.append(pad + "  " + c)
+        for child in self.children:
+            child.write(out, depth + 1)
+        out.append(f"{pad}</object>")
+
+
+def comp(kind, id=None, **fields):
+    body = "".join(f"<{k}>{v}</{k}>" for k, v in fields.items())
+    ident = f' id="{id}"' if id else ""
+    return f'<component type="{kind}"{ident}>{body}</component>' if body else f'<component type="{kind}"{ident}/>'
+
+
+def ref(name):
+    return f'<REF:{name}>'
+
+
+def stretch(inset=0):
+    return {"anchorMin": "0 0", "anchorMax": "1 1", "sizeDelta": f"{-2 * inset} {-2 * inset}"}
+
+
+def at(anchor, pos, size, pivot=None):
+    a = {"tl": "0 1", "tr": "1 1", "bl": "0 0", "br": "1 0", "c": "0.5 0.5", "t": "0.5 1", "b": "0.5 0"}[anchor]
+    return {"anchorMin": a, "anchorMax": a, "pivot": pivot or a, "anchoredPosition": f"{pos[0]} {pos[1]}", "sizeDelta": f"{size[0]} {size[1]}"}
+
+
+def image(sprite=None, color="#FFFFFF", sliced=None, raycast=True, id=None, **extra):
+    fields = {}
+    if sprite:
+        fields["sprite"] = f"UI/Sprites/{sprite}"
+        fields["spriteSize"] = {"Ring": "256 256", "Circle": "128 128", "CircleRing": "128 128", "BloodMark1": "256 144",
+                                "LowHealth": "256 144"}.get(sprite, "64 64")
+    if sliced:
+        fields["type"] = "Sliced"
+        fields["spriteBorder"] = f"{sliced} {sliced} {sliced} {sliced}"
+    fields.update(extra)
+    fields["color"] = color
+    if not raycast:
+        fields["raycastTarget"] = "false"
+    return comp("Image", id=id, **fields)
+
+
+def text(content="", size=28, color=TEXT, align="MiddleCenter", bold=False, id=None, overflow=False):
+    fields = {"text": escape(content), "font": FONT, "fontSize": size}
+    if bold:
+        fields["fontStyle"] = "Bold"
+    fields.update({"alignment": align, "color": color, "raycastTarget": "false"})
+    if overflow:
+        fields["horizontalOverflow"] = "Overflow"
+    return comp("Text", id=id, **fields)
+
+
+def key(k):
+    return comp("LocalizationField", key=k)
+
+
+def label(name, rect, content="", size=28, color=TEXT, align="MiddleCenter", bold=False, id=None, loc=None, active=True):
+    comps = [text(content, size, color, align, bold, id=id)]
+    if loc:
+        comps.append(key(loc))
+    return Node(name, rect, active=active, components=comps)
+
+
+def round_button(name, pos, size, icon, id, anchor="br", keycap=None, color=SLATE, extra=(), children=()):
+    kids = [Node("Icon", at("c", (0, 0), (size * 0.42, size * 0.42)), components=[image(icon, TEXT, raycast=False)])]
+    if keycap:
+        kids.append(keycap_node(keycap, (0, -size / 2 + 4)))
+    kids += list(children)
+    return Node(name, at(anchor, pos, (size, size), pivot="0.5 0.5"), id=id,
+                components=[image("Circle", color, id=id + "Body"), comp("Button", targetGraphic=ref(id + "Body"))] + list(extra),
+                children=kids)
+
+
+def keycap_node(content, pos):
+    width = 44 + 14 * max(0, len(content) - 1)
+    return Node("Key", at("c", pos, (width, 40)), components=[image("Button", "#0B0F14D9", sliced=18, raycast=False)],
+                children=[label("Text", stretch(), content, 22, BRASS, bold=True)])
+
+
+def panel_box(name, rect, children, id=None, active=True, extra=()):
+    return Node(name, rect, id=id, active=active, components=list(extra), children=[
+        Node("Background", stretch(), components=[image("Panel", PANEL, sliced=20)]),
+        Node("Frame", stretch(), components=[image("PanelFrame", BRASS + "99", sliced=20, raycast=False)]),
+    ] + children)
+
+
+def text_button(name, rect, loc, id, primary=False):
+    body = "#C08A3EFF" if primary else SLATE
+    ink = "#1C140C" if primary else TEXT
+    return Node(name, rect, id=id, components=[image("Button", body, sliced=18, id=id + "Body"),
+                                              comp("Button", targetGraphic=ref(id + "Body"))],
+                children=[label("Text", stretch(12), "", 30, ink, bold=True, loc=loc)])
+
+
+def ring(name, id, color, rotation):
+    return Node(name, stretch(), rotation=f"0 0 {rotation}",
+                components=[image("Ring", color, raycast=False, id=id, type="Filled", fillMethod="Radial360",
+                                  fillOrigin=2, fillClockwise="true", fillAmount="0.334")])
+
+
+def hud():
+    safe = []
+    # Status: three ring segments (health, weapon, outfit) round the level.
+    safe.append(Node("Status", at("tl", (28, -28), (176, 176)), children=[
+        Node("RingBack", stretch(), components=[image("Ring", "#00000080", raycast=False)]),
+        ring("HealthLine", "healthLine", "#D9483B", 0),
+        ring("StateLine", "stateLine", "#E0B050", -120),
+        ring("OutfitStateLine", "outfitStateLine", "#6FA8DC", -240),
+        label("PlayerLevel", at("c", (0, 4), (120, 70)), "1", 56, TEXT, bold=True, id="playerLevel"),
+        label("LevelCaption", at("c", (0, -42), (120, 28)), "LV", 20, MUTED, bold=True),
+        Node("FreeExperiencePoints", at("tr", (14, 10), (64, 64), pivot="1 1"), id="freeExperiencePoints", active=False,
+             components=[image("Circle", GOLD, raycast=False)],
+             children=[label("Text", stretch(), "+1", 24, "#1C140C", bold=True)]),
+    ]))
+    safe.append(Node("Clock", at("tl", (226, -40), (220, 100)), children=[
+        label("Time", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "0 0", "sizeDelta": "0 56"},
+              "00:00", 48, TEXT, "UpperLeft", True, id="textTime"),
+        label("Date", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "2 -60", "sizeDelta": "0 32"},
+              "01.01.2024", 26, MUTED, "UpperLeft", id="textDate"),
+    ]))
+    safe.append(Node("HungerIcon", at("tl", (64, -226), (76, 76)), id="hungerIcon", active=False,
+                     components=[image("Circle", "#8C2F22E6", raycast=False)],
+                     children=[Node("Icon", at("c", (0, 0), (44, 44)), components=[image("IconHunger", TEXT, raycast=False)])]))
+    safe.append(Node("LandedZone", at("tl", (156, -226), (76, 76)), id="landedZone", active=False,
+                     components=[image("Circle", "#3E6B35E6", raycast=False)],
+                     children=[Node("Icon", at("c", (0, 0), (44, 44)), components=[image("IconBag", TEXT, raycast=False)])]))
+    safe.append(label("Fps", at("tr", (-24, -190), (160, 30)), "0", 22, MUTED, "MiddleRight", id="fpsCount"))
+    # Screen buttons at the top right.
+    safe.append(round_button("BtnNotepad", (-86, -86), 116, "IconNotepad", "btnNotepad", anchor="tr", keycap="N",
+                             extra=[comp("Animator", id="notepadMark", controller="UI/Animations/NotepadButton"),
+                                    comp("StateAnimationView", animator=ref("notepadMark"),
+                                         states="<item><state>Mark</state><loop>true</loop><scale>"
+                                                "<key time=\"0\" value=\"1\"/><key time=\"0.5\" value=\"1.12\"/><key time=\"1\" value=\"1\"/>"
+                                                "</scale></item>")]))
+    safe.append(round_button("BtnTutorial", (-226, -86), 116, "IconTutorial", "btnTutorial", anchor="tr",
+                             extra=[comp("Animator", id="tutorialAttention", controller="UI/Animations/TutorialButton")]))
+    safe.append(round_button("BtnSleep", (-366, -86), 116, "IconSleep", "sleepButton", anchor="tr"))
+    safe[-1].active = False
+    safe.append(label("SleepText", at("tr", (-24, -228), (560, 40), pivot="1 1"), "", 26, TEXT, "MiddleRight",
+                      id="sleepText", loc="hudUnaviableSleep", active=False))
+    # The middle: the cross, the focused help and the short messages.
+    safe.append(Node("Cross", at("c", (0, 0), (64, 64)), components=[image("Cross", "#FFFFFFCC", raycast=False, id="cross"),
+                                                                    comp("CrossView", crossImage=ref("cross"),
+                                                                         colorAimLocked="#FF4A36", colorAimFree="#FFFFFFCC")]))
+    safe.append(label("HelpFocused", at("c", (0, -130), (900, 48)), "", 30, TEXT, id="helpFocusedAction", active=False))
+    safe.append(label("BreakMessage", at("t", (0, -150), (900, 48)), "", 34, "#E5533D", bold=True, id="breakMessageText",
+                      loc="hudBreakMessage", active=False))
+    safe[-1].id = "breakMessage"
+    safe.append(label("AddedScores", at("t", (0, -214), (900, 44)), "", 32, GOLD, bold=True, id="addedScoresText", active=False))
+    safe.append(Node("NewLevelMessage", at("t", (0, -270), (900, 64)), id="newLevelMessage", active=False,
+                     children=[label("Text", stretch(), "", 46, GOLD, bold=True)]))
+    safe.append(Node("HelpPointer", at("c", (0, 0), (72, 72)), id="helpPointer", active=False,
+                     components=[image("IconPointer", GOLD, raycast=False)]))
+    # The help text panel of the story (fades in over a second).
+    safe.append(Node("HelpText", at("t", (0, -330), (1000, 60)), components=[image("Panel", "#0B0F14C0", sliced=20, raycast=False),
+                                                                          comp("CanvasGroup", alpha="0", blocksRaycasts="false"),
+                                                                          comp("GraduallyTextWritten", textField=ref("helpTextLabel"))],
+                     children=[label("Text", stretch(14), "", 28, TEXT, id="helpTextLabel")]))
+    # Look area first, so every button lies above it.
+    safe.append(Node("RotationArea", {"anchorMin": "0.5 0", "anchorMax": "1 0.82", "sizeDelta": "0 0"}, id="rotationArea",
+                     components=[image(None, "#FFFFFF00"), comp("RotationArea", modifierByDifferenceBetweenTouches=
+                                 "<key time=\"0\" value=\"0.2\"/><key time=\"1\" value=\"1\"/><key time=\"4\" value=\"2.5\"/>")]))
+    # Movement, bottom left: the stick (default) and the arrows.
+    safe.append(Node("JoystickPlacement", {"anchorMin": "0 0", "anchorMax": "0.4 0.5", "sizeDelta": "0 0"}, id="movementJoystickRoot",
+                     components=[image(None, "#FFFFFF00"), comp("JoysticPlacementArea", movementJoystick=ref("movementJoystick"))],
+                     children=[Node("MovementJoystick", at("bl", (230, 230), (300, 300), pivot="0.5 0.5"), id="movementJoystick",
+                                    components=[image("CircleRing", "#FFFFFF66", raycast=True),
+                                                comp("Joystick", maxDistanceFromCenter=100, joystick=ref("movementKnob"))],
+                                    children=[Node("Knob", at("c", (0, 0), (130, 130)), id="movementKnob",
+                                                   components=[image("Circle", "#EFE6D299", raycast=False)])])]))
+    arrows = []
+    for name, request, pos, rot in [("Front", "Front", (0, 120), 0), ("Back", "Back", (0, -120), 180),
+                                    ("Left", "Left", (-120, 0), 90), ("Right", "Right", (120, 0), -90)]:
+        arrows.append(Node("Arrow" + name, at("c", pos, (112, 112)),
+                           components=[image("Button", SLATE, sliced=18), comp("MoveButton", pressSets=request)],
+                           children=[Node("Icon", at("c", (0, 0), (56, 56)), rotation=f"0 0 {rot}",
+                                          components=[image("IconJump", TEXT, raycast=False)])]))
+    safe.append(Node("MovementArrows", at("bl", (230, 230), (360, 360), pivot="0.5 0.5"), id="movementArrows", active=False,
+                     children=arrows))
+    safe.append(Node("RotationJoystick", at("br", (-760, 230), (300, 300), pivot="0.5 0.5"), id="rotationJoystick", active=False,
+                     components=[image("CircleRing", "#FFFFFF66"), comp("Joystick", maxDistanceFromCenter=100, joystick=ref("rotationKnob"))],
+                     children=[Node("Knob", at("c", (0, 0), (130, 130)), id="rotationKnob",
+                                    components=[image("Circle", "#EFE6D299", raycast=False)])]))
+    # Fighting and acting, bottom right.
+    attack = round_button("BtnAttack", (-170, 190), 200, "IconAttack", "btnAttack", keycap="LMB", color="#8C2F22E6",
+                          children=[label("CountAmmo", at("c", (0, 62), (120, 36)), "", 28, TEXT, bold=True, id="countAmmo")])
+    safe.append(attack)
+    safe.append(round_button("BtnJump", (-400, 150), 150, "IconJump", "btnJump", keycap="SPACE",
+                             extra=[comp("CanvasGroup", id="jumpGroup"), comp("JumpButton", canvasGroup=ref("jumpGroup"))]))
+    safe.append(Node("ActionButton", at("br", (-300, 400), (360, 100), pivot="0.5 0.5"), id="actionButton", active=False,
+                     components=[image("Button", "#C08A3EFF", sliced=18, id="actionBody"), comp("Button", targetGraphic=ref("actionBody"))],
+                     children=[label("Text", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "26 0", "sizeDelta": "-84 0"},
+                                     "", 32, "#1C140C", bold=True),
+                               keycap_node("E", (0, 0))]))
+    safe[-1].children[1].rect = at("bl", (20, 30), (44, 40), pivot="0 0")
+    safe.append(Node("ButtonChangeSlot", at("br", (-300, 530), (230, 84), pivot="0.5 0.5"), id="buttonChangeSlot", active=False,
+                     components=[image("Button", SLATE, sliced=18, id="slotBody"), comp("Button", targetGraphic=ref("slotBody"))],
+                     children=[label("First", at("c", (-50, 0), (80, 60)), "1", 40, TEXT, id="textChangeSlotFirst"),
+                               Node("Icon", at("c", (0, 0), (40, 40)), components=[image("IconSwap", MUTED, raycast=False)]),
+                               label("Second", at("c", (50, 0), (80, 60)), "2", 40, TEXT, id="textChangeSlotSecond")]))
+
+    # Screens over the display (hidden until asked for).
+    saves_list = Node("List", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 30", "sizeDelta": "-80 -260"},
+                      components=[image(None, "#00000033"), comp("RectMask2D"),
+                                  comp("ScrollRect", content=ref("savesContent"), horizontal="false", vertical="true")],
+                      children=[Node("Content", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "sizeDelta": "0 0"},
+                                     id="savesContent",
+                                     components=[comp("VerticalLayoutGroup", spacing=10, childForceExpandHeight="false",
+                                                      padding="<left>10</left><right>10</right><top>10</top><bottom>10</bottom>"),
+                                                 comp("ContentSizeFitter", verticalFit="PreferredSize")])])
+    load_screen = Node("LoadGameScreen", stretch(), id="loadGameScreen", active=False,
+                       components=[image(None, "#05080BE6")],
+                       children=[panel_box("Box", at("c", (0, 0), (1100, 860)), [
+                           label("Title", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -28",
+                                           "sizeDelta": "-80 60"}, "", 44, BRASS, bold=True, loc="hudLoadGameTitle"),
+                           saves_list,
+                           text_button("BtnNewGame", at("b", (-240, 40), (420, 90), pivot="0.5 0"), "hudNewGame", "btnNewGame", True),
+                           text_button("BtnClearSaves", at("b", (240, 40), (420, 90), pivot="0.5 0"), "hudClearSaves", "btnClearSaves"),
+                       ])])
+    accept = Node("AcceptJumpToLevel", stretch(), id="acceptJumpToLevel", active=False, components=[image(None, "#00000099")],
+                  children=[panel_box("Box", at("c", (0, 0), (900, 380)), [
+                      label("Caption", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 50", "sizeDelta": "-80 -160"},
+                            "", 34, TEXT),
+                      text_button("BtnOk", at("b", (-170, 40), (300, 90), pivot="0.5 0"), "hudOk", "btnJumpOk", True),
+                      text_button("BtnCancel", at("b", (170, 40), (300, 90), pivot="0.5 0"), "hudCancel", "btnJumpCancel"),
+                  ])])
+    # The Caption label and buttons sit under Box; GameUIManager finds them by name from the root.
+    def message_popup(name, id, loc):
+        return Node(name, stretch(), id=id, active=False, components=[image(None, "#00000099")],
+                    children=[panel_box("Box", at("c", (0, 0), (900, 340)), [
+                        label("Text", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 50", "sizeDelta": "-80 -160"},
+                              "", 34, TEXT, loc=loc),
+                        text_button("BtnClose", at("b", (0, 40), (300, 90), pivot="0.5 0"), "hudClose", id + "Close", True),
+                    ])])
+
+    root = Node("HUD", stretch(), components=[
+        comp("Canvas", sortingOrder=10),
+        comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution="1920 1080", matchWidthOrHeight=1),
+        comp("InterfaceScale"),
+        comp("SafeAreaResizer"),
+        comp("GameUIManager", **{
+            "actionButton": ref("actionButton"), "sleepButton": ref("sleepButton"), "bloodHit": ref("bloodHit"),
+            "healthLine": ref("healthLine"), "stateLine": ref("stateLine"), "outfitStateLine": ref("outfitStateLine"),
+            "playerLevel": ref("playerLevel"), "textDate": ref("textDate"), "textTime": ref("textTime"),
+            "helpFocusedAction": ref("helpFocusedAction"), "sleepText": ref("sleepText"), "fpsCount": ref("fpsCount"),
+            "countAmmo": ref("countAmmo"), "addedScoresText": ref("addedScoresText"),
+            "textChangeSlotFirst": ref("textChangeSlotFirst"), "textChangeSlotSecond": ref("textChangeSlotSecond"),
+            "hitDamageAnim": ref("hitDamage"), "hitDamageImage": ref("hitDamageImage"),
+            "bloodMarks": "<item>UI/Sprites/BloodMark1</item><item>UI/Sprites/BloodMark2</item><item>UI/Sprites/BloodMark3</item>",
+            "landedZone": ref("landedZone"), "breakMessage": ref("breakMessage"), "newLevelMessage": ref("newLevelMessage"),
+            "buttonChangeSlot": ref("buttonChangeSlot"), "fontBenderRegular": FONT, "fontBenderBold": FONT_BOLD,
+            "notepadMarkAnimator": ref("notepadMark"), "hungerIcon": ref("hungerIcon"),
+            "freeExperiencePoints": ref("freeExperiencePoints"), "animatorTutorialButton": ref("tutorialAttention"),
+            "helpPointer": ref("helpPointer"), "audioClipButtonClick": "Audio/Sfx/UI/click",
+            "audioClipPickItem": "Audio/Sfx/Items/pick_up", "acceptJumpToLevel": ref("acceptJumpToLevel"),
+            "endGamePopup": ref("endGamePopup"), "notAviableLocationPopup": ref("notAviableLocationPopup"),
+            "controllMovementArrows": ref("movementArrows"), "controllMovementJoystick": ref("movementJoystickRoot"),
+            "controllRotationJoystick": ref("rotationJoystick"), "controllRotationArea": ref("rotationArea"),
+            "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
+            "attackButton": ref("btnAttack"), "notepadButton": ref("btnNotepad"), "tutorialButton": ref("btnTutorial"),
+            "newGameButton": ref("btnNewGame"), "clearSavesButton": ref("btnClearSaves"),
+            "jumpButton": ref("btnJump"), "movementJoystick": ref("movementJoystick"), "rotationJoystickControl": ref("rotationJoystick"),
+            "rotationAreaControl": ref("rotationArea"),
+        }),
+    ], children=[
+        Node("BloodHit", stretch(), id="bloodHit", active=False, components=[image("LowHealth", "#FFFFFF", raycast=False)]),
+        Node("HitDamage", stretch(), components=[image("BloodMark1", "#FFFFFF", raycast=False, id="hitDamageImage"),
+                                                 comp("CanvasGroup", id="hitDamageGroup", alpha="0", blocksRaycasts="false"),
+                                                 comp("Animator", id="hitDamage", controller="UI/Animations/HitDamage"),
+                                                 comp("StateAnimationView", animator=ref("hitDamage"), canvasGroup=ref("hitDamageGroup"),
+                                                      states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
+                                                             "<key time=\"1\" value=\"0\"/></alpha></item>"
+                                                             "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
+        Node("SafeArea", stretch(), children=safe + [load_screen, accept,
+                                                     message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
+                                                     message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation")]),
+    ])
+    out = ['<?xml version="1.0" encoding="utf-8"?>',
+           "<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->",
+           "<template>"]
+    root.write(out, 1)
+    out.append("</template>")
+    xml = "\n".join(out) + "\n"
+    import re
+    xml = re.sub(r"<(\w+)><REF:(\w+)></\1>", r'<\1 ref="\2"/>', xml)
+    with open(os.path.join(ROOT, "HUD.xml"), "w", encoding="utf-8") as f:
+        f.write(xml)
+
+
+if __name__ == "__main__":
+    hud()
