@@ -119,11 +119,7 @@ void GameUIManager::Reflect(dv::TypeBuilder<GameUIManager>& b) {
         .Field("notepadButton", &GameUIManager::notepadButton)
         .Field("tutorialButton", &GameUIManager::tutorialButton)
         .Field("newGameButton", &GameUIManager::newGameButton)
-        .Field("clearSavesButton", &GameUIManager::clearSavesButton)
-        .Field("jumpButton", &GameUIManager::jumpButton)
-        .Field("movementJoystick", &GameUIManager::movementJoystick)
-        .Field("rotationJoystickControl", &GameUIManager::rotationJoystickControl)
-        .Field("rotationAreaControl", &GameUIManager::rotationAreaControl);
+        .Field("clearSavesButton", &GameUIManager::clearSavesButton);
 }
 
 void GameUIManager::Awake() {
@@ -133,7 +129,48 @@ void GameUIManager::Awake() {
 }
 
 void GameUIManager::Start() {
+    BindButtons();
     StartRoutine(FirstRun());
+}
+
+namespace {
+
+template <class Method> void Bind(dv::Button* button, GameUIManager* ui, Method method) {
+    if (!button) return;
+    dv::Handle<GameUIManager> self(ui);
+    button->onClick.AddListener([self, method] {
+        if (GameUIManager* owner = self.Get()) {
+            owner->PlayButtonSound();
+            (owner->*method)();
+        }
+    });
+}
+
+/// The button named `name` under `root`: the closing buttons of the display's popups.
+dv::Button* ButtonUnder(const dv::Handle<dv::GameObject>& root, std::string_view name) {
+    if (!root) return nullptr;
+    for (dv::Button* b : root.Get()->GetComponentsInChildren<dv::Button>(true))
+        if (b->GetGameObject().Name() == name) return b;
+    return nullptr;
+}
+
+} // namespace
+
+void GameUIManager::BindButtons() {
+    Bind(attackButton.Get(), this, &GameUIManager::ButtonAttack_Click);
+    Bind(tutorialButton.Get(), this, &GameUIManager::ShowTutorialUIGamepad);
+    Bind(newGameButton.Get(), this, &GameUIManager::StartGameClick);
+    Bind(clearSavesButton.Get(), this, &GameUIManager::ButtonClearOldSaves_Click);
+    if (dv::GameObject* slot = buttonChangeSlot.Get())
+        Bind(slot->GetComponent<dv::Button>(), this, &GameUIManager::ButtonChangeSlot_Click);
+    if (dv::Button* notepad = notepadButton.Get()) {
+        notepad->onClick.AddListener([] {
+            if (NotepadScreen* screen = NotepadScreen::Instance()) screen->SetVisible(true);
+        });
+    }
+    Bind(ButtonUnder(endGamePopup, "BtnClose"), this, &GameUIManager::HideEndGamePopup);
+    Bind(ButtonUnder(notAviableLocationPopup, "BtnClose"), this,
+         &GameUIManager::CloseNotAviableLocationPopup);
 }
 
 void GameUIManager::OnDestroy() {
@@ -384,6 +421,9 @@ void GameUIManager::SetHelpPointerScreenPosition(dv::Vector2 position) {
 }
 void GameUIManager::ShowEndGamePopup() {
     Show(endGamePopup, true);
+}
+void GameUIManager::HideEndGamePopup() {
+    Show(endGamePopup, false);
 }
 void GameUIManager::ShowNotAviableLocationPopup() {
     Show(notAviableLocationPopup, true);

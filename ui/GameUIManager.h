@@ -30,10 +30,6 @@ class Transform;
 
 namespace Duskvane {
 
-class JumpButton;
-class Joystick;
-class RotationArea;
-
 class GameUIManager : public dv::ComponentT<GameUIManager, MyBehaviour> {
 public:
     /// What the context action button offers; the value is what scene data and callers pass.
@@ -229,17 +225,12 @@ public:
     dv::Handle<dv::Transform> parentSavesButton;
     dv::Handle<dv::GameObject> savesListPopupGamepadExit;
 
-    // Scene data of this display's own layout: buttons it binds, and the touch controls it hands to
-    // the player's movement.
+    // Scene data of this display's own layout: the buttons it binds.
     dv::Handle<dv::Button> attackButton;
     dv::Handle<dv::Button> notepadButton;
     dv::Handle<dv::Button> tutorialButton;
     dv::Handle<dv::Button> newGameButton;
     dv::Handle<dv::Button> clearSavesButton;
-    dv::Handle<JumpButton> jumpButton;
-    dv::Handle<Joystick> movementJoystick;
-    dv::Handle<Joystick> rotationJoystickControl;
-    dv::Handle<RotationArea> rotationAreaControl;
 
     float timerToAddedScores = 0; ///< seconds the experience message still shows
 
@@ -249,8 +240,6 @@ private:
     dv::Routine ShowingFps();
     void SetStartScreens();
     void BindButtons();
-    /// Hands this display's touch controls to the player's movement.
-    void WireTouchControls();
     void HandleEscape();
     /// Raised by Escape when the first screen in the order applies is the stats panel.
     bool AnyScreenBlocksStatsPanel() const;

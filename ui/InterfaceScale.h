@@ -1,4 +1,4 @@
-// The player's interface size: a stored percentage (75 to 150, 100 by default) by which every layout
+// The player's interface size: a stored percentage (75 to 125, 100 by default) by which every layout
 // carrying this component is drawn larger or smaller than its design size, on top of the scaling
 // to the window. Changing it applies at once to every open layout.
 #pragma once
@@ -12,7 +12,7 @@ namespace Duskvane::UI {
 class InterfaceScale : public dv::ComponentT<InterfaceScale, MyBehaviour> {
 public:
     static constexpr const char* preferenceKey = "interfaceScale";
-    static constexpr int minPercent = 75, maxPercent = 150, defaultPercent = 100;
+    static constexpr int minPercent = 75, maxPercent = 125, defaultPercent = 100;
 
     /// The stored percentage, brought into range.
     static int Percent();

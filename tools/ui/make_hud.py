@@ -129,10 +129,10 @@ def text_button(name, rect, loc, id, primary=False):
                 children=[label("Text", stretch(12), "", 30, ink, bold=True, loc=loc)])
 
 
-def ring(name, id, color, rotation):
+def ring(name, id, color, rotation, fill=0.334):
     return Node(name, stretch(), rotation=f"0 0 {rotation}",
                 components=[image("Ring", color, raycast=False, id=id, type="Filled", fillMethod="Radial360",
-                                  fillOrigin=2, fillClockwise="true", fillAmount="0.334")])
+                                  fillOrigin=2, fillClockwise="true", fillAmount=fill)])
 
 
 def hud():
@@ -141,8 +141,8 @@ def hud():
     safe.append(Node("Status", at("tl", (28, -28), (176, 176)), children=[
         Node("RingBack", stretch(), components=[image("Ring", "#00000080", raycast=False)]),
         ring("HealthLine", "healthLine", "#D9483B", 0),
-        ring("StateLine", "stateLine", "#E0B050", -120),
-        ring("OutfitStateLine", "outfitStateLine", "#6FA8DC", -240),
+        ring("StateLine", "stateLine", "#E0B050", -120, 0),
+        ring("OutfitStateLine", "outfitStateLine", "#6FA8DC", -240, 0),
         label("PlayerLevel", at("c", (0, 4), (120, 70)), "1", 56, TEXT, bold=True, id="playerLevel"),
         label("LevelCaption", at("c", (0, -42), (120, 28)), "LV", 20, MUTED, bold=True),
         Node("FreeExperiencePoints", at("tr", (14, 10), (64, 64), pivot="1 1"), id="freeExperiencePoints", active=False,
@@ -173,23 +173,23 @@ def hud():
                              extra=[comp("Animator", id="tutorialAttention", controller="UI/Animations/TutorialButton")]))
     safe.append(round_button("BtnSleep", (-366, -86), 116, "IconSleep", "sleepButton", anchor="tr"))
     safe[-1].active = False
-    safe.append(label("SleepText", at("tr", (-24, -228), (560, 40), pivot="1 1"), "", 26, TEXT, "MiddleRight",
+    safe.append(label("SleepText", at("tl", (28, -320), (400, 40)), "", 26, TEXT, "MiddleLeft",
                       id="sleepText", loc="hudUnaviableSleep", active=False))
     # The middle: the cross, the focused help and the short messages.
     safe.append(Node("Cross", at("c", (0, 0), (64, 64)), components=[image("Cross", "#FFFFFFCC", raycast=False, id="cross"),
                                                                     comp("CrossView", crossImage=ref("cross"),
                                                                          colorAimLocked="#FF4A36", colorAimFree="#FFFFFFCC")]))
-    safe.append(label("HelpFocused", at("c", (0, -130), (900, 48)), "", 30, TEXT, id="helpFocusedAction", active=False))
-    safe.append(label("BreakMessage", at("t", (0, -150), (900, 48)), "", 34, "#E5533D", bold=True, id="breakMessageText",
+    safe.append(label("HelpFocused", at("c", (0, -70), (560, 44)), "", 30, TEXT, id="helpFocusedAction", active=False))
+    safe.append(label("BreakMessage", at("t", (0, -190), (600, 44)), "", 34, "#E5533D", bold=True, id="breakMessageText",
                       loc="hudBreakMessage", active=False))
     safe[-1].id = "breakMessage"
-    safe.append(label("AddedScores", at("t", (0, -214), (900, 44)), "", 32, GOLD, bold=True, id="addedScoresText", active=False))
-    safe.append(Node("NewLevelMessage", at("t", (0, -270), (900, 64)), id="newLevelMessage", active=False,
+    safe.append(label("AddedScores", at("t", (0, -244), (600, 44)), "", 32, GOLD, bold=True, id="addedScoresText", active=False))
+    safe.append(Node("NewLevelMessage", at("t", (0, -300), (600, 60)), id="newLevelMessage", active=False,
                      children=[label("Text", stretch(), "", 46, GOLD, bold=True)]))
     safe.append(Node("HelpPointer", at("c", (0, 0), (72, 72)), id="helpPointer", active=False,
                      components=[image("IconPointer", GOLD, raycast=False)]))
     # The help text panel of the story (fades in over a second).
-    safe.append(Node("HelpText", at("t", (0, -330), (1000, 60)), components=[image("Panel", "#0B0F14C0", sliced=20, raycast=False),
+    safe.append(Node("HelpText", at("t", (0, -24), (640, 60)), components=[image("Panel", "#0B0F14C0", sliced=20, raycast=False),
                                                                           comp("CanvasGroup", alpha="0", blocksRaycasts="false"),
                                                                           comp("GraduallyTextWritten", textField=ref("helpTextLabel"))],
                      children=[label("Text", stretch(14), "", 28, TEXT, id="helpTextLabel")]))
@@ -200,10 +200,10 @@ def hud():
     # Movement, bottom left: the stick (default) and the arrows.
     safe.append(Node("JoystickPlacement", {"anchorMin": "0 0", "anchorMax": "0.4 0.5", "sizeDelta": "0 0"}, id="movementJoystickRoot",
                      components=[image(None, "#FFFFFF00"), comp("JoysticPlacementArea", movementJoystick=ref("movementJoystick"))],
-                     children=[Node("MovementJoystick", at("bl", (230, 230), (300, 300), pivot="0.5 0.5"), id="movementJoystick",
+                     children=[Node("MovementJoystick", at("bl", (200, 200), (260, 260), pivot="0.5 0.5"), id="movementJoystick",
                                     components=[image("CircleRing", "#FFFFFF66", raycast=True),
-                                                comp("Joystick", maxDistanceFromCenter=100, joystick=ref("movementKnob"))],
-                                    children=[Node("Knob", at("c", (0, 0), (130, 130)), id="movementKnob",
+                                                comp("Joystick", maxDistanceFromCenter=90, joystick=ref("movementKnob"))],
+                                    children=[Node("Knob", at("c", (0, 0), (110, 110)), id="movementKnob",
                                                    components=[image("Circle", "#EFE6D299", raycast=False)])])]))
     arrows = []
     for name, request, pos, rot in [("Front", "Front", (0, 120), 0), ("Back", "Back", (0, -120), 180),
@@ -212,11 +212,11 @@ def hud():
                            components=[image("Button", SLATE, sliced=18), comp("MoveButton", pressSets=request)],
                            children=[Node("Icon", at("c", (0, 0), (56, 56)), rotation=f"0 0 {rot}",
                                           components=[image("IconJump", TEXT, raycast=False)])]))
-    safe.append(Node("MovementArrows", at("bl", (230, 230), (360, 360), pivot="0.5 0.5"), id="movementArrows", active=False,
+    safe.append(Node("MovementArrows", at("bl", (220, 220), (360, 360), pivot="0.5 0.5"), id="movementArrows", active=False,
                      children=arrows))
-    safe.append(Node("RotationJoystick", at("br", (-760, 230), (300, 300), pivot="0.5 0.5"), id="rotationJoystick", active=False,
-                     components=[image("CircleRing", "#FFFFFF66"), comp("Joystick", maxDistanceFromCenter=100, joystick=ref("rotationKnob"))],
-                     children=[Node("Knob", at("c", (0, 0), (130, 130)), id="rotationKnob",
+    safe.append(Node("RotationJoystick", at("br", (-760, 200), (260, 260), pivot="0.5 0.5"), id="rotationJoystick", active=False,
+                     components=[image("CircleRing", "#FFFFFF66"), comp("Joystick", maxDistanceFromCenter=90, joystick=ref("rotationKnob"))],
+                     children=[Node("Knob", at("c", (0, 0), (110, 110)), id="rotationKnob",
                                     components=[image("Circle", "#EFE6D299", raycast=False)])]))
     # Fighting and acting, bottom right.
     attack = round_button("BtnAttack", (-170, 190), 200, "IconAttack", "btnAttack", keycap="LMB", color="#8C2F22E6",
@@ -296,8 +296,6 @@ def hud():
             "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
             "attackButton": ref("btnAttack"), "notepadButton": ref("btnNotepad"), "tutorialButton": ref("btnTutorial"),
             "newGameButton": ref("btnNewGame"), "clearSavesButton": ref("btnClearSaves"),
-            "jumpButton": ref("btnJump"), "movementJoystick": ref("movementJoystick"), "rotationJoystickControl": ref("rotationJoystick"),
-            "rotationAreaControl": ref("rotationArea"),
         }),
     ], children=[
         Node("BloodHit", stretch(), id="bloodHit", active=False, components=[image("LowHealth", "#FFFFFF", raycast=False)]),
