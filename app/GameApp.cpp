@@ -50,6 +50,7 @@ std::string LaunchUsage() {
            "  --validate-assets   check every scene, template and text asset, list the problems\n"
            "  --script FILE       play the automation script FILE (docs/automation.md)\n"
            "  --screenshot FILE   save the last frame drawn as a PNG when the run ends\n"
+           "  --window WxH        the window's size in pixels (1280x720)\n"
            "  --version           print the version\n"
            "  --help              this text\n";
 }
@@ -107,6 +108,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             auto* v = value("a file");
             if (!v) return std::nullopt;
             (a == "--script" ? o.script : o.screenshot) = *v;
+        } else if (a == "--window") {
+            auto* v = value("a size such as 1920x1080");
+            if (!v) return std::nullopt;
+            const size_t x = v->find('x');
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.windowWidth) ||
+                !ParseNumber(v->substr(x + 1), o.windowHeight) || o.windowWidth < 320 ||
+                o.windowHeight < 240 || o.windowWidth > 7680 || o.windowHeight > 4320) {
+                error = "--window needs a size from 320x240 to 7680x4320, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--version") {

@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool validateAssets = false;
     std::string script;     ///< automation script to play (docs/automation.md)
     std::string screenshot; ///< PNG of the last frame, written when the run ends (windowed only)
+    int windowWidth = 1280; ///< the window's size in pixels (windowed only)
+    int windowHeight = 720;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -14,7 +14,8 @@ namespace {
 
 class WindowHost : public GameHost {
 public:
-    WindowHost(dv::DesktopFrontEnd& frontEnd, const LaunchOptions& options) : frontEnd_(frontEnd), options_(options) {}
+    WindowHost(dv::DesktopFrontEnd& frontEnd, const LaunchOptions& options)
+        : frontEnd_(frontEnd), options_(options) {}
 
     void Attach(dv::Engine& engine) override { frontEnd_.Attach(engine); }
 
@@ -48,6 +49,8 @@ private:
 int RunWindowed(const LaunchOptions& options) {
     dv::DesktopFrontEnd frontEnd;
     dv::FrontEndDef def;
+    def.window.width = options.windowWidth;
+    def.window.height = options.windowHeight;
     std::string error;
     if (!frontEnd.Open(def, error)) {
         std::cerr << "duskvane: cannot open the game window: " << error

@@ -36,6 +36,28 @@ TEST(LaunchOptions, AnEmptyValueIsAnErrorNotTheDefault) {
     EXPECT_EQ(options->scene, "Sandbox");
 }
 
+TEST(LaunchOptions, TheWindowSizeIsTwoNumbersWithinTheScreensTheGameSupports) {
+    const struct {
+        const char* value;
+        bool accepted;
+        int width, height;
+    } cases[] = {{"1920x1080", true, 1920, 1080}, {"320x240", true, 320, 240}, {"1920", false, 0, 0},
+                 {"1920x", false, 0, 0},          {"x1080", false, 0, 0},      {"100x100", false, 0, 0},
+                 {"99999x1080", false, 0, 0},     {"-1920x1080", false, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        const auto options = Duskvane::ParseLaunchOptions({"--window", c.value}, error);
+        ASSERT_EQ(bool(options), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("--window needs a size"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(options->windowWidth, c.width);
+        EXPECT_EQ(options->windowHeight, c.height);
+    }
+}
+
 TEST(LaunchOptions, ADataDirectoryThatCannotBeUsedStopsTheGame) {
     TempDir temp;
     std::ofstream(temp / "file") << "not a directory";
