@@ -13,6 +13,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -165,7 +166,7 @@ void GameUIManager::BindButtons() {
         Bind(slot->GetComponent<dv::Button>(), this, &GameUIManager::ButtonChangeSlot_Click);
     if (dv::Button* notepad = notepadButton.Get()) {
         notepad->onClick.AddListener([] {
-            if (NotepadScreen* screen = NotepadScreen::Instance()) screen->SetVisible(true);
+            if (NotepadScreen* screen = dv::Managers::Find<NotepadScreen>()) screen->SetVisible(true);
         });
     }
     Bind(ButtonUnder(endGamePopup, "BtnClose"), this, &GameUIManager::HideEndGamePopup);
@@ -325,7 +326,8 @@ void GameUIManager::HandleEscape() {
     }
     // TODO(#18): the inventory (InventoryScreen.Visbily) and the corpse panel (CorpseItemsPanel.Visible,
     // Hide) close first once those screens can be shown.
-    if (NotepadScreen* notepad = NotepadScreen::Instance(); notepad && notepad->Visible()) {
+    // TODO(#17): the notepad is a screen of every location once it is built; until then it may be absent.
+    if (NotepadScreen* notepad = dv::Managers::Find<NotepadScreen>(); notepad && notepad->Visible()) {
         notepad->SetVisible(false);
         return;
     }

@@ -45,5 +45,4 @@ void InterfaceScale::Apply() {
         scaler->referenceResolution = designResolution * (100.0f / float(Percent()));
 }
 
-
 } // namespace Duskvane::UI

@@ -40,5 +40,4 @@ void StateAnimationView::LateUpdate() {
     }
 }
 
-
 } // namespace Duskvane::UI

@@ -28,7 +28,7 @@ struct ScreenCase {
 // buttons, and the pointer that code moves to whatever it points at.
 bool LeftOut(const std::string& name) {
     for (const char* skip : {"LoadGameScreen", "AcceptJumpToLevel", "EndGamePopup", "NotAviableLocationPopup",
-                             "RotationArea", "JoystickPlacement", "HelpPointer"})
+                             "RotationArea", "JoystickPlacement", "HelpPointer", "Popups"})
         if (name == skip) return true;
     return false;
 }

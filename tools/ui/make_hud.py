@@ -188,6 +188,9 @@ def hud():
                      children=[label("Text", stretch(), "", 46, GOLD, bold=True)]))
     safe.append(Node("HelpPointer", at("c", (0, 0), (72, 72)), id="helpPointer", active=False,
                      components=[image("IconPointer", GOLD, raycast=False)]))
+    safe.append(label("CacheWasAddedMessage", at("t", (0, -356), (600, 44)), "", 30, GOLD, bold=True,
+                      id="cacheWasAddedText", loc="hudCacheWasAdded", active=False))
+    safe[-1].id = "cacheWasAddedMessage"
     # The help text panel of the story (fades in over a second).
     safe.append(Node("HelpText", at("t", (0, -24), (640, 60)), components=[image("Panel", "#0B0F14C0", sliced=20, raycast=False),
                                                                           comp("CanvasGroup", alpha="0", blocksRaycasts="false"),
@@ -275,6 +278,9 @@ def hud():
         comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution="1920 1080", matchWidthOrHeight=1),
         comp("InterfaceScale"),
         comp("SafeAreaResizer"),
+        comp("PopupManager", popupsParent=ref("popups"),
+             popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"),
+        comp("MessagesBarService", cacheWasAddedMessage=ref("cacheWasAddedMessage")),
         comp("GameUIManager", **{
             "actionButton": ref("actionButton"), "sleepButton": ref("sleepButton"), "bloodHit": ref("bloodHit"),
             "healthLine": ref("healthLine"), "stateLine": ref("stateLine"), "outfitStateLine": ref("outfitStateLine"),
@@ -308,7 +314,8 @@ def hud():
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
         Node("SafeArea", stretch(), children=safe + [load_screen, accept,
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
-                                                     message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation")]),
+                                                     message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
+                                                     Node("Popups", stretch(), id="popups")]),
     ])
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            "<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->",
