@@ -371,6 +371,61 @@ struct PhysicsWorld::Impl {
     Vector3 appliedGravity{0, 0, 0};
     ContactTracker tracker;
 
+    struct JointRecord {
+        uint32_t id = 0;
+        Handle<Rigidbody> parent, child;
+        Vector3 pivot, axis;
+        float swing = 0, twist = 0;
+        BodyRecord* parentRecord = nullptr; ///< while it holds
+        BodyRecord* childRecord = nullptr;
+        std::unique_ptr<btConeTwistConstraint> constraint;
+    };
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    uint32_t nextJoint = 1;
+
+    void Unhold(JointRecord& j) {
+        if (j.constraint) world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+        j.parentRecord = j.childRecord = nullptr;
+    }
+
+    /// Joints waiting for both their bodies to be in the world take hold; joints of bodies gone
+    /// are dropped.
+    void BuildJoints() {
+        std::erase_if(joints, [&](auto& j) {
+            if (j->parent && j->child) return false;
+            Unhold(*j);
+            return true;
+        });
+        for (auto& jp : joints) {
+            JointRecord& j = *jp;
+            if (j.constraint) continue;
+            BodyRecord* a = j.parent->record_;
+            BodyRecord* b = j.child->record_;
+            if (!a || !b || a == b || !a->rb || !b->rb) continue;
+            Vector3 axis = j.axis.Normalized();
+            if (axis.SqrMagnitude() < 0.5f) axis = Vector3::down();
+            btVector3 from(1, 0, 0), to = ToBt(axis);
+            const btTransform frame(shortestArcQuatNormalize2(from, to), ToBt(j.pivot));
+            j.constraint = std::make_unique<btConeTwistConstraint>(
+                *a->rb, *b->rb, a->rb->getWorldTransform().inverse() * frame,
+                b->rb->getWorldTransform().inverse() * frame);
+            const auto radians = [](float degrees) {
+                return btScalar(std::clamp(degrees, 0.0f, 180.0f) * SIMD_PI / 180);
+            };
+            j.constraint->setLimit(radians(j.swing), radians(j.swing), radians(j.twist));
+            world.addConstraint(j.constraint.get(), true);
+            j.parentRecord = a;
+            j.childRecord = b;
+        }
+    }
+
+    /// Before a body's rigid body dies, the joints on it let go.
+    void UnholdJointsOf(const BodyRecord* rec) {
+        for (auto& j : joints)
+            if (j->parentRecord == rec || j->childRecord == rec) Unhold(*j);
+    }
+
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadFilter);
         world.setForceUpdateAllAabbs(false); // static objects are updated when they move
@@ -378,6 +433,8 @@ struct PhysicsWorld::Impl {
         SetGravity(Physics::Gravity());
     }
     ~Impl() {
+        for (auto& j : joints)
+            Unhold(*j);
         for (auto& b : bodies)
             if (b && b->rb && b->rb->isInWorld()) world.removeRigidBody(b->rb.get());
         for (auto& c : colliders)
@@ -934,6 +991,7 @@ struct PhysicsWorld::Impl {
 
     void Step(float dt) {
         SyncFromScene();
+        if (!joints.empty()) BuildJoints();
         ApplyBodyInputs(dt);
         world.stepSimulation(dt, 0);
         tracker.BeginStep();
@@ -1084,6 +1142,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     BodyRecord* rec = body.record_;
     if (!rec) return;
+    impl_->UnholdJointsOf(rec);
     if (rec->rb && rec->rb->isInWorld()) impl_->world.removeRigidBody(rec->rb.get());
     // Its colliders go back to standing alone (or follow another body) at the next flush.
     for (auto& c : impl_->colliders) {
@@ -1099,6 +1158,34 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
             break;
         }
     impl_->needsCompact = true;
+}
+
+uint32_t PhysicsWorld::AddJoint(Rigidbody& parent, Rigidbody& child, const Vector3& pivot,
+                                const Vector3& axis, float swingDegrees, float twistDegrees) {
+    auto j = std::make_unique<Impl::JointRecord>();
+    j->id = impl_->nextJoint++;
+    j->parent = Handle<Rigidbody>(&parent);
+    j->child = Handle<Rigidbody>(&child);
+    j->pivot = pivot;
+    j->axis = axis;
+    j->swing = std::isfinite(swingDegrees) ? swingDegrees : 0;
+    j->twist = std::isfinite(twistDegrees) ? twistDegrees : 0;
+    const uint32_t id = j->id;
+    impl_->joints.push_back(std::move(j));
+    return id;
+}
+
+void PhysicsWorld::RemoveJoint(uint32_t joint) {
+    std::erase_if(impl_->joints, [&](auto& j) {
+        if (j->id != joint) return false;
+        impl_->Unhold(*j);
+        return true;
+    });
+}
+
+size_t PhysicsWorld::JointCount() const {
+    return size_t(std::count_if(impl_->joints.begin(), impl_->joints.end(),
+                                [](auto& j) { return j->constraint != nullptr; }));
 }
 
 bool PhysicsWorld::BodySleeping(const Rigidbody& body) const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -57,6 +58,15 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     bool BodySleeping(const Rigidbody& body) const;
+
+    /// A ball joint holding `child` to `parent` at `pivot` (world): the child may swing up to
+    /// `swingDegrees` away from `axis` (world, the child's length from the pivot) and twist about
+    /// it by up to `twistDegrees`; the two stop colliding with each other. It takes hold at the
+    /// next step (both bodies as they are then) and lasts until RemoveJoint or either body goes.
+    uint32_t AddJoint(Rigidbody& parent, Rigidbody& child, const Vector3& pivot, const Vector3& axis,
+                      float swingDegrees, float twistDegrees);
+    void RemoveJoint(uint32_t joint);
+    size_t JointCount() const; ///< joints that hold now
 
     /// First blocking surface met by the controller's capsule shrunk by `inset`, swept from one
     /// capsule centre to another; surfaces the capsule moves away from are passed through.

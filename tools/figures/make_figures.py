@@ -216,7 +216,7 @@ def ragdoll_extras():
     for bone, (mass, radius, height, axis, center) in RAGDOLL.items():
         direction = "0" if axis == 0 else "1"
         extras[bone] = [
-            f'<component type="Rigidbody"><mass>{fmt(mass)}</mass><isKinematic>true</isKinematic>'
+            f'<component type="Rigidbody"><mass>{fmt(mass)}</mass><drag>0.1</drag><angularDrag>0.6</angularDrag><isKinematic>true</isKinematic>'
             f'<useGravity>false</useGravity></component>',
             f'<component type="CapsuleCollider"><center>{fmt(-center[0])} {fmt(center[1])} {fmt(center[2])}</center>'
             f'<radius>{fmt(radius)}</radius><height>{fmt(height)}</height><direction>{direction}</direction></component>',
@@ -228,7 +228,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     default_assets = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
     parser.add_argument("--assets", default=default_assets)
-    parser.add_argument("--ragdoll", action="store_true", help="ragdoll bodies on the bones of people")
+    parser.add_argument("--no-ragdoll", action="store_true", help="people without ragdoll bodies on their bones")
     args = parser.parse_args()
     a = args.assets
 
@@ -245,8 +245,8 @@ def main():
                             lambda mb, b, o=outfit: people.body(mb, b, o), people.CLIPS, 1.0)
         write_png(out("Models", "Figures", name + "Palette.png"), palette_pixels(outfit["colours"]))
         write(out("Models", "Figures", name + "Material.xml"), material_xml(f"Models/Figures/{name}Palette"))
-        extras = ragdoll_extras() if args.ragdoll else {}
-        root_extra = ['<component type="Ragdoll"/>'] if args.ragdoll else []
+        extras = {} if args.no_ragdoll else ragdoll_extras()
+        root_extra = [] if args.no_ragdoll else ['<component type="Ragdoll"><limbsOffWhilePosed>true</limbsOffWhilePosed></component>']
         write(out("Figures", name + ".xml"),
               template_xml(name, "Animation/Figures/Person", f"Models/Figures/{name}", f"Models/Figures/{name}Material",
                            bones, extras, root_extra))

@@ -1,0 +1,98 @@
+// A figure's ragdoll: limb bodies on its bones, held together at the bones' joints once freed
+// (whoever frees them), lying on the ground afterwards; posed limbs keep their colliders out of the
+// way of rays and out of the simulation.
+#include "PhysicsScene.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/scene/Templates.h"
+
+#include <map>
+
+namespace {
+
+using dv::Rigidbody;
+using dv::Vector3;
+
+class FigureRagdoll : public PhysicsScene {
+protected:
+    void SetUp() override {
+        PhysicsScene::SetUp();
+        Floor();
+        figure = dv::Templates::Instantiate("Figures/Soldier", {0, 0, 0}, dv::Quaternion::Euler(0, 30, 0));
+        ASSERT_NE(figure, nullptr);
+        ragdoll = figure->GetComponent<dv::Ragdoll>();
+        ASSERT_NE(ragdoll, nullptr);
+        for (Rigidbody* body : figure->GetComponentsInChildren<Rigidbody>(true)) {
+            limbs.push_back(body);
+            rest[body] = body->GetTransform().LocalPosition();
+        }
+        figure->GetComponent<dv::Animator>()->Play("Run");
+        Frames(10);
+    }
+    /// What the game does when a person dies: the animator off, every body let go.
+    void LetGo() {
+        figure->GetComponent<dv::Animator>()->SetEnabled(false);
+        for (Rigidbody* body : limbs) {
+            body->isKinematic = false;
+            body->useGravity = true;
+            body->freezeRotation = false;
+        }
+    }
+    dv::GameObject* figure = nullptr;
+    dv::Ragdoll* ragdoll = nullptr;
+    std::vector<Rigidbody*> limbs;
+    std::map<Rigidbody*, Vector3> rest;
+};
+
+TEST_F(FigureRagdoll, PosedLimbsFollowTheAnimationWithTheirCollidersOff) {
+    EXPECT_FALSE(ragdoll->IsRagdollActive());
+    EXPECT_GE(limbs.size(), 10u);
+    for (Rigidbody* body : limbs) {
+        EXPECT_TRUE(body->isKinematic);
+        EXPECT_FALSE(body->GetGameObject().GetComponent<dv::Collider>()->Enabled())
+            << body->GetGameObject().Name();
+    }
+    dv::RaycastHit hit;
+    EXPECT_FALSE(dv::Physics::Raycast(Vector3(0, 1.2f, -3), Vector3(0, 0, 1), hit, 6))
+        << "nothing of the figure stops a ray";
+}
+
+TEST_F(FigureRagdoll, FreedLimbsFallTogetherHeldAtTheirJointsAndComeToRestOnTheGround) {
+    LetGo();
+    Frames(1);
+    EXPECT_TRUE(ragdoll->IsRagdollActive());
+    EXPECT_EQ(ragdoll->JointCount(), limbs.size() - 1) << "every limb but the hips hangs on another";
+    EXPECT_EQ(dv::PhysicsWorld::Of(engine).JointCount(), limbs.size() - 1);
+    Frames(600);
+    for (Rigidbody* body : limbs) {
+        SCOPED_TRACE(body->GetGameObject().Name());
+        const Vector3 p = body->GetTransform().Position();
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, 0.6f) << "collapsed";
+        EXPECT_LT(body->Velocity().Magnitude(), 0.3f) << "at rest, not flung about";
+        // A joint holds: the bone stays where its parent bone has it, give or take the joint's play.
+        if (body->GetGameObject().Name() != "Hips") {
+            EXPECT_LT((body->GetTransform().LocalPosition() - rest[body]).Magnitude(), 0.08f);
+        }
+    }
+    EXPECT_TRUE(figure->GetComponentInChildren<dv::CapsuleCollider>()->Enabled());
+    EXPECT_TRUE(figure->GetComponentInChildren<Rigidbody>()->Enabled());
+}
+
+TEST_F(FigureRagdoll, PosedAgainTheJointsGoAndALimbsBodyGoneTakesItsJointWithIt) {
+    ragdoll->SetRagdollActive(true);
+    Frames(20);
+    ASSERT_EQ(dv::PhysicsWorld::Of(engine).JointCount(), limbs.size() - 1);
+    dv::GameObject::DestroyImmediate(
+        figure->GetTransform().Find("Hips/UpperLegL/LowerLegL")->GetGameObject().GetComponent<Rigidbody>());
+    Frames(2);
+    EXPECT_EQ(dv::PhysicsWorld::Of(engine).JointCount(), limbs.size() - 2);
+    ragdoll->SetRagdollActive(false);
+    Frames(2);
+    EXPECT_EQ(dv::PhysicsWorld::Of(engine).JointCount(), 0u);
+    EXPECT_FALSE(figure->GetComponentInChildren<dv::CapsuleCollider>(true)->Enabled());
+}
+
+} // namespace
