@@ -8,6 +8,8 @@
 #include "engine/scene/Templates.h"
 #include "items/ItemsManager.h"
 #include "persistence/ChestsManager.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveGameManager.h"
 #include "persistence/SavedCachesService.h"
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
@@ -45,6 +47,8 @@ TEST(LocationManagers, PlacingTheTemplateGivesEveryLocationManagerItsInstance) {
         {"FpsTracker", FpsTracker::Instance() != nullptr},
         {"NPCSpawner", NPCSpawner::Instance() != nullptr},
         {"SafeZonesManager", SafeZonesManager::Instance() != nullptr},
+        {"LoadGameManager", LoadGameManager::Instance() != nullptr},
+        {"SaveGameManager", SaveGameManager::Instance() != nullptr},
     };
     for (const auto& [name, present] : found)
         EXPECT_TRUE(present) << name;

@@ -7,7 +7,7 @@ solved to pass through them (a height of None only keeps the place clear of prop
 import math
 import random
 
-SHARED = ["Game/LocationManagers", "Player/PlayerRig", "UI/HUD"]
+SHARED = ["Game/LocationManagers", "Player/PlayerRig"]  # and UI/HUD once the interface has it
 
 
 def scatter(rng, count, area, avoid, min_gap, templates, scale=(0.8, 1.3)):
@@ -144,7 +144,7 @@ def village():
         "extra": [gate_extra],
         "report": [("gate guard", 45.5, 244), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
                    ("trader 1", 120, 240), ("trader 2", 140, 240)],
-        "shared": SHARED,
+        "shared": SHARED + ["Sound/VillageSound"],
     }
 
 
@@ -235,7 +235,7 @@ def forest():
             ("SpawnZone", "DeepWoods", 90, 200, (40, 6, 60)), ("SpawnZone", "SouthGlade", 190, 120, (30, 6, 40)),
             ("SleepZone", "HuntersHut", 150, 204, (4, 3, 4)),
         ],
-        "shared": SHARED,
+        "shared": SHARED + ["Sound/ForestSound"],
     }
 
 
@@ -295,7 +295,7 @@ def swamp():
             ("SpawnZone", "Marsh", 90, 160, (50, 6, 60)),
             ("SniperController", "Ambush", 150, 190, (2, 2, 2)),
         ],
-        "shared": SHARED,
+        "shared": SHARED + ["Sound/SwampSound"],
     }
 
 
@@ -339,7 +339,7 @@ def sawmill():
             ("SleepZone", "Bunkhouse", 128, 140, (8, 4, 5)),
             ("SniperController", "ShedRoof", 182, 128, (2, 2, 2)),
         ],
-        "shared": SHARED,
+        "shared": SHARED + ["Sound/SawmillSound"],
     }
 
 
@@ -401,7 +401,7 @@ def cave():
             ("SpawnZone", "NorthTunnel", -4, 36, (8, 4, 10)),
         ],
         "extra": [ceiling],
-        "shared": SHARED,
+        "shared": SHARED + ["Sound/CaveSound"],
     }
 
 

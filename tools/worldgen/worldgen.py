@@ -404,11 +404,7 @@ def build_scene(name, spec, hf):
         for line in extra(hf):
             w.raw(line)
 
-    # saving and loading travel, and the overlay shown meanwhile
-    w.open('<object name="Travel">')
-    w.raw('<component type="LoadGameManager"/>')
-    w.raw('<component type="SaveGameManager"/>')
-    w.close("</object>")
+    # the overlay shown while travelling
     for line in loading_overlay():
         w.raw(line)
     for tmpl in spec.get("shared", []):
@@ -428,10 +424,8 @@ def build_scene(name, spec, hf):
             w.raw('<transform position="%s" rotation="4 %g 0"/>' % (fmt((x, hf.sample(x, z) + 1.7, z)), yaw))
             w.raw("<component type=\"Camera\"><fieldOfView>60</fieldOfView><farClipPlane>400</farClipPlane></component>")
             w.close("</object>")
-        elif tmpl == "Game/LocationManagers":
-            w.open('<object name="StandInLocationManagers">')
-            w.raw('<component type="StoryManager"/><component type="ChestsManager"/><component type="SavedCachesService"/>')
-            w.close("</object>")
+        else:
+            raise SystemExit("the template %s every location places is missing" % tmpl)
     return w.text()
 
 
