@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Managers.h"
 #include "engine/scene/SceneLoadOperation.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/ChestsManager.h"
@@ -22,7 +23,7 @@ namespace Duskvane {
 namespace fs = std::filesystem;
 
 dv::GameObject* FindPlayerRoot() {
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = dv::Managers::Find<GameManager>())
         if (dv::Transform* parent = gm->GetTransform().Parent()) return &parent->GetGameObject();
     if (!dv::Engine::HasCurrent()) return nullptr;
     for (dv::Transform* root : dv::Engine::Current().ActiveScene().Roots())

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Managers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/LoadGameManager.h"
@@ -30,9 +31,9 @@ void LoadLevelProgress::SetVisible(bool visible) {
     if (visible) {
         if (dv::GameObject* caption = captionLoading.Get()) caption->SetActive(true);
         if (dv::Button* start = buttonStartGame.Get()) start->GetGameObject().SetActive(false);
-        if (GameManager::Instance()) GameManager::SetFreezeGame(true);
+        if (dv::Managers::Find<GameManager>()) GameManager::SetFreezeGame(true);
     } else {
-        if (GameManager::Instance()) GameManager::SetFreezeGame(false);
+        if (dv::Managers::Find<GameManager>()) GameManager::SetFreezeGame(false);
         StopTimer();
     }
     if (dv::GameObject* overlay = loadGame.Get()) overlay->SetActive(visible);
@@ -53,6 +54,7 @@ void LoadLevelProgress::StopTimer() {
 }
 
 void LoadLevelProgress::LoadingComplete() {
+    SetLoadProgress(1);
     if (dv::GameObject* caption = captionLoading.Get()) caption->SetActive(false);
     if (dv::Button* start = buttonStartGame.Get()) start->GetGameObject().SetActive(true);
     StopTimer();

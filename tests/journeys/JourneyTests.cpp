@@ -1,0 +1,159 @@
+// The game as a player meets it, in a window: the menu's New game through the interface's real
+// input, the forest reached with the player on his feet, and every exit of every location taken
+// once, each arrival on the ground at the exit's jump point.
+#include "engine/automation/AutomationRunner.h"
+#include "engine/automation/AutomationScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/frontend/DesktopFrontEnd.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Terrain.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Screen.h"
+#include "persistence/LoadGameManager.h"
+#include "world/JumpPoints.h"
+#include "world/JumpToLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Duskvane;
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir = fs::temp_directory_path() / ("duskvane-journey-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        dv::Paths::SetDataDirOverride(dir);
+        dv::Paths::SetConfigDirOverride(dir);
+        dv::Screen::Reset();
+        dv::FrontEndDef def;
+        def.window.hidden = true;
+        def.window.vsync = false;
+        def.window.width = 480; // what is tested is where the player stands, not the picture
+        def.window.height = 270;
+        def.sound = false;
+        std::string error;
+        if (!frontEnd.Open(def, error)) GTEST_SKIP() << "no window: " << error;
+        engine = std::make_unique<dv::Engine>();
+        frontEnd.Attach(*engine);
+        ASSERT_TRUE(dv::SceneManager::LoadScene("MainMenu"));
+    }
+    void TearDown() override {
+        if (engine) frontEnd.Detach();
+        engine.reset();
+        dv::RenderSettings::ResetToDefaults();
+        dv::Paths::SetDataDirOverride({});
+        dv::Paths::SetConfigDirOverride({});
+        fs::remove_all(dir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine->Step(1.0 / 60);
+    }
+    /// Plays script lines whose frames count from the next frame.
+    void Play(const std::string& lines) {
+        std::string error;
+        const std::string text = std::to_string(dv::Time::FrameCount() + 1) + " mouse 0 0\n" + lines;
+        auto script = dv::AutomationScript::Parse(text, error, "journey");
+        ASSERT_TRUE(script) << error;
+        dv::AutomationRunner::Of(*engine).Load(*script, "journey");
+    }
+    /// Runs frames until the scene is `name` and its load has finished, at most `limit` frames.
+    bool ArriveIn(const std::string& name, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            engine->Step(1.0 / 60);
+            if (dv::SceneManager::ActiveSceneName() == name && !LoadGameManager::SceneLoaded &&
+                LoadGameManager::SaveGamePath.empty() && dv::GameObject::Find("PlayerRig"))
+                return true;
+        }
+        return false;
+    }
+    /// The loading overlay's start button, pressed as a player does, then half a second on his feet.
+    void StartAndSettle() {
+        Play("+2 click LoadingCanvas/LoadGame/BtnStart\n");
+        Frames(32);
+    }
+    /// Where the player stands now and whether that is on the ground near `expected`.
+    void ExpectOnTheGroundAt(const dv::Vector3& expected, const std::string& where) {
+        dv::GameObject* player = dv::GameObject::Find("PlayerRig");
+        ASSERT_NE(player, nullptr) << where;
+        const dv::Vector3 at = player->GetTransform().Position();
+        const dv::Terrain* ground = dv::Terrain::ActiveTerrain();
+        ASSERT_NE(ground, nullptr) << where;
+        const float feet = at.y - 0.9f; // the body's origin is its middle, 1.8 tall
+        EXPECT_NEAR(feet, ground->SampleHeight(at), 0.25f)
+            << where << " at " << at.x << " " << at.y << " " << at.z;
+        EXPECT_LT(std::hypot(at.x - expected.x, at.z - expected.z), 1.0f) << where;
+        auto* body = player->GetComponent<dv::CharacterController>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsGrounded()) << where;
+        EXPECT_EQ(dv::Time::TimeScale(), 1) << where << ": the game stayed frozen";
+    }
+
+    fs::path dir;
+    dv::DesktopFrontEnd frontEnd;
+    std::unique_ptr<dv::Engine> engine;
+};
+
+TEST_F(Journey, NewGameFromTheMenuWakesThePlayerOnTheForestFloor) {
+    Frames(10);
+    Play("+10 click Canvas/MainMenu/BtnNewGame\n");
+    ASSERT_TRUE(ArriveIn("l2_forest")) << "now in " << dv::SceneManager::ActiveSceneName();
+    EXPECT_TRUE(fs::exists(dir / "saves" / "start.xml"));
+    StartAndSettle();
+    ExpectOnTheGroundAt({124, 0, 296}, "the forest after a new game");
+    EXPECT_TRUE(dv::AutomationRunner::Of(*engine).Errors().empty());
+}
+
+TEST_F(Journey, EveryExitLeadsToItsJumpPointOnTheGround) {
+    Frames(10);
+    Play("+10 click Canvas/MainMenu/BtnNewGame\n");
+    ASSERT_TRUE(ArriveIn("l2_forest"));
+    StartAndSettle();
+    // every location's exits, each taken once, in an order that walks through all of them
+    struct Leg {
+        const char* from;
+        const char* to;
+    };
+    const Leg legs[] = {
+        {"l2_forest", "l1_vilage"},  {"l1_vilage", "l5_cave"},    {"l5_cave", "l1_vilage"},
+        {"l1_vilage", "l3_swamp"},   {"l3_swamp", "l4_sawmill"},  {"l4_sawmill", "l2_forest"},
+        {"l2_forest", "l4_sawmill"}, {"l4_sawmill", "l3_swamp"},  {"l3_swamp", "l1_vilage"},
+        {"l1_vilage", "l4_sawmill"}, {"l4_sawmill", "l1_vilage"}, {"l1_vilage", "l2_forest"},
+    };
+    for (const Leg& leg : legs) {
+        const std::string where = std::string(leg.from) + " -> " + leg.to;
+        ASSERT_EQ(dv::SceneManager::ActiveSceneName(), leg.from) << where;
+        JumpToLevel* exit = nullptr;
+        for (JumpToLevel* e : engine->ActiveScene().FindObjectsOfType<JumpToLevel>())
+            if (e->jumpingLocationName == leg.to) exit = e;
+        ASSERT_NE(exit, nullptr) << where;
+        const int point = exit->jumpPointIndex;
+        // the answer yes to the confirmation the exit's volume asks for
+        exit->Jump();
+        ASSERT_TRUE(ArriveIn(leg.to)) << where << ", now in " << dv::SceneManager::ActiveSceneName();
+        const JumpPoints* points = JumpPoints::Instance();
+        ASSERT_NE(points, nullptr) << where;
+        ASSERT_NE(points->Point(point), nullptr) << where;
+        const dv::Vector3 expected = points->Point(point)->Position();
+        StartAndSettle();
+        ExpectOnTheGroundAt(expected, where);
+    }
+}
+
+} // namespace
