@@ -1,11 +1,13 @@
 // Talking through the dialog screen: the history, numbered answers, every phrase action, story
 // scripts started from a phrase, and the data faults that must not freeze the game for good.
+#include "characters/PeopleController.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
 #include "items/TradingScreen.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/text/DialogTestScene.h"
 #include "text/DialogScripts.h"
+#include "text/NamesText.h"
 
 namespace {
 
@@ -266,6 +268,44 @@ TEST_F(DialogScene, APlayerClicksThroughATalkToTheScriptItLaunches) {
     EXPECT_EQ(TestLaunchedScript::created, 1);
     EXPECT_FALSE(screen->IsDialogVisible());
     EXPECT_FALSE(GameManager::FreezeGame());
+}
+
+} // namespace
+
+namespace {
+
+using namespace Duskvane;
+
+class StandInScript : public MyBehaviour, public ILaunchFromDialog {
+public:
+    static inline int created = 0;
+    void Awake() override { ++created; }
+    std::string NextAction() override { return {}; }
+};
+
+TEST_F(DialogScene, APlayerTalksToTheTraderFromItsShippedDialogInEveryLanguage) {
+    dv::GameObject* trader = dv::Templates::Instantiate("NPC/npc_people_trader");
+    ASSERT_TRUE(trader);
+    auto* person = trader->GetComponentInChildren<PeopleController>(true);
+    ASSERT_TRUE(person);
+    Frames(1);
+    // The phase-0 talk ends in the script that hands out the trader's errand, played by a stand-in.
+    DialogScripts::Register<StandInScript>("SpawnTraderItems");
+    for (int language : GameSettings::AviableLanguages) {
+        SCOPED_TRACE(UIText::GetLanguageAlias(language));
+        GameSettings::SetCurrentLanguage(language);
+        StandInScript::created = 0;
+        person->NowDialogPhase = 0;
+        screen->StartDialog(*person);
+        EXPECT_EQ(Labels()[0].substr(0, 3), "1. ");
+        screen->AnswerButtons()[0]->onClick.Invoke(); // what things?
+        screen->AnswerButtons()[0]->onClick.Invoke(); // I'll find them
+        EXPECT_EQ(StandInScript::created, 1);
+        EXPECT_FALSE(screen->IsDialogVisible());
+        EXPECT_NE(screen->History().find(person->CharacterName()), std::string::npos);
+        EXPECT_EQ(screen->History().find("MISSING"), std::string::npos) << screen->History();
+    }
+    DialogScripts::Remove("SpawnTraderItems");
 }
 
 } // namespace

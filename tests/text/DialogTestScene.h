@@ -26,9 +26,13 @@
 #include "tests/engine/platform/TempDir.h"
 #include "text/DialogFile.h"
 #include "text/DialogScreen.h"
+#include "text/HelpText.h"
 #include "text/IDialog.h"
 #include "text/ILaunchFromDialog.h"
 #include "text/ItemsText.h"
+#include "text/LocalizationSavesNames.h"
+#include "text/NamesText.h"
+#include "text/NotepadText.h"
 #include "text/UIText.h"
 #include "ui/GameUIManager.h"
 
@@ -77,6 +81,10 @@ protected:
         dv::GameObject* tables = scene.CreateGameObject("Texts");
         ui = tables->AddComponent<Duskvane::UIText>();
         itemTexts = tables->AddComponent<Duskvane::ItemsText>();
+        tables->AddComponent<Duskvane::NamesText>();
+        tables->AddComponent<Duskvane::HelpText>();
+        tables->AddComponent<Duskvane::NotepadText>();
+        tables->AddComponent<Duskvane::LocalizationSavesNames>();
         scene.CreateGameObject("ItemsCollection");
         dv::GameObject* root = scene.CreateGameObject("Player");
         manager = scene.CreateGameObject("GameManager", &root->GetTransform())
