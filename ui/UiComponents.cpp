@@ -17,6 +17,7 @@
 #include "ui/PopupManager.h"
 #include "ui/SafeAreaResizer.h"
 #include "ui/StateAnimationView.h"
+#include "ui/SelectLanguagePopup.h"
 
 namespace Duskvane {
 
@@ -34,6 +35,7 @@ void RegisterUiComponents() {
     R::Register<SafeAreaResizer>();
     R::Register<UI::InterfaceScale>();
     R::Register<UI::StateAnimationView>();
+    R::Register<UI::SelectLanguagePopup>();
 }
 
 } // namespace Duskvane
