@@ -16,8 +16,8 @@
 #include "ui/NotepadScreen.h"
 #include "ui/PopupManager.h"
 #include "ui/SafeAreaResizer.h"
-#include "ui/StateAnimationView.h"
 #include "ui/SelectLanguagePopup.h"
+#include "ui/StateAnimationView.h"
 
 namespace Duskvane {
 
