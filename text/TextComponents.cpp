@@ -12,6 +12,7 @@
 #include "text/LocalizationSavesNames.h"
 #include "text/NamesText.h"
 #include "text/NotepadText.h"
+#include "text/OnlyTextFromLocalization.h"
 #include "text/TextValidator.h"
 #include "text/UIText.h"
 
@@ -28,6 +29,7 @@ void RegisterTextComponents() {
     R::RegisterManager<UIText>();
     R::RegisterManager<DialogScreen>();
     R::Register<DialogPreview>();
+    R::Register<OnlyTextFromLocalization>();
     // Part of --validate-assets: every table and dialog file in every language.
     dv::AssetValidator::AddCheck("text tables", TextValidator::CheckTables);
     dv::AssetValidator::AddCheck("dialogs", TextValidator::CheckDialogs);
