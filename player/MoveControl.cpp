@@ -245,8 +245,7 @@ void MoveControl::LookAround() {
         StopRoutine(centerRoutine);
         return;
     }
-    // TODO(#16): no re-centring either while RotateToEnemy is turning the view.
-    if (centerRoutine.IsRunning() || !positionAutoCenterCounter || !rotatedCamera) return;
+    if (rotatingToEnemy || centerRoutine.IsRunning() || !positionAutoCenterCounter || !rotatedCamera) return;
     const float pitch = dv::Mathf::NormalizeAngle180(rotatedCamera->LocalEulerAngles().x);
     const float needed = lastIsRunningNow ? minDistanceToAutoRotateRun : minDistanceToAutoRotateWalk;
     if (std::fabs(pitch) >= minXAngleToAutoCenter &&

@@ -78,6 +78,10 @@ public:
 
     bool IsJumping() const { return jumpRoutine.IsRunning(); }
     bool IsCentering() const { return centerRoutine.IsRunning(); }
+    /// Ends a running re-centring of the pitch (the automatic aim takes the camera over).
+    void StopAutoCenter() { StopRoutine(centerRoutine); }
+    /// Set while the automatic aim turns the view: no re-centring starts meanwhile.
+    bool rotatingToEnemy = false;
     const std::optional<dv::Vector3>& PositionAutoCenterCounter() const { return positionAutoCenterCounter; }
 
     void Start() override;
