@@ -5,9 +5,12 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Image.h" // fields of the popups, read inline
 #include "engine/ui/Text.h"
+#include "ui/AimColliderScaler.h"
+#include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
 #include "ui/CrossView.h"
 #include "ui/EndMovie.h"
+#include "ui/EnemyAutoFinder.h"
 #include "ui/GameUIManager.h"
 #include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
@@ -15,6 +18,8 @@
 #include "ui/MovementPopup.h"
 #include "ui/NotepadScreen.h"
 #include "ui/PopupManager.h"
+#include "ui/RayCastManager.h"
+#include "ui/RotateToEnemy.h"
 #include "ui/SafeAreaResizer.h"
 #include "ui/SelectLanguagePopup.h"
 #include "ui/StateAnimationView.h"
@@ -36,6 +41,11 @@ void RegisterUiComponents() {
     R::Register<UI::InterfaceScale>();
     R::Register<UI::StateAnimationView>();
     R::Register<UI::SelectLanguagePopup>();
+    R::RegisterManager<RayCastManager>();
+    R::RegisterManager<EnemyAutoFinder>();
+    R::RegisterManager<RotateToEnemy>();
+    R::Register<AimColliderScaler>();
+    R::Register<AimLockPointerEvent>();
 }
 
 } // namespace Duskvane

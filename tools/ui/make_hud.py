@@ -281,6 +281,9 @@ def hud():
         comp("PopupManager", popupsParent=ref("popups"),
              popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"),
         comp("MessagesBarService", cacheWasAddedMessage=ref("cacheWasAddedMessage")),
+        comp("RayCastManager", rayLength=3),
+        comp("EnemyAutoFinder"),
+        comp("RotateToEnemy"),
         comp("GameUIManager", **{
             "actionButton": ref("actionButton"), "sleepButton": ref("sleepButton"), "bloodHit": ref("bloodHit"),
             "healthLine": ref("healthLine"), "stateLine": ref("stateLine"), "outfitStateLine": ref("outfitStateLine"),

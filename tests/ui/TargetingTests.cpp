@@ -1,0 +1,241 @@
+// What the player's look does, in a location built from the shipped templates (the location
+// managers, the player's rig and the display) with people spawned from their own templates: the
+// action button offered by what is in the middle of the view, and the automatic aim's lock.
+#include "characters/NPCSpawner.h"
+#include "characters/PeopleController.h"
+#include "core/GameLayers.h"
+#include "core/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "items/Item.h"
+#include "items/ItemsManager.h"
+#include "player/MoveControl.h"
+#include "player/PlayerStats.h"
+#include "player/StaminaParameter.h"
+#include "tests/engine/platform/ScopedEnv.h"
+#include "tests/engine/platform/TempDir.h"
+#include "tests/services/AnalyticsTestSupport.h"
+#include "text/UIText.h"
+#include "ui/AimColliderScaler.h"
+#include "ui/EnemyAutoFinder.h"
+#include "ui/GameUIManager.h"
+#include "ui/RayCastManager.h"
+#include "ui/RotateToEnemy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Duskvane;
+
+class Targeting : public ::testing::Test {
+protected:
+    Targeting()
+        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
+        dv::Paths::ResetForTests();
+        dv::Preferences::ResetInstanceForTests();
+        dv::Time::SetTimeScale(1);
+    }
+    ~Targeting() override {
+        dv::Preferences::ResetInstanceForTests();
+        dv::Paths::ResetForTests();
+        GameSettings::OnAutoaimEnabledChanged().Clear();
+    }
+
+    void SetUp() override {
+        DuskvaneTest::LogCapture quiet; // the rig's sounds and the spawner talk about a scene without audio
+        dv::NavMesh::SetCacheDirectory(dir.path);
+        dv::Scene& scene = engine.ActiveScene();
+        dv::GameObject* floor = scene.CreateGameObject("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<dv::BoxCollider>()->size = {60, 1, 60};
+        ASSERT_NE(dv::Templates::Instantiate("Game/LocationManagers"), nullptr);
+        dv::GameObject* stats = scene.CreateGameObject("PlayerManagers");
+        stats->SetActive(false);
+        stats->AddComponent<PlayerStats>()->staminaParameter =
+            stats->AddComponent<Player::StaminaParameter>();
+        stats->SetActive(true);
+        rig = dv::Templates::Instantiate("Player/PlayerRig", {0, 0.95f, 0}, dv::Quaternion::identity());
+        ASSERT_NE(rig, nullptr);
+        ASSERT_NE(dv::Templates::Instantiate("UI/HUD"), nullptr);
+        input = &dv::InputSystem::Of(engine);
+        Frames(3);
+        ui = GameUIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override { dv::NavMesh::SetCacheDirectory({}); }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine.Step(1.0 / 50);
+    }
+    /// Turns the player to look along the yaw (degrees; 0 looks along +z) and level.
+    void Look(float yaw) {
+        rig->GetTransform().SetEulerAngles({0, yaw, 0});
+        MoveControl::Instance()->CameraRotationXAngle = 0;
+        MoveControl::Instance()->UpdateCameraRotation();
+    }
+    PeopleController* Spawn(const std::string& id, const dv::Vector3& at) {
+        dv::GameObject* go = NPCSpawner::Instance()->SpawnSingleCharacter(
+            id, at, {0, 180, 0}, nullptr, {}, nullptr, {}, dv::Quaternion::identity(), 0, nullptr, -1, false,
+            0, -1);
+        return go ? go->GetComponent<PeopleController>() : nullptr;
+    }
+    Behaviour::Inventory::Types::Item* GroundItem(const char* id, const dv::Vector3& at) {
+        dv::GameObject* go =
+            dv::Templates::Instantiate(std::string("Items/") + id, at, dv::Quaternion::identity());
+        go->SetLayer(GameLayers::Items);
+        go->AddComponent<dv::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        return go->GetComponent<Behaviour::Inventory::Types::Item>();
+    }
+    std::string ActionLabel() const {
+        return ui->actionButton.Get()
+            ->GetGameObject()
+            .GetTransform()
+            .Find("Text")
+            ->GetGameObject()
+            .GetComponent<dv::Text>()
+            ->text;
+    }
+    static std::string UiText(const char* key) { return UIText::Instance()->GetTextFromDict(key); }
+
+    TempDir dir;
+    ScopedEnv config;
+    ScopedEnv data;
+    dv::Engine engine;
+    dv::GameObject* rig = nullptr;
+    dv::InputSystem* input = nullptr;
+    GameUIManager* ui = nullptr;
+};
+
+TEST_F(Targeting, LookingAtAnItemOffersPickingItUpAndTheKeyPicksItThenATalkablePersonOffersTalk) {
+    auto* item = GroundItem("bangage", {0, 1.55f, 1.8f});
+    PeopleController* trader = Spawn("npc_people_trader", {2.2f, 0, 0});
+    ASSERT_NE(trader, nullptr);
+    Look(0);
+    Frames(2);
+    ASSERT_TRUE(ui->ActionButtonVisible());
+    EXPECT_EQ(ActionLabel(), UiText("actionPick"));
+    EXPECT_NE(ActionLabel(), UIText::missingText);
+    dv::Handle<Behaviour::Inventory::Types::Item> picked(item);
+    input->InjectKey(dv::KeyCode::E, true);
+    Frames(1);
+    input->InjectKey(dv::KeyCode::E, false);
+    Frames(2);
+    const auto& bag = ItemsManager::Instance()->ItemsInInventory.ItemsInBag;
+    ASSERT_EQ(bag.size(), 1u);
+    EXPECT_EQ(bag.front().Get()->ID, "bangage");
+    EXPECT_FALSE(ui->ActionButtonVisible()) << "nothing is in reach once the item is in the bag";
+
+    Look(90); // the trader stands 2.2 units to the right
+    Frames(2);
+    ASSERT_TRUE(trader->CapableDialog());
+    ASSERT_TRUE(ui->ActionButtonVisible());
+    EXPECT_EQ(ActionLabel(), UiText("actionSpeak"));
+}
+
+TEST_F(Targeting, APersonWhoCannotTalkOrAFightingOneOffersNothing) {
+    PeopleController* raider = Spawn("npc_people_enemy_cave_1", {0, 0, 2});
+    ASSERT_NE(raider, nullptr);
+    GameSettings::SetAutoaimByDistanceEnabled(false);
+    Look(0);
+    Frames(3);
+    EXPECT_FALSE(ui->ActionButtonVisible());
+    EXPECT_EQ(RayCastManager::Instance()->HitObject.Get()->GetComponentInParent<PeopleController>(), raider);
+}
+
+TEST_F(Targeting, LookingAwayHidesTheOfferOnTheNextFrameAndNotAgainAfterIt) {
+    GroundItem("bangage", {0, 1.55f, 1.8f});
+    Look(0);
+    Frames(2);
+    ASSERT_TRUE(ui->ActionButtonVisible());
+    Look(180);
+    Frames(1);
+    EXPECT_FALSE(ui->ActionButtonVisible());
+    EXPECT_FALSE(RayCastManager::Instance()->endFocus.has_value());
+    // A story trigger shows the button for something else: the ray leaves it alone.
+    ui->ShowActionButton(GameUIManager::ActionType::CloseHatch, [] {});
+    Frames(3);
+    EXPECT_TRUE(ui->ActionButtonVisible());
+}
+
+// --- The automatic aim ---
+
+TEST_F(Targeting, AnEnemyAttackingFromTwoAndAHalfUnitsIsLockedWhereverThePlayerLooksUnlessTheSettingIsOff) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "setting on" : "setting off");
+        GameSettings::SetAutoaimByDistanceEnabled(enabled);
+        PeopleController* raider = Spawn("npc_people_enemy_cave_1", {0, 0, -2.5f});
+        ASSERT_NE(raider, nullptr);
+        Look(0); // away from it
+        Frames(1);
+        raider->SetEnemyTranform(&rig->GetTransform());
+        Frames(6); // more than one search interval
+        EXPECT_EQ(EnemyAutoFinder::Instance()->TargetEnemy() == raider, enabled);
+        EXPECT_EQ(RotateToEnemy::Instance()->IsRotatingNow(), enabled);
+        EnemyAutoFinder::Instance()->ResetTarget();
+        dv::GameObject::DestroyImmediate(&raider->GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(Targeting, TurningTheViewKeepsTheAimFromLockingAndReleasesALock) {
+    GameSettings::SetAutoaimByDistanceEnabled(true);
+    PeopleController* raider = Spawn("npc_people_enemy_cave_1", {0, 0, 2.5f});
+    ASSERT_NE(raider, nullptr);
+    Look(0);
+    raider->SetEnemyTranform(&rig->GetTransform());
+    for (int i = 0; i < 8; ++i) {
+        input->InjectMouseMotion({0.5f, 0});
+        Frames(1);
+    }
+    EXPECT_EQ(EnemyAutoFinder::Instance()->TargetEnemy(), nullptr) << "no lock while the view turns";
+    Frames(8);
+    ASSERT_EQ(EnemyAutoFinder::Instance()->TargetEnemy(), raider);
+    input->InjectMouseMotion({3, 0});
+    Frames(1);
+    EXPECT_EQ(EnemyAutoFinder::Instance()->TargetEnemy(), nullptr) << "a turn of the view lets go";
+    EXPECT_FALSE(RotateToEnemy::Instance()->IsRotatingNow());
+}
+
+TEST_F(Targeting, ReleasingALockHandsThePitchBackWithLookingUpNegative) {
+    const struct {
+        float pitch;
+        float expected;
+    } cases[] = {{-10, -10}, {10, 10}, {0, 0}};
+    PeopleController* raider = Spawn("npc_people_enemy_cave_1", {0, 0, 20});
+    ASSERT_NE(raider, nullptr);
+    dv::Transform& camera = *MoveControl::Instance()->rotatedCamera.Get();
+    for (const auto& c : cases) {
+        RotateToEnemy::Instance()->StartAutoRotationToEnemy(*raider);
+        camera.SetEulerAngles({c.pitch, 0, 0});
+        RotateToEnemy::Instance()->StopAutoRotationToEnemy();
+        EXPECT_NEAR(MoveControl::Instance()->CameraRotationXAngle, c.expected, 1e-3f) << c.pitch;
+    }
+}
+
+TEST_F(Targeting, TheAimColliderGrowsWithDistanceFromItsFirstScale) {
+    AimColliderScaler scaler;
+    const struct {
+        float distance;
+        dv::Vector3 size;
+    } cases[] = {{0, {1, 1, 1}},
+                 {5, {1, 1, 1}},
+                 {27.5f, {1.75f, 1.25f, 1.75f}},
+                 {50, {2.5f, 1.5f, 2.5f}},
+                 {80, {2.5f, 1.5f, 2.5f}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scaler.SizeAt(c.distance), c.size) << c.distance;
+}
+
+} // namespace

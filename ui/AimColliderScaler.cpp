@@ -1,0 +1,48 @@
+#include "ui/AimColliderScaler.h"
+
+#include "characters/NPCController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "player/PlayerStats.h"
+
+#include <algorithm>
+
+namespace Duskvane {
+
+void AimColliderScaler::Reflect(dv::TypeBuilder<AimColliderScaler>& b) {
+    b.Field("minSize", &AimColliderScaler::minSize)
+        .Field("maxSize", &AimColliderScaler::maxSize)
+        .Field("npcController", &AimColliderScaler::npcController);
+}
+
+dv::Vector3 AimColliderScaler::SizeAt(float distance) const {
+    const float d = std::max(0.0f, distance - minDistance);
+    const float t = dv::Mathf::Clamp01(std::min(d, maxDistance - minDistance) / (maxDistance - minDistance));
+    return minSize + (maxSize - minSize) * t;
+}
+
+void AimColliderScaler::OnEnable() {
+    if (started) return;
+    started = true;
+    StartRoutine(Scaling());
+}
+
+dv::Routine AimColliderScaler::Scaling() {
+    co_await dv::WaitNextFrame();
+    const dv::Vector3 firstScale = GetTransform().LocalScale();
+    const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
+    const dv::Handle<dv::Transform> player(stats ? stats->GetTransform().Parent() : nullptr);
+    while (true) {
+        const NPCController* character = npcController.Get();
+        if (!character || character->Health() <= 0) co_return; // the body keeps its last size
+        if (const dv::Transform* p = player.Get()) {
+            const dv::Vector3 size = SizeAt(dv::Vector3::Distance(GetTransform().Position(), p->Position()));
+            GetTransform().SetLocalScale(
+                {size.x * firstScale.x, size.y * firstScale.y, size.z * firstScale.z});
+        }
+        co_await dv::WaitForSeconds(changeIntervalInSeconds);
+    }
+}
+
+} // namespace Duskvane
