@@ -22,8 +22,17 @@ namespace Duskvane {
 
 namespace {
 
+/// The first object of that name anywhere below `parent` (the screens nest their parts in frames).
+dv::Transform* Descendant(const dv::Transform& parent, std::string_view name) {
+    for (dv::Transform* child : parent.Children()) {
+        if (child->GetGameObject().Name() == name) return child;
+        if (dv::Transform* deeper = Descendant(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 dv::Button* ChildButton(dv::GameObject& parent, std::string_view name) {
-    dv::Transform* child = parent.GetTransform().Find(name);
+    dv::Transform* child = Descendant(parent.GetTransform(), name);
     return child ? child->GetGameObject().GetComponent<dv::Button>() : nullptr;
 }
 
@@ -52,7 +61,7 @@ void GameUIManager::ShowAcceptJumpToLevel(const std::string& locationName,
         dv::Log::Error("GameUIManager: the scene gives no acceptJumpToLevel");
         return;
     }
-    if (dv::Transform* caption = confirmation->GetTransform().Find("Caption"))
+    if (dv::Transform* caption = Descendant(confirmation->GetTransform(), "Caption"))
         if (auto* label = caption->GetGameObject().GetComponent<dv::Text>())
             label->text = UiTexts::Format(UiTexts::Get("jumpToLevelDesc"), {UiTexts::Get(locationName)});
     if (dv::Button* ok = ChildButton(*confirmation, "BtnOk")) {
