@@ -6,12 +6,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "world/LocationRequests.h"
 
 namespace Duskvane {
 
 void GraduallyTextWritten::Awake() {
     SetAlpha(0);
     if (dv::Text* label = textField.Get()) label->text.clear();
+    LocationRequests::OnHelpTextRequested().Add(this, &GraduallyTextWritten::ShowText);
+    LocationRequests::OnHideHelpTextRequested().Add(this, &GraduallyTextWritten::HideAllText);
 }
 
 void GraduallyTextWritten::SetAlpha(float alpha) {
