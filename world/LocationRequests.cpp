@@ -17,4 +17,14 @@ dv::Event<const std::string&, int>& LocationRequests::OnDialogPhaseRequested() {
     return event;
 }
 
+dv::Event<const std::string&>& LocationRequests::OnHelpTextRequested() {
+    static dv::Event<const std::string&> event;
+    return event;
+}
+
+dv::Event<>& LocationRequests::OnHideHelpTextRequested() {
+    static dv::Event<> event;
+    return event;
+}
+
 } // namespace Duskvane

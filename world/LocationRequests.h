@@ -1,6 +1,6 @@
 // What the locations ask of the game above them: travelling, a save by name, a character's dialog
-// phase. The save manager and the characters answer these; the asking code never includes them.
-// Each is raised on the main thread and answered before the raise returns.
+// phase, a help message. The save manager, the characters and the display answer these; the asking code never
+// includes them. Each is raised on the main thread and answered before the raise returns.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -16,6 +16,9 @@ struct LocationRequests {
     static dv::Event<const std::string&>& OnSaveRequested();
     /// The character with the id is to talk from the dialog phase on.
     static dv::Event<const std::string&, int>& OnDialogPhaseRequested();
+    /// The help panel is to show the text; and to hide whatever it shows.
+    static dv::Event<const std::string&>& OnHelpTextRequested();
+    static dv::Event<>& OnHideHelpTextRequested();
 };
 
 } // namespace Duskvane

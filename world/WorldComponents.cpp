@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "world/AnimatedWater.h"
 #include "world/BarrierFog.h"
+#include "world/BoundaryMessage.h"
 #include "world/CampGateLeaves.h"
 #include "world/GameTimeManager.h"
 #include "world/GateManager.h"
@@ -32,6 +33,7 @@ void RegisterWorldComponents() {
     R::Register<StepTypeTrigger>();
     R::RegisterManager<Level::StepsSfxBySurfacesManager>();
     R::Register<BarrierFog>();
+    R::Register<BoundaryMessage>();
     R::Register<CampGateLeaves>();
     R::RegisterManager<GateManager>();
     R::Register<GateTrigger>();

@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Screen.h"
 #include "persistence/LoadGameManager.h"
+#include "story/StoryManager.h"
 #include "world/JumpPoints.h"
 #include "world/JumpToLevel.h"
 
@@ -125,6 +126,8 @@ TEST_F(Journey, EveryExitLeadsToItsJumpPointOnTheGround) {
     Play("+10 click Canvas/MainMenu/BtnNewGame\n");
     ASSERT_TRUE(ArriveIn("l2_forest"));
     StartAndSettle();
+    // late in the story, when no exit is closed any more
+    StoryManager::Instance()->SetCurrentPhase(StoryManager::StoryPhase(40));
     // every location's exits, each taken once, in an order that walks through all of them
     struct Leg {
         const char* from;
@@ -144,9 +147,19 @@ TEST_F(Journey, EveryExitLeadsToItsJumpPointOnTheGround) {
             if (e->jumpingLocationName == leg.to) exit = e;
         ASSERT_NE(exit, nullptr) << where;
         const int point = exit->jumpPointIndex;
-        // the answer yes to the confirmation the exit's volume asks for
-        exit->Jump();
-        ASSERT_TRUE(ArriveIn(leg.to)) << where << ", now in " << dv::SceneManager::ActiveSceneName();
+        // he walks into the exit's volume and says yes when asked
+        dv::GameObject* player = dv::GameObject::Find("PlayerRig");
+        ASSERT_NE(player, nullptr) << where;
+        player->GetTransform().SetPosition(exit->GetTransform().Position());
+        dv::GameObject* ask = nullptr;
+        for (int i = 0; i < 20 && !(ask && ask->ActiveInHierarchy()); ++i) {
+            Frames(1);
+            ask = dv::GameObject::Find("AcceptJumpToLevel");
+        }
+        ASSERT_TRUE(ask && ask->ActiveInHierarchy()) << where << ": the exit did not ask";
+        Play("+1 click AcceptJumpToLevel/Box/BtnOk\n");
+        ASSERT_TRUE(ArriveIn(leg.to)) << where << ", now in " << dv::SceneManager::ActiveSceneName()
+                                      << (dv::GameObject::Find("AcceptJumpToLevel") ? ", still asking" : "");
         const JumpPoints* points = JumpPoints::Instance();
         ASSERT_NE(points, nullptr) << where;
         ASSERT_NE(points->Point(point), nullptr) << where;

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveGameManager.h"
@@ -19,8 +20,11 @@
 #include "story/StoryManager.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/services/AnalyticsTestSupport.h"
+#include "text/HelpText.h"
 #include "ui/GameUIManager.h"
+#include "ui/GraduallyTextWritten.h"
 #include "world/BarrierFog.h"
+#include "world/BoundaryMessage.h"
 #include "world/GateManager.h"
 #include "world/GateTrigger.h"
 #include "world/JumpPoints.h"
@@ -172,6 +176,26 @@ TEST_F(Location, TheFogWallClosesAtFiveUnitsASecondAndOpensAtTheSameRate) {
     for (int i = 0; i < 300; ++i)
         engine.Step(0.02);
     EXPECT_EQ(dv::RenderSettings::FogEndDistance(), 20);
+}
+
+TEST_F(Location, TheEdgeTellsThePlayerAndOnlyHimThatTheWayEndsAndForgetsItWhenHeTurnsBack) {
+    dv::Scene& scene = engine.ActiveScene();
+    auto* help = scene.CreateGameObject("Texts")->AddComponent<HelpText>();
+    auto* panel = scene.CreateGameObject("HelpPanel")->AddComponent<GraduallyTextWritten>();
+    panel->textField = scene.CreateGameObject("Label")->AddComponent<dv::Text>();
+    auto* edge = scene.CreateGameObject("BoundaryMessage")->AddComponent<BoundaryMessage>();
+    engine.Step(0.02);
+    const std::string message = help->GetTextFromDict("boundaryMessage");
+    ASSERT_FALSE(message.empty());
+    auto* stranger = scene.CreateGameObject("Wolf")->AddComponent<dv::BoxCollider>();
+    edge->OnTriggerEnter(*stranger);
+    EXPECT_EQ(panel->textField.Get()->text, "");
+    edge->OnTriggerEnter(*body);
+    EXPECT_EQ(panel->textField.Get()->text, message);
+    edge->OnTriggerExit(*stranger);
+    EXPECT_EQ(panel->textField.Get()->text, message);
+    edge->OnTriggerExit(*body);
+    EXPECT_EQ(panel->textField.Get()->text, "");
 }
 
 // The camp gate with an animator of "Open" and "Close".

@@ -7,7 +7,7 @@ solved to pass through them (a height of None only keeps the place clear of prop
 import math
 import random
 
-SHARED = ["Game/LocationManagers", "Player/PlayerRig"]  # and UI/HUD once the interface has it
+SHARED = ["Game/LocationManagers", "Player/PlayerRig", "UI/HUD"]
 
 
 def scatter(rng, count, area, avoid, min_gap, templates, scale=(0.8, 1.3)):

@@ -430,7 +430,7 @@ def build_scene(name, spec, hf):
 
 
 # components other parts of the game bring: the scenes name them once they exist
-AVAILABLE = {"BarrierFog"}
+AVAILABLE = {"BarrierFog", "BoundaryMessage"}
 
 
 def loading_overlay():
