@@ -1,11 +1,15 @@
 #include "characters/NpcLevelIndicator.h"
 
 #include "characters/NPCController.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Managers.h"
 #include "player/PlayerStats.h"
+#include "text/TextFormat.h"
 #include "text/UIText.h"
 
 #include <cmath>
@@ -35,12 +39,13 @@ void NpcLevelIndicator::Start() {
 }
 
 void NpcLevelIndicator::OnDestroy() {
-    if (UIText* ui = UIText::Instance()) ui->EventUpdateByNewLanguage.Remove(languageToken);
+    if (UIText* ui = dv::Managers::Find<UIText>()) ui->EventUpdateByNewLanguage.Remove(languageToken);
 }
 
 void NpcLevelIndicator::ReadLocalizedText() {
     const UIText* ui = UIText::Instance();
     localizedText = ui ? ui->GetTextFromDict(levelLocalizationKey) : std::string(UIText::missingText);
+    languageAlias = GameSettings::LanguageAlias();
 }
 
 dv::Routine NpcLevelIndicator::Follow() {
@@ -49,8 +54,10 @@ dv::Routine NpcLevelIndicator::Follow() {
         const NPCController* npc = character.Get();
         const PlayerStats* stats = PlayerStats::Instance();
         if (!label || !npc || npc->Health() <= 0) break;
-        const dv::Transform* player = stats ? stats->GetTransform().Parent() : nullptr;
-        if (player) {
+        const GameManager* manager = dv::Managers::Find<GameManager>();
+        const dv::Transform* player =
+            manager ? manager->GetTransform().Parent() : nullptr; // the player's root
+        if (player && stats) {
             dv::Transform& transform = GetTransform();
             const dv::Vector3 away = transform.Position() - player->Position();
             if (away.SqrMagnitude() > 1e-8f) transform.SetRotation(dv::Quaternion::LookRotation(away));
@@ -58,7 +65,11 @@ dv::Routine NpcLevelIndicator::Follow() {
             label->characterSize = float(size) * unitsPerFontSize;
             if (size > 0) {
                 label->fontSize = float(size);
-                label->text = localizedText + " " + std::to_string(npc->Level());
+                // The table's text may hold the level's place itself ("Lv. {0}").
+                const std::string level = std::to_string(npc->Level());
+                label->text = localizedText.find("{0}") != std::string::npos
+                                  ? FormatText(localizedText, {level}, languageAlias)
+                                  : FormatText("{0} {1}", {localizedText, level}, languageAlias);
                 const int own = stats->Level();
                 label->color = own == npc->Level()  ? equalLevel
                                : own < npc->Level() ? upperLever

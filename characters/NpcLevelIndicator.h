@@ -25,7 +25,7 @@ public:
     static constexpr const char* levelLocalizationKey = "inventoryLevelIcon";
     /// World units per em for each point of font size: the engine's font size only sets sharpness, so
     /// the label's growth with distance is carried by its character size.
-    static constexpr float unitsPerFontSize = 0.004f;
+    static constexpr float unitsPerFontSize = 0.01f;
 
     /// The font size for a distance to the player, or 0 when the label is hidden there.
     static int FontSizeAt(float distance);
@@ -43,6 +43,7 @@ private:
     void ReadLocalizedText();
 
     std::string localizedText;
+    std::string languageAlias; ///< of localizedText, for its plural words
     dv::Handle<NPCController> character;
     dv::EventToken languageToken;
 };

@@ -1,7 +1,6 @@
 #include "characters/SniperBullet.h"
 
 #include "characters/NPCController.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

@@ -4,7 +4,6 @@
 #include "characters/SniperBullet.h"
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
