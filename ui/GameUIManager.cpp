@@ -24,6 +24,7 @@
 #include "services/AnalyticsEventsHelper.h"
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
+#include "text/DialogScreen.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
 #include "world/GameTimeManager.h"
@@ -331,8 +332,8 @@ void GameUIManager::HandleEscape() {
         notepad->SetVisible(false);
         return;
     }
-    // TODO(#14): an open dialog (DialogScreen.IsDialogVisible) keeps Escape to itself.
-    if (DeadScreenVisible() || IsLoadGameScreen()) return;
+    const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
+    if ((dialog && dialog->IsDialogVisible()) || DeadScreenVisible() || IsLoadGameScreen()) return;
     if (AnyScreenBlocksStatsPanel()) return;
     SetVisiblePlayerStatsScreen(!VisiblePlayerStatsScreen());
 }

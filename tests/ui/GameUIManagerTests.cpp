@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "persistence/SaveFiles.h"
 #include "tests/services/AnalyticsTestSupport.h"
+#include "text/DialogScreen.h"
 #include "ui/NotepadScreen.h"
 
 #include <filesystem>
@@ -182,6 +183,17 @@ TEST_F(EscapeKey, DoesNothingOverTheDeathScreenTheLoadListTheLoadingScreenOrTheT
         EXPECT_FALSE(ui->VisiblePlayerStatsScreen());
         screen->SetActive(false);
     }
+}
+
+TEST_F(EscapeKey, DoesNothingWhileADialogIsOpen) {
+    dv::GameObject* dialogRoot = Hidden(Widget("Dialog"));
+    auto* dialog = Widget("DialogManager")->AddComponent<Duskvane::DialogScreen>();
+    dialog->dialogScreen = dialogRoot;
+    Frame();
+    dialogRoot->SetActive(true);
+    Escape();
+    EXPECT_TRUE(dialog->IsDialogVisible());
+    EXPECT_FALSE(ui->VisiblePlayerStatsScreen());
 }
 
 TEST_F(EscapeKey, CannotOpenTheStatsPanelWhileTheGameIsFrozen) {
