@@ -5,6 +5,11 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "story/CampGateScripts.h"
 #include "story/StoryManager.h"
+#include "story/WakeUpCamera.h"
+#include "story/chapter1/AfterWolfInForestDead.h"
+#include "story/chapter1/PickMedAndPipe.h"
+#include "story/chapter1/SpawnMonsterInForest.h"
+#include "story/chapter1/VilageBaseBlackout.h"
 #include "text/DialogScripts.h"
 
 namespace Duskvane {
@@ -12,6 +17,11 @@ namespace Duskvane {
 void RegisterStoryComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<StoryManager>();
+    R::Register<WakeUpCamera>();
+    R::Register<PickMedAndPipe>();
+    R::Register<SpawnMonsterInForest>();
+    R::Register<AfterWolfInForestDead>();
+    R::Register<VilageBaseBlackout>();
     R::Register<CampGateTrue>();
     R::Register<CampGateFalse>();
     DialogScripts::Register<CampGateTrue>("CampGateTrue");

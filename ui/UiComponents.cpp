@@ -15,6 +15,7 @@
 #include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
 #include "ui/MessagesBarService.h"
+#include "ui/MinimapManager.h"
 #include "ui/MovementPopup.h"
 #include "ui/NotepadScreen.h"
 #include "ui/PopupManager.h"
@@ -23,12 +24,15 @@
 #include "ui/SafeAreaResizer.h"
 #include "ui/SelectLanguagePopup.h"
 #include "ui/StateAnimationView.h"
+#include "ui/StoryDisplay.h"
 
 namespace Duskvane {
 
 void RegisterUiComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<GameUIManager>();
+    R::RegisterManager<MinimapManager>();
+    StoryDisplay::Connect();
     R::RegisterManager<NotepadScreen>();
     R::RegisterManager<UI::MessagesBarService>();
     R::Register<UI::AimLockTutorialPopup>();

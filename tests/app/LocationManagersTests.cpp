@@ -12,7 +12,6 @@
 #include "persistence/SaveGameManager.h"
 #include "persistence/SavedCachesService.h"
 #include "services/FpsTracker.h"
-#include "story/StoryManager.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
@@ -32,7 +31,6 @@ TEST(LocationManagers, PlacingTheTemplateGivesEveryLocationManagerItsInstance) {
     LogCapture log(dv::LogLevel::Warning);
     ASSERT_NE(dv::Templates::Instantiate("Game/LocationManagers"), nullptr);
     const std::pair<const char*, bool> found[] = {
-        {"StoryManager", StoryManager::Instance() != nullptr},
         {"AudioManager", AudioManager::Instance() != nullptr},
         {"GraphicsQualityManager", GraphicsQualityManager::Instance() != nullptr},
         {"ItemsManager", ItemsManager::Instance() != nullptr},

@@ -144,7 +144,7 @@ def village():
         "extra": [gate_extra],
         "report": [("gate guard", 45.5, 244), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
                    ("trader 1", 120, 240), ("trader 2", 140, 240)],
-        "shared": SHARED + ["Sound/VillageSound"],
+        "shared": SHARED + ["Sound/VillageSound", "Story/VillageStory"],
     }
 
 
@@ -235,7 +235,7 @@ def forest():
             ("SpawnZone", "DeepWoods", 90, 200, (40, 6, 60)), ("SpawnZone", "SouthGlade", 190, 120, (30, 6, 40)),
             ("SleepZone", "HuntersHut", 150, 204, (4, 3, 4)),
         ],
-        "shared": SHARED + ["Sound/ForestSound"],
+        "shared": SHARED + ["Sound/ForestSound", "Story/ForestStory"],
     }
 
 
@@ -295,7 +295,7 @@ def swamp():
             ("SpawnZone", "Marsh", 90, 160, (50, 6, 60)),
             ("SniperController", "Ambush", 150, 190, (2, 2, 2)),
         ],
-        "shared": SHARED + ["Sound/SwampSound"],
+        "shared": SHARED + ["Sound/SwampSound", "Story/SwampStory"],
     }
 
 
@@ -339,7 +339,7 @@ def sawmill():
             ("SleepZone", "Bunkhouse", 128, 140, (8, 4, 5)),
             ("SniperController", "ShedRoof", 182, 128, (2, 2, 2)),
         ],
-        "shared": SHARED + ["Sound/SawmillSound"],
+        "shared": SHARED + ["Sound/SawmillSound", "Story/SawmillStory"],
     }
 
 
@@ -401,7 +401,7 @@ def cave():
             ("SpawnZone", "NorthTunnel", -4, 36, (8, 4, 10)),
         ],
         "extra": [ceiling],
-        "shared": SHARED + ["Sound/CaveSound"],
+        "shared": SHARED + ["Sound/CaveSound", "Story/CaveStory"],
     }
 
 

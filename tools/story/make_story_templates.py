@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Writes the story template of each location, assets/Story/<Location>Story.xml.
+
+A location's story template holds the scene's story manager and one object for every phase
+behaviour the phase machine names, so that its table is whole everywhere: the behaviours whose
+action is in the location carry their component and scene data, the others stay empty objects.
+Run it after changing the lists below.
+"""
+import os
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+FIELDS = """startGameBarrier pickMedAndPipe afterWolfInForestDead spawnMonsterInForest vilageBaseBlackout caveJail
+blockPlayerInCave planting afterPlanting commandantAfterPlanting spawnTrader findingTrader findingTraderItems
+dialogWithComendant forestGroupMeeting spawnGroupInForest killMonstersInForest spawnGroupFromForestAfterVilage
+speakWithCommendantAfterKillMonsters speakWithMechanic findMechanicKit giveKitMechanic speakFirstWithHiller
+findSproutsForHealer giveSproutsForHealer speakBeforeEastBattle fightOnEastVilage afterEastFight closingEnterToCave1
+closingEnterToCave2 closingEnterToCave3 afterClosingEntersToCave killEnemiesInCave afterFightInCave
+speakWithGroupInForestAfterCave fightWithSwampPeoplesInForest speakWithWoundedInForest speakWithWoundedInCave
+speakWithComendantBeforeSwamp meetWithGroupOnSwamp shootingOnSwamp retreatOnSwamp meetWithAgroInVilage
+escortAgroToSwamp meetWithBoatLeader waitSpawnGuardForKillAgro protectedAgroOnSwamp speakWithNewLeaderAfterGuard
+killLeader lastSpeakWithCommandant jailDelivery fightWithCommandant speakWithNewLeaderAfterKillCommandant
+speakWithSwampLeaderAfterKillCommandant speakWithCommandantForProtectSwamp waitSpawnEnemiesOnSawmill
+killEnemiesOnSawmill lastSpeakWithSwampLeader""".split()
+
+BLACKOUT = """    <object name="BlackoutEffect" id="blackout" active="false" layer="UI">
+      <transform type="RectTransform"/>
+      <component type="Canvas"><sortingOrder>90</sortingOrder></component>
+      <component type="CanvasGroup" id="blackoutGroup"><alpha>0</alpha><blocksRaycasts>false</blocksRaycasts></component>
+      <component type="Animator" id="blackoutAnimator"><controller>Story/Animations/Blackout</controller></component>
+      <component type="StateAnimationView"><animator ref="blackoutAnimator"/><canvasGroup ref="blackoutGroup"/>
+        <states>
+          <item><state>Fade</state><alpha><key time="0" value="0"/><key time="1" value="1"/></alpha></item>
+          <item><state>End</state><alpha><key time="0" value="1"/><key time="1" value="1"/></alpha></item>
+        </states>
+      </component>
+      <object name="Black">
+        <transform type="RectTransform"><anchorMin>0 0</anchorMin><anchorMax>1 1</anchorMax><sizeDelta>0 0</sizeDelta></transform>
+        <component type="Image"><color>#000000FF</color><raycastTarget>false</raycastTarget></component>
+      </object>
+    </object>
+"""
+
+# Behaviours built so far, by location: field -> (position, body lines)
+BUILT = {
+    "l2_forest": {
+        "pickMedAndPipe": ((124, 2.52, 296), [
+            '<component type="BoxCollider"><isTrigger>true</isTrigger><size>8 3 8</size></component>',
+            '<component type="PickMedAndPipe"><animationCamera ref="wakeUpCamera"/>'
+            '<inventoryButtonTransform>BtnInventory</inventoryButtonTransform></component>',
+            '<object name="WakeUpCamera" id="wakeUpCamera" active="false">',
+            '  <component type="Animator" enabled="false"><controller>Story/Animations/WakeUp</controller></component>',
+            '  <component type="WakeUpCamera"/>',
+            '  <object name="Eye"><component type="Camera"><fieldOfView>60</fieldOfView><farClipPlane>400</farClipPlane>'
+            '<depth>1</depth></component></object>',
+            '</object>',
+        ]),
+        "spawnMonsterInForest": ((131.132, 0.68, 307.43), [
+            '<component type="SpawnMonsterInForest"><afterWoldInForestDead ref="afterWolfInForestDead"/></component>',
+        ]),
+        "afterWolfInForestDead": ((124, 1.5, 296), [
+            '<component type="AfterWolfInForestDead"><enterToVilage ref="enterToVilage"/>'
+            '<attackButtonTransform>BtnAttack</attackButtonTransform></component>',
+            # the forest's way out towards the village, where the path leaves the wood
+            '<object name="EnterToVilage" id="enterToVilage"><transform position="143 2 44"/></object>',
+        ]),
+    },
+    "l1_vilage": {
+        "vilageBaseBlackout": ((42, 51.8, 236), [
+            '<component type="BoxCollider"><isTrigger>true</isTrigger><size>8 4 14</size></component>',
+            '<component type="VilageBaseBlackout"><blackoutEffect ref="blackout"/></component>',
+        ]),
+    },
+}
+
+NAMES = {"l1_vilage": "Village", "l2_forest": "Forest", "l3_swamp": "Swamp", "l4_sawmill": "Sawmill", "l5_cave": "Cave"}
+
+
+def template(location):
+    built = BUILT.get(location, {})
+    lines = ['<?xml version="1.0" encoding="utf-8"?>',
+             '<!-- Written by tools/story/make_story_templates.py: the story manager of the location and an object',
+             '     for each phase behaviour (empty where the behaviour acts in another location). -->',
+             '<template>', '  <object name="Story">']
+    refs = "".join('<%s ref="%s"/>' % (f, f) for f in FIELDS)
+    lines.append('    <component type="StoryManager">%s</component>' % refs)
+    if any("blackout" in " ".join(body) for _, body in built.values()):
+        lines.append(BLACKOUT.rstrip("\n"))
+    for field in FIELDS:
+        name = field[0].upper() + field[1:]
+        if field in built:
+            (x, y, z), body = built[field]
+            # a phase behaviour waits switched off until its phase; the phase machine switches it on
+            lines.append('    <object name="%s" id="%s">' % (name, field))
+            lines.append('      <transform position="%g %g %g"/>' % (x, y, z))
+            lines += ["      " + b for b in body]
+            lines.append('    </object>')
+        else:
+            lines.append('    <object name="%s" id="%s"/>' % (name, field))
+    lines += ['  </object>', '</template>', '']
+    return "\n".join(lines)
+
+
+def main():
+    os.makedirs(os.path.join(ASSETS, "Story"), exist_ok=True)
+    for location, name in NAMES.items():
+        with open(os.path.join(ASSETS, "Story", name + "Story.xml"), "w") as f:
+            f.write(template(location))
+
+
+if __name__ == "__main__":
+    main()
