@@ -139,6 +139,7 @@ def hud():
     safe = []
     # Status: three ring segments (health, weapon, outfit) round the level.
     safe.append(Node("Status", at("tl", (28, -28), (176, 176)), children=[
+        Node("Backdrop", stretch(), components=[image("Circle", "#0B0F14B3", raycast=False)]),
         Node("RingBack", stretch(), components=[image("Ring", "#00000080", raycast=False)]),
         ring("HealthLine", "healthLine", "#D9483B", 0),
         ring("StateLine", "stateLine", "#E0B050", -120, 0),
@@ -149,10 +150,11 @@ def hud():
              components=[image("Circle", GOLD, raycast=False)],
              children=[label("Text", stretch(), "+1", 24, "#1C140C", bold=True)]),
     ]))
-    safe.append(Node("Clock", at("tl", (226, -40), (220, 100)), children=[
-        label("Time", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "0 0", "sizeDelta": "0 56"},
+    safe.append(Node("Clock", at("tl", (220, -36), (210, 112)), components=[image("Panel", "#0B0F14B3", sliced=20, raycast=False)],
+                     children=[
+        label("Time", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "18 -6", "sizeDelta": "-36 56"},
               "00:00", 48, TEXT, "UpperLeft", True, id="textTime"),
-        label("Date", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "2 -60", "sizeDelta": "0 32"},
+        label("Date", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "20 -66", "sizeDelta": "-36 32"},
               "01.01.2024", 26, MUTED, "UpperLeft", id="textDate"),
     ]))
     safe.append(Node("HungerIcon", at("tl", (64, -226), (76, 76)), id="hungerIcon", active=False,
@@ -161,7 +163,8 @@ def hud():
     safe.append(Node("LandedZone", at("tl", (156, -226), (76, 76)), id="landedZone", active=False,
                      components=[image("Circle", "#3E6B35E6", raycast=False)],
                      children=[Node("Icon", at("c", (0, 0), (44, 44)), components=[image("IconBag", TEXT, raycast=False)])]))
-    safe.append(label("Fps", at("tr", (-24, -190), (160, 30)), "0", 22, MUTED, "MiddleRight", id="fpsCount"))
+    safe.append(Node("Fps", at("tr", (-24, -176), (120, 44)), components=[image("Panel", "#0B0F14B3", sliced=20, raycast=False)],
+                     children=[label("Text", stretch(2), "0", 22, MUTED, "MiddleCenter", id="fpsCount")]))
     # Screen buttons at the top right.
     safe.append(round_button("BtnNotepad", (-86, -86), 116, "IconNotepad", "btnNotepad", anchor="tr", keycap="N",
                              extra=[comp("Animator", id="notepadMark", controller="UI/Animations/NotepadButton"),
