@@ -7,10 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "world/LightmapBlender.h"
+
+#include <algorithm>
 
 namespace Duskvane {
 
@@ -63,7 +66,8 @@ void GameTimeManager::Reflect(dv::TypeBuilder<GameTimeManager>& b) {
         .Field("eveningFog", &GameTimeManager::eveningFog)
         .Field("nightFog", &GameTimeManager::nightFog)
         .Field("startTime", &GameTimeManager::startTime)
-        .Field("lookWithoutLoading", &GameTimeManager::lookWithoutLoading);
+        .Field("lookWithoutLoading", &GameTimeManager::lookWithoutLoading)
+        .Field("dimSunByTint", &GameTimeManager::dimSunByTint);
 }
 
 void GameTimeManager::Awake() {
@@ -224,6 +228,14 @@ void GameTimeManager::BlendColors(TypeTimeOfDay first, TypeTimeOfDay second, flo
             blender->PaintLightmapAsync(tint);
     }
     dv::RenderSettings::SetAmbientLight(tint);
+    if (dimSunByTint) {
+        if (!sun) {
+            sun = dv::Light::Sun();
+            if (sun) sunIntensity = sun->intensity;
+        }
+        if (dv::Light* light = sun.Get())
+            light->intensity = sunIntensity * std::max({tint.r, tint.g, tint.b});
+    }
     const dv::Color fog = dv::Color::LerpUnclamped(firstFogColor, secondFogColor, t);
     dv::RenderSettings::SetFogColor(fog);
     if (fogPlane) fogPlane->SetMainColor(dv::Color(fog.r, fog.g, fog.b, fogPlaneAlpha));

@@ -23,6 +23,7 @@
 
 namespace dv {
 class GameObject;
+class Light;
 class Material;
 } // namespace dv
 
@@ -94,6 +95,9 @@ public:
     std::string startTime; ///< "MM/dd/yyyy HH:mm:ss" a scene without a save starts from; empty: keep
     bool lookWithoutLoading =
         false; ///< a scene no save is loaded into (a test ground) shows its look at once
+    /// The scene's sun follows the tint too (its own intensity times the tint's strongest channel),
+    /// for scenes lit by a sun rather than by baked lightmaps alone.
+    bool dimSunByTint = true;
 
     std::optional<SkyboxTextures> firstTemp, secondTemp;
     std::optional<TypeTimeOfDay> firstTime, secondTime;
@@ -112,6 +116,8 @@ private:
     dv::Routine ChangeAppearance();
 
     std::shared_ptr<dv::Material> sky, fogPlane;
+    dv::Handle<dv::Light> sun;
+    float sunIntensity = 1; ///< the sun's own, taken the first time the look is shown
     dv::EventToken loadingToken;
     dv::RoutineHandle lookRoutine;
 };
