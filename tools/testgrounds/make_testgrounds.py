@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the test ground of the player's test scene: a grey heightmap for the terrain's look,
-the same heights as the terrain collider's list (printed, for the scene file), and a ground
-texture with a grid so that movement shows on screen. Run from the repository root."""
+the same heights as the terrain collider's list (printed, for the scene file), a ground texture
+with a grid so that movement shows on screen, a lightmap for it, and the night sky of the day
+cycle. Run from the repository root."""
 import math
 import struct
 import zlib
@@ -46,6 +47,31 @@ def main():
             row.append(tuple(min(255, round(c * shade)) for c in base))
         ground.append(row)
     png("assets/TestGrounds/Ground.png", size, size, ground)
+    # A soft baked light over the ground: bright in the open, darker towards the west ridge and in a
+    # shadow band, so that re-tinting it shows.
+    light = []
+    for z in range(64):
+        row = []
+        for x in range(64):
+            u, v = x / 63, z / 63
+            shade = 0.55 + 0.45 * min(1.0, u / 0.35) - 0.25 * math.exp(-((v - 0.4) ** 2) / 0.004)
+            c = round(255 * max(0.2, min(1.0, shade)))
+            row.append((c, c, round(c * 0.95)))
+        light.append(row)
+    png("assets/TestGrounds/Lightmap.png", 64, 64, light)
+    # The night sky of the day cycle: deep blue sides fading up, a dark top and bottom, a few stars.
+    side = []
+    for y in range(64):
+        t = y / 63
+        row = []
+        for x in range(64):
+            star = (x * 7 + y * 13) % 97 == 0 and t > 0.4
+            base = (round(10 + 14 * (1 - t)), round(14 + 18 * (1 - t)), round(34 + 30 * (1 - t)))
+            row.append((200, 200, 220) if star else base)
+        side.append(row)
+    png("assets/DayCycle/NightSide.png", 64, 64, side)
+    png("assets/DayCycle/NightUp.png", 8, 8, [[(8, 10, 26)] * 8 for _ in range(8)])
+    png("assets/DayCycle/NightDown.png", 8, 8, [[(6, 7, 14)] * 8 for _ in range(8)])
     print("".join(f"<item>{h / 255:.4f}</item>" for row in heights for h in row))
 
 
