@@ -11,6 +11,8 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveGameManager.h"
 #include "persistence/SavedCachesService.h"
+#include "player/PlayerStats.h"
+#include "player/SleepManager.h"
 #include "services/FpsTracker.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "text/HelpText.h"
@@ -19,6 +21,8 @@
 #include "text/NamesText.h"
 #include "text/NotepadText.h"
 #include "text/UIText.h"
+#include "world/GameTimeManager.h"
+#include "world/LightmapBlender.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,10 @@ TEST(LocationManagers, PlacingTheTemplateGivesEveryLocationManagerItsInstance) {
         {"SafeZonesManager", SafeZonesManager::Instance() != nullptr},
         {"LoadGameManager", LoadGameManager::Instance() != nullptr},
         {"SaveGameManager", SaveGameManager::Instance() != nullptr},
+        {"PlayerStats", PlayerStats::Instance() != nullptr},
+        {"SleepManager", SleepManager::Instance() != nullptr},
+        {"GameTimeManager", GameTimeManager::Instance() != nullptr},
+        {"LightmapBlender", LightmapBlender::Instance() != nullptr},
     };
     for (const auto& [name, present] : found)
         EXPECT_TRUE(present) << name;
