@@ -1,4 +1,5 @@
 #include "persistence/LoadGameManager.h"
+#include "persistence/PlayerStateRecord.h"
 
 #include "core/GameManager.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -123,6 +124,7 @@ bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<
 }
 
 void LoadGameManager::Restore(const SaveDocument& document) {
+    RestorePlayerState(document); // the clock first, then the player's attributes
     dv::GameObject* player = FindPlayerRoot();
     if (player) {
         player->GetTransform().SetPositionAndRotation(document.params.pos,

@@ -1,4 +1,5 @@
 #include "persistence/SaveGameManager.h"
+#include "persistence/PlayerStateRecord.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -53,6 +54,7 @@ SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) con
         document.params.pos = t.Position();
         document.params.pRot = {Normalized(e.x), Normalized(e.y), Normalized(e.z)};
     }
+    CapturePlayerState(document);
     if (const ChestsManager* chests = ChestsManager::Instance()) chests->SerializeChests(document);
     if (const Level::SavedCachesService* caches = Level::SavedCachesService::Instance())
         caches->SerializeToXml(document);
