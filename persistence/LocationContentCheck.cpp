@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataDocument.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderAssets.h"
 #include "persistence/XmlNames.h"
 
 #include <array>
@@ -16,7 +17,6 @@ namespace Duskvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> meshExtensions = {".obj"};
 constexpr std::array<std::string_view, 1> materialExtensions = {".xml"};
 
 struct Place {
@@ -119,7 +119,7 @@ private:
 
     void Mesh(const std::string& value, const dv::DataDocument& doc, dv::DataNode at) {
         if (value.empty() || dv::PrimitiveMeshes::FromName(value).has_value()) return;
-        Asset(value, meshExtensions, "mesh", doc, at);
+        Asset(value, dv::RenderAssets::MeshExtensions(), "mesh", doc, at);
     }
 
     void Texture(std::string_view value, const dv::DataDocument& doc, dv::DataNode at) {

@@ -1,5 +1,5 @@
 // Holds the mesh a MeshRenderer on the same object draws (shared between objects). Set it in code,
-// or name it in data: a built-in shape ("Box", "Sphere", ...) or an OBJ asset path.
+// or name it in data: a built-in shape ("Box", "Sphere", ...) or a mesh asset path (OBJ or glTF).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
 #include "engine/render/RenderAssets.h"
 
+#include "engine/animation/SkinnedModel.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -30,8 +31,8 @@ template <class T> Cache<T>& CacheOf() {
 /// The cached asset, else `load(file)` for the file found with `extensions` (once per path, a
 /// miss included). `load` logs its own failures; a missing file is logged here.
 template <class T, class Load>
-std::shared_ptr<T> Find(std::string_view assetPath, const char* kind, std::span<const std::string_view> extensions,
-                        Load load) {
+std::shared_ptr<T> Find(std::string_view assetPath, const char* kind,
+                        std::span<const std::string_view> extensions, Load load) {
     if (assetPath.empty()) return nullptr;
     Cache<T>& cache = CacheOf<T>();
     if (cache.generation != AssetDatabase::Generation()) { // the content folder moved
@@ -53,29 +54,46 @@ std::shared_ptr<T> Find(std::string_view assetPath, const char* kind, std::span<
 
 bool Numbers(std::string_view text, float* out, int count) {
     for (int i = 0; i < count; ++i) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == ',')) text.remove_prefix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == ','))
+            text.remove_prefix(1);
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out[i]);
         if (ec != std::errc() || !std::isfinite(out[i])) return false;
         text.remove_prefix(size_t(p - text.data()));
     }
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     return text.empty();
 }
 } // namespace
 
 std::shared_ptr<Texture2D> RenderAssets::FindTexture(std::string_view assetPath) {
-    return Find<Texture2D>(assetPath, "texture", AssetKindExtensions(AssetKind::Texture), [&](const auto& file) {
-        auto texture = Texture2D::Load(file); // logs what went wrong
-        if (texture) texture->SetName(std::string(assetPath));
-        return texture;
-    });
+    return Find<Texture2D>(assetPath, "texture", AssetKindExtensions(AssetKind::Texture),
+                           [&](const auto& file) {
+                               auto texture = Texture2D::Load(file); // logs what went wrong
+                               if (texture) texture->SetName(std::string(assetPath));
+                               return texture;
+                           });
+}
+
+std::span<const std::string_view> RenderAssets::MeshExtensions() {
+    static constexpr std::array<std::string_view, 3> extensions{".obj", ".glb", ".gltf"};
+    return extensions;
 }
 
 std::shared_ptr<Mesh> RenderAssets::FindMesh(std::string_view assetPath) {
-    static constexpr std::array<std::string_view, 1> extensions{".obj"};
-    return Find<Mesh>(assetPath, "mesh", extensions, [&](const auto& file) {
+    return Find<Mesh>(assetPath, "mesh", MeshExtensions(), [&](const std::filesystem::path& file) {
         std::string error;
-        auto mesh = ObjMeshLoader::Load(file, error); // logs what went wrong
+        std::shared_ptr<Mesh> mesh;
+        if (file.extension() == ".obj") {
+            mesh = ObjMeshLoader::Load(file, error); // logs what went wrong
+        } else if (auto model = SkinnedModel::Load(file, error)) {
+            // A model drawn as it was made: its bind pose, without its bones.
+            mesh = std::make_shared<Mesh>(*model->mesh);
+            mesh->boneIndices.clear();
+            mesh->boneWeights.clear();
+        } else {
+            Log::Error("mesh ", error);
+        }
         if (mesh) mesh->name = std::string(assetPath);
         return mesh;
     });
@@ -105,9 +123,12 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(std::string_view text, con
     }
     MaterialShader shader = MaterialShader::Lit;
     const std::string shaderName = root.attribute("shader").as_string("Lit");
-    if (shaderName == "Unlit") shader = MaterialShader::Unlit;
-    else if (shaderName == "Skybox") shader = MaterialShader::Skybox;
-    else if (shaderName != "Lit") problem(root.offset_debug(), "unknown shader '" + shaderName + "' (Lit, Unlit, Skybox)");
+    if (shaderName == "Unlit")
+        shader = MaterialShader::Unlit;
+    else if (shaderName == "Skybox")
+        shader = MaterialShader::Skybox;
+    else if (shaderName != "Lit")
+        problem(root.offset_debug(), "unknown shader '" + shaderName + "' (Lit, Unlit, Skybox)");
     auto material = std::make_shared<Material>(shader, origin);
     material->SetTransparent(root.attribute("transparent").as_bool(false));
 
@@ -120,12 +141,17 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(std::string_view text, con
         }
         if (kind == "color") {
             const auto c = Color::FromHtml(n.attribute("value").as_string());
-            if (!c) problem(n.offset_debug(), "colour '" + std::string(n.attribute("value").as_string()) + "' (use #RRGGBB or #RRGGBBAA)");
-            else material->SetColor(name, *c);
+            if (!c)
+                problem(n.offset_debug(), "colour '" + std::string(n.attribute("value").as_string()) +
+                                              "' (use #RRGGBB or #RRGGBBAA)");
+            else
+                material->SetColor(name, *c);
         } else if (kind == "float") {
             float v = 0;
-            if (!Numbers(n.attribute("value").as_string(), &v, 1)) problem(n.offset_debug(), "'" + name + "' needs a number");
-            else material->SetFloat(name, v);
+            if (!Numbers(n.attribute("value").as_string(), &v, 1))
+                problem(n.offset_debug(), "'" + name + "' needs a number");
+            else
+                material->SetFloat(name, v);
         } else if (kind == "texture") {
             float tiling[2] = {1, 1}, offset[2] = {0, 0};
             if (n.attribute("tiling") && !Numbers(n.attribute("tiling").as_string(), tiling, 2))
@@ -153,18 +179,21 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(std::string_view text, con
 
 std::shared_ptr<Material> RenderAssets::FindMaterial(std::string_view assetPath) {
     static constexpr std::array<std::string_view, 1> extensions{".xml"};
-    return Find<Material>(assetPath, "material", extensions, [&](const auto& file) -> std::shared_ptr<Material> {
-        std::string why, error;
-        auto text = Paths::ReadFile(file, &why);
-        if (!text) {
-            Log::Error("material '", assetPath, "': ", why);
-            return nullptr;
-        }
-        auto material = ParseMaterial(*text, file.string(), error);
-        if (!material) Log::Error("material '", assetPath, "':\n", error);
-        else material->SetName(std::string(assetPath));
-        return material;
-    });
+    return Find<Material>(assetPath, "material", extensions,
+                          [&](const auto& file) -> std::shared_ptr<Material> {
+                              std::string why, error;
+                              auto text = Paths::ReadFile(file, &why);
+                              if (!text) {
+                                  Log::Error("material '", assetPath, "': ", why);
+                                  return nullptr;
+                              }
+                              auto material = ParseMaterial(*text, file.string(), error);
+                              if (!material)
+                                  Log::Error("material '", assetPath, "':\n", error);
+                              else
+                                  material->SetName(std::string(assetPath));
+                              return material;
+                          });
 }
 
 void RenderAssets::Clear() {

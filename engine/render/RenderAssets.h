@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,12 +25,16 @@ class RenderAssets {
 public:
     /// PNG/JPG/BMP/TGA under the asset path; null when missing or undecodable.
     static std::shared_ptr<Texture2D> FindTexture(std::string_view assetPath);
-    /// An OBJ mesh under the asset path; null when missing or without faces.
+    /// An OBJ mesh under the asset path, or a glTF model's mesh in its bind pose; null when
+    /// missing, broken or without faces.
     static std::shared_ptr<Mesh> FindMesh(std::string_view assetPath);
+    /// The files a mesh asset path may name, in lookup order.
+    static std::span<const std::string_view> MeshExtensions();
     /// A material asset; null when missing or broken (every problem is logged).
     static std::shared_ptr<Material> FindMaterial(std::string_view assetPath);
     /// Parses material XML; null with one "origin:line: ..." line per problem in `error`.
-    static std::shared_ptr<Material> ParseMaterial(std::string_view text, const std::string& origin, std::string& error);
+    static std::shared_ptr<Material> ParseMaterial(std::string_view text, const std::string& origin,
+                                                   std::string& error);
     /// Forgets what was read (tests; after the content folder moved).
     static void Clear();
 };

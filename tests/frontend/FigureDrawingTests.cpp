@@ -112,6 +112,11 @@ TEST_F(FigureDrawing, APersonAndAWolfStandOnTheGroundMidStride) {
     ASSERT_TRUE(guard && wolf);
     guard->GetComponent<dv::Animator>()->Play("Walk");
     wolf->GetComponent<dv::Animator>()->Play("Run");
+    // An item's ground model lying in front of them.
+    dv::GameObject* pipe = engine->ActiveScene().CreateGameObject("Pipe");
+    pipe->GetTransform().SetPositionAndRotation({0.2f, 0, 1.8f}, dv::Quaternion::Euler(0, 25, 0));
+    pipe->AddComponent<dv::MeshFilter>()->mesh = "Models/Items/weapon_pipe";
+    pipe->AddComponent<dv::MeshRenderer>()->material = "Models/Items/ItemsMaterial";
     Frames(20);
     // Each figure's lowest point is its feet, on the ground's top.
     for (dv::GameObject* go : {guard, wolf}) {

@@ -108,11 +108,12 @@ def write_glb(path, bones, mesh, clips):
         "nodes": nodes,
         "meshes": [{"name": "Body", "primitives": [{"attributes": attrs, "indices": index_acc}]}],
         "skins": [skin],
-        "animations": animations,
         "buffers": [{"byteLength": len(b.bin)}],
         "bufferViews": b.views,
         "accessors": b.accessors,
     }
+    if animations:
+        doc["animations"] = animations
     js = json.dumps(doc, separators=(",", ":")).encode()
     js += b" " * ((4 - len(js) % 4) % 4)
     binary = bytes(b.bin) + b"\0" * ((4 - len(b.bin) % 4) % 4)

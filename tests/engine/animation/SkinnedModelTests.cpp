@@ -1,6 +1,7 @@
 // glTF models: what the shipped figures read as (skeleton, bind pose in our left-handed space,
 // clips), and damaged files that must fail with a message instead of bringing the game down.
 #include "engine/animation/SkinnedModel.h"
+#include "engine/render/RenderAssets.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,23 @@ TEST(SkinnedModelLoading, ClipsCarryTheirNamesAndLengths) {
         EXPECT_NEAR(clip->length, c.length, 1e-3f) << c.file << " " << c.clip;
         EXPECT_FALSE(clip->tracks.empty());
     }
+}
+
+TEST(SkinnedModelLoading, AModelNamedAsAMeshIsDrawnInItsBindPoseWithoutBones) {
+    const std::shared_ptr<dv::Mesh> pipe = dv::RenderAssets::FindMesh("Models/Items/weapon_pipe");
+    ASSERT_TRUE(pipe);
+    EXPECT_FALSE(pipe->IsSkinned());
+    EXPECT_TRUE(pipe->Validate());
+    EXPECT_NEAR(pipe->LocalBounds().center.y - pipe->LocalBounds().extents.y, 0.0f, 1e-3f)
+        << "it lies on the ground";
+    EXPECT_GT(pipe->LocalBounds().extents.x, 0.3f) << "lying along its length";
+    std::string error;
+    auto wolf = SkinnedModel::Load(kModels / "Figures" / "Wolf.glb", error);
+    ASSERT_TRUE(wolf) << error;
+    const std::shared_ptr<dv::Mesh> statue = dv::RenderAssets::FindMesh("Models/Figures/Wolf");
+    ASSERT_TRUE(statue);
+    EXPECT_EQ(statue->vertices.size(), wolf->mesh->vertices.size());
+    EXPECT_FALSE(statue->IsSkinned());
 }
 
 class DamagedModel : public ::testing::Test {
