@@ -125,8 +125,8 @@ def write_glb(path, bones, mesh, clips):
 
 
 def write_png(path, pixels):
-    """pixels: (h, w, 3) uint8."""
-    h, w, _ = pixels.shape
+    """pixels: (h, w, 3) or (h, w, 4) uint8, the top row first."""
+    h, w, channels = pixels.shape
     raw = b"".join(b"\0" + pixels[y].tobytes() for y in range(h))
 
     def chunk(tag, data):
@@ -134,6 +134,6 @@ def write_png(path, pixels):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6 if channels == 4 else 2, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))

@@ -10,9 +10,7 @@ import argparse
 import math
 import os
 import re
-import struct
 import sys
-import zlib
 
 import numpy as np
 
@@ -215,20 +213,6 @@ def model_of(build):
     return m
 
 
-def write_rgba_png(path, pixels):
-    h, w, _ = pixels.shape
-    raw = b"".join(b"\0" + pixels[y].tobytes() for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def icon(mesh, palette, size=128):
     """Flat-shaded picture of the mesh seen from above and in front (glTF frame), on transparent."""
     yaw, pitch = math.radians(35), math.radians(50)
@@ -294,7 +278,7 @@ def main():
         mesh = model_of(build)
         bones = [{"name": "Root", "parent": -1, "translation": (0, 0, 0)}]
         write_glb(os.path.join(out, item + ".glb"), bones, mesh, [])
-        write_rgba_png(os.path.join(out, "Icons", item + ".png"), icon(mesh, palette))
+        write_png(os.path.join(out, "Icons", item + ".png"), icon(mesh, palette))
         template = os.path.join(args.assets, "Items", item + ".xml")
         if not os.path.exists(template):
             continue
