@@ -240,4 +240,34 @@ TEST_F(RangedTest, AProjectileHurtsTheCharacterItHitsAndOneThatHitsNothingIsGone
     EXPECT_FALSE(missed);
 }
 
+TEST_F(WeaponTest, TheShippedModelsSwingAndShootThroughTheirOwnAnimators) {
+    auto* pipe = ItemOf<Types::Melee>("weapon_pipe", 1);
+    pipe->weaponModel = dv::TemplateRef("Figures/Weapons/weapon_pipe");
+    weapons->SetActiveWeaponMesh(pipe);
+    ASSERT_NE(weapons->currentWeaponAnimator.Get(), nullptr);
+    weapons->ActionAttack();
+    Frames(3);
+    EXPECT_TRUE(weapons->currentWeaponAnimator->IsInState("Attack"));
+
+    auto* rifle = ItemOf<Types::Ranged>("RangedRifle", 1);
+    rifle->weaponModel = dv::TemplateRef("Figures/Weapons/RangedRifle");
+    rifle->Ammo = "AmmoRifle";
+    rifle->Damage = 30;
+    weapons->SetActiveWeaponMesh(rifle);
+    items->MoveToBelt(*ItemOf<Types::Ammo>("AmmoRifle", 1));
+    dv::GameObject* model = weapons->visibleWeapon.Get();
+    ASSERT_NE(model, nullptr);
+    auto* ranged = model->GetComponent<Duskvane::RangedWeaponController>();
+    ASSERT_NE(ranged, nullptr);
+    ASSERT_NE(ranged->startPivot.Get(), nullptr);
+    ranged->MakeShot();
+    ASSERT_TRUE(FramesUntil(
+        [&] { return !engine.ActiveScene().FindObjectsOfType<Duskvane::PlayerBullet>().empty(); }, 30));
+    EXPECT_EQ(items->GetCountAmmoOnBelt("AmmoRifle"), 0);
+    EXPECT_TRUE(weapons->currentWeaponAnimator->IsInState("Attack"));
+    ASSERT_TRUE(FramesUntil([&] { return weapons->currentWeaponAnimator->IsInState("Fix"); }, 120))
+        << "the reload";
+    ASSERT_TRUE(FramesUntil([&] { return weapons->currentWeaponAnimator->IsInState("Idle"); }, 120));
+}
+
 } // namespace DuskvaneTest

@@ -96,8 +96,9 @@ def material_xml(texture):
             f'  <color name="_Color" value="#FFFFFFFF"/>\n  <texture name="_MainTex" path="{texture}"/>\n</material>\n')
 
 
-def template_xml(name, controller, model, material, bones, extras, root_extra=()):
-    lines = ['<?xml version="1.0" encoding="utf-8"?>', HEADER, "<template>", f'  <object name="{name}">',
+def template_xml(name, controller, model, material, bones, extras, root_extra=(), root_id=None):
+    root = f'  <object name="{name}" id="{root_id}">' if root_id else f'  <object name="{name}">'
+    lines = ['<?xml version="1.0" encoding="utf-8"?>', HEADER, "<template>", root,
              f'    <component type="Animator">', f"      <controller>{controller}</controller>", "    </component>",
              '    <component type="SkinnedMeshRenderer">', f"      <model>{model}</model>",
              f"      <material>{material}</material>", "    </component>"]
@@ -285,14 +286,27 @@ def main():
                 weapons.arm(mb, b, s)
                 weapons.gun(mb, b, k)
         bones = build_model(out("Models", "Weapons", item + ".glb"), weapons.BONES, weapons.ROOT, parts, clip_list, 1.0)
-        extras = {}
+        extras, root_extra, root_id = {}, [], None
         if family == "ranged":
             muzzle = {"pistol": (0, 0.11, 0.22), "rifle": (0, 0.1, 1.0), "shotgun": (0, 0.085, 0.85),
                       "crossbow": (0, 0.09, 0.42), "bow": (0, 0.0, 0.4)}[kind]
-            extras["Hand"] = [f'<object name="BulletStart"><transform position="{fmt(-muzzle[0])} {fmt(muzzle[1])} {fmt(muzzle[2])}"/></object>']
+            extras["Hand"] = [f'<object name="BulletStart" id="muzzle"><transform position="{fmt(-muzzle[0])} '
+                              f'{fmt(muzzle[1])} {fmt(muzzle[2])}"/></object>']
+            # The shot leaves as the string is let go (the bow) or at once (the rest); the reload
+            # after it is the model's "Fix".
+            launch, rest = (0.3, 0.4) if kind == "bow" else (0.05, 0.45)
+            root_id = "model"
+            root_extra = [
+                '<component type="RangedWeaponController">',
+                '  <startPivot ref="muzzle"/>', "  <bullet>Player/PlayerBullet</bullet>",
+                f"  <normalizedTimeToStartBullet>{fmt(launch)}</normalizedTimeToStartBullet>",
+                '  <animatorIdle ref="model"/>', "  <attackTriggerName>attack</attackTriggerName>",
+                "  <isAnimatorIdleAtackAnimator>true</isAnimatorIdleAtackAnimator>",
+                f"  <timeOfAttackAnimation>{fmt(rest)}</timeOfAttackAnimation>",
+                "</component>"]
         write(out("Figures", "Weapons", item + ".xml"),
               template_xml(item, f"Animation/Weapons/{controller}", f"Models/Weapons/{item}",
-                           "Models/Weapons/WeaponsMaterial", bones, extras))
+                           "Models/Weapons/WeaponsMaterial", bones, extras, root_extra, root_id))
 
 
 if __name__ == "__main__":

@@ -75,11 +75,13 @@ TEST_F(FigureControllers, BlowsFallBackToTheStanceAndAHitFlinchesBackToStanding)
 }
 
 TEST_F(FigureControllers, AWeaponWalksRunsSwingsAndIsFixedByItsFlagsAndTrigger) {
-    for (const char* path : {"Figures/Weapons/weapon_pipe", "Figures/Weapons/MeleeKnife",
-                             "Figures/Weapons/RangedRifle", "Figures/Weapons/RangedBow"}) {
+    // The controllers of swung, stabbing, fired and drawn weapons.
+    for (const char* path : {"Animation/Weapons/Melee", "Animation/Weapons/Stab", "Animation/Weapons/Gun",
+                             "Animation/Weapons/Bow"}) {
         SCOPED_TRACE(path);
-        dv::Animator* a = Make(path);
-        ASSERT_NE(a, nullptr);
+        auto* a = engine.ActiveScene().CreateGameObject(path)->AddComponent<dv::Animator>();
+        a->SetController(dv::AnimatorController::Get(path));
+        ASSERT_NE(a->Controller(), nullptr);
         EXPECT_EQ(State(a), "Idle");
         a->SetBool("isWalking", true);
         Seconds(0.1f);
