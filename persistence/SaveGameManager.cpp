@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/ChestsManager.h"
 #include "persistence/LoadGameManager.h"
@@ -76,6 +77,7 @@ bool SaveGameManager::SaveGame(const std::string& locationName, int jumpPoint) {
 void SaveGameManager::Awake() {
     LocationRequests::OnTravelRequested().Add(this, &SaveGameManager::OnTravelRequested);
     LocationRequests::OnSaveRequested().Add(this, &SaveGameManager::OnSaveRequested);
+    LocationRequests::OnTravelWithCopyRequested().Add(this, &SaveGameManager::OnTravelWithCopyRequested);
 }
 
 bool SaveGameManager::SaveGame(const std::string& saveName) {
@@ -88,7 +90,7 @@ bool SaveGameManager::SaveGame(const std::string& saveName) {
     }
 }
 
-bool TravelTo(const std::string& locationName, int jumpPoint) {
+bool TravelTo(const std::string& locationName, int jumpPoint, const std::string& copyName) {
     SaveGameManager* saver = SaveGameManager::Instance();
     LoadGameManager* loader = LoadGameManager::Instance();
     if (!saver || !loader) {
@@ -96,7 +98,15 @@ bool TravelTo(const std::string& locationName, int jumpPoint) {
         return false;
     }
     if (!saver->SaveGame(locationName, jumpPoint)) return false;
-    return loader->LoadGame(SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string());
+    const std::filesystem::path locationSave = SaveFiles::PathFor(SaveFiles::LocationSaveFileName);
+    if (!copyName.empty()) {
+        // A failed copy loses only the checkpoint: the journey itself goes on.
+        std::string error;
+        const std::optional<std::string> bytes = dv::Paths::ReadFile(locationSave, &error);
+        if (!bytes || !dv::Paths::WriteFileAtomic(SaveFiles::PathFor(copyName), *bytes, &error))
+            dv::Log::Error("[SaveGameManager] the checkpoint ", copyName, " was not kept: ", error);
+    }
+    return loader->LoadGame(locationSave.string());
 }
 
 } // namespace Duskvane

@@ -16,8 +16,9 @@
 
 namespace Duskvane {
 
-/// Travel: a location save followed by loading it. False when either step refused.
-bool TravelTo(const std::string& locationName, int jumpPoint);
+/// Travel: a location save followed by loading it. False when either step refused. With a
+/// `copyName`, the location save is also kept under that name before the load.
+bool TravelTo(const std::string& locationName, int jumpPoint, const std::string& copyName = {});
 
 class SaveGameManager : public dv::ComponentT<SaveGameManager, MyBehaviour> {
 public:
@@ -41,6 +42,10 @@ private:
         TravelTo(locationName, jumpPoint);
     }
     void OnSaveRequested(const std::string& saveName) { SaveGame(saveName); }
+    void OnTravelWithCopyRequested(const std::string& locationName, int jumpPoint,
+                                   const std::string& copyName) {
+        TravelTo(locationName, jumpPoint, copyName);
+    }
 };
 
 } // namespace Duskvane

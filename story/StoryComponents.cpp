@@ -6,9 +6,16 @@
 #include "story/CampGateScripts.h"
 #include "story/StoryManager.h"
 #include "story/WakeUpCamera.h"
+#include "story/chapter1/AfterPlanting.h"
 #include "story/chapter1/AfterWolfInForestDead.h"
+#include "story/chapter1/BlockPlayerInCave.h"
+#include "story/chapter1/CaveSpawn.h"
+#include "story/chapter1/Chapter1DialogScripts.h"
+#include "story/chapter1/CommandantAfterPlanting.h"
+#include "story/chapter1/FindingTrader.h"
 #include "story/chapter1/PickMedAndPipe.h"
 #include "story/chapter1/SpawnMonsterInForest.h"
+#include "story/chapter1/SpawnTrader.h"
 #include "story/chapter1/VilageBaseBlackout.h"
 #include "text/DialogScripts.h"
 
@@ -22,6 +29,22 @@ void RegisterStoryComponents() {
     R::Register<SpawnMonsterInForest>();
     R::Register<AfterWolfInForestDead>();
     R::Register<VilageBaseBlackout>();
+    R::Register<CaveSpawn>();
+    R::Register<BlockPlayerInCave>();
+    R::Register<AfterPlanting>();
+    R::Register<CommandantAfterPlanting>();
+    R::Register<SpawnTrader>();
+    R::Register<FindingTrader>();
+    R::Register<MovingPlantedFromJail>();
+    R::Register<MovingToCommandantAterPlanting>();
+    R::Register<MovingToTraderSpeaking>();
+    R::Register<SpawnTraderItems>();
+    R::Register<TraderToComandant>();
+    DialogScripts::Register<MovingPlantedFromJail>("MovingPlantedFromJail");
+    DialogScripts::Register<MovingToCommandantAterPlanting>("MovingToCommandantAterPlanting");
+    DialogScripts::Register<MovingToTraderSpeaking>("MovingToTraderSpeaking");
+    DialogScripts::Register<SpawnTraderItems>("SpawnTraderItems");
+    DialogScripts::Register<TraderToComandant>("TraderToComandant");
     R::Register<CampGateTrue>();
     R::Register<CampGateFalse>();
     DialogScripts::Register<CampGateTrue>("CampGateTrue");

@@ -1,6 +1,9 @@
 #include "story/StoryScript.h"
 
 #include "characters/NPCController.h"
+#include "characters/NPCSpawner.h"
+#include "characters/PeopleController.h"
+#include "characters/ai/GuardingState.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,8 +25,33 @@ NPCController* FindCharacter(const std::string& id) {
     return object ? object->GetComponent<NPCController>() : nullptr;
 }
 
+PeopleController* FindPerson(const std::string& id) {
+    dv::GameObject* object = dv::GameObject::Find(id);
+    return object ? object->GetComponent<PeopleController>() : nullptr;
+}
+
 bool IsAlive(const NPCController* character) {
     return character && character->Health() > 0;
+}
+
+void SetDialogPhase(const std::string& id, int phase) {
+    if (PeopleController* person = FindPerson(id)) person->NowDialogPhase = phase;
+}
+
+NPCController* SpawnCharacter(const Spawn& spawn) {
+    NPCSpawner* spawner = NPCSpawner::Instance();
+    if (!spawner) return nullptr;
+    std::shared_ptr<AI::State> state;
+    if (spawn.guarding) state = std::make_shared<AI::GuardingState>();
+    dv::GameObject* object =
+        spawner->SpawnSingleCharacter(spawn.id, spawn.position, spawn.rotation, nullptr, DateTime{}, state,
+                                      spawn.guardPosition, dv::Quaternion::Euler(spawn.guardRotation),
+                                      spawn.dialogPhase, nullptr, -1, spawn.aggression, spawn.money, -1);
+    return object ? object->GetComponent<NPCController>() : nullptr;
+}
+
+void DestroyCharacter(const std::string& id) {
+    if (dv::GameObject* object = dv::GameObject::Find(id)) dv::GameObject::DestroyImmediate(object);
 }
 
 dv::Transform* PlayerRoot() {
@@ -64,8 +92,11 @@ void FailGame(const std::string& reasonKey) {
     if (PlayerStats* stats = PlayerStats::Instance()) stats->FailGame();
 }
 
-void Travel(const std::string& location, int jumpPoint) {
-    LocationRequests::OnTravelRequested().Invoke(location, jumpPoint);
+void Travel(const std::string& location, int jumpPoint, const std::string& copyName) {
+    if (copyName.empty())
+        LocationRequests::OnTravelRequested().Invoke(location, jumpPoint);
+    else
+        LocationRequests::OnTravelWithCopyRequested().Invoke(location, jumpPoint, copyName);
 }
 
 void NamedSave(const std::string& name) {

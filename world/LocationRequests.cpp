@@ -7,6 +7,11 @@ dv::Event<const std::string&, int>& LocationRequests::OnTravelRequested() {
     return event;
 }
 
+dv::Event<const std::string&, int, const std::string&>& LocationRequests::OnTravelWithCopyRequested() {
+    static dv::Event<const std::string&, int, const std::string&> event;
+    return event;
+}
+
 dv::Event<const std::string&>& LocationRequests::OnSaveRequested() {
     static dv::Event<const std::string&> event;
     return event;

@@ -12,6 +12,9 @@ namespace Duskvane {
 struct LocationRequests {
     /// Travel to the location at its jump point (a location save, then its load).
     static dv::Event<const std::string&, int>& OnTravelRequested();
+    /// The same travel, keeping a copy of its save under the name (a story checkpoint the load
+    /// list offers, replacing an older one).
+    static dv::Event<const std::string&, int, const std::string&>& OnTravelWithCopyRequested();
     /// A save of the running game under the name ("gateFalse", a story checkpoint).
     static dv::Event<const std::string&>& OnSaveRequested();
     /// The character with the id is to talk from the dialog phase on.

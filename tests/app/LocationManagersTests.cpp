@@ -21,6 +21,7 @@
 #include "text/NamesText.h"
 #include "text/NotepadText.h"
 #include "text/UIText.h"
+#include "ui/MinimapManager.h"
 #include "world/GameTimeManager.h"
 #include "world/LightmapBlender.h"
 
@@ -49,6 +50,7 @@ TEST(LocationManagers, PlacingTheTemplateGivesEveryLocationManagerItsInstance) {
         {"FpsTracker", FpsTracker::Instance() != nullptr},
         {"NPCSpawner", NPCSpawner::Instance() != nullptr},
         {"SafeZonesManager", SafeZonesManager::Instance() != nullptr},
+        {"MinimapManager", MinimapManager::Instance() != nullptr},
         {"LoadGameManager", LoadGameManager::Instance() != nullptr},
         {"SaveGameManager", SaveGameManager::Instance() != nullptr},
         {"PlayerStats", PlayerStats::Instance() != nullptr},

@@ -70,6 +70,17 @@ BUILT = {
             '<component type="BoxCollider"><isTrigger>true</isTrigger><size>8 4 14</size></component>',
             '<component type="VilageBaseBlackout"><blackoutEffect ref="blackout"/></component>',
         ]),
+        # the gate guard's post, where the talk after planting waits
+        "afterPlanting": ((45.5, 50.81, 244), ['<component type="AfterPlanting"/>']),
+        "spawnTrader": ((130, 51.13, 246), [
+            '<component type="SpawnTrader"><traderPos>130 51.13 246</traderPos><traderRot>0 180 0</traderRot></component>',
+        ]),
+        "findingTrader": ((130, 51.13, 246), ['<component type="FindingTrader"/>']),
+    },
+    "l5_cave": {
+        "caveJail": ((-14.67, 1.45, 10.73), ['<component type="CaveSpawn"/>']),
+        "blockPlayerInCave": ((-16, 2, 12), ['<component type="BlockPlayerInCave"/>']),
+        "commandantAfterPlanting": ((-16, 2, 12), ['<component type="CommandantAfterPlanting"/>']),
     },
 }
 
