@@ -31,7 +31,7 @@ void PlayerStats::Start() {
 }
 
 void PlayerStats::OnDestroy() {
-    if (GameTimeManager* clock = GameTimeManager::Instance(); clock && clockToken)
+    if (GameTimeManager* clock = dv::Managers::Find<GameTimeManager>(); clock && clockToken)
         clock->OnGameTimeChanged.Remove(clockToken);
 }
 

@@ -176,7 +176,7 @@ void GameUIManager::BindButtons() {
 }
 
 void GameUIManager::OnDestroy() {
-    if (GameTimeManager* clock = GameTimeManager::Instance(); clock && gameTimeToken)
+    if (GameTimeManager* clock = dv::Managers::Find<GameTimeManager>(); clock && gameTimeToken)
         clock->OnGameTimeChanged.Remove(gameTimeToken);
     gameTimeToken = {};
 }

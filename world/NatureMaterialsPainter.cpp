@@ -44,7 +44,9 @@ void NatureMaterialsPainter::Start() {
 }
 
 void NatureMaterialsPainter::OnDestroy() {
-    if (GameTimeManager* clock = Clock(); clock && tickToken) clock->OnGameTimeChanged.Remove(tickToken);
+    // At the scene's end the clock may already be gone.
+    GameTimeManager* clock = gameTimeManager ? gameTimeManager.Get() : dv::Managers::Find<GameTimeManager>();
+    if (clock && tickToken) clock->OnGameTimeChanged.Remove(tickToken);
     if (loadingToken) LevelLoading::OnLoadingComplete.Remove(loadingToken);
 }
 
