@@ -26,7 +26,7 @@ def arm(mb, b, support):
         mb.box(b["Support"], (0, 0.03, 0.04), (0.085, 0.06, 0.1), "skin")
 
 
-UP = (-50, 0, -15)  # melee weapons lean forward out of the fist, toward the middle of the view
+UP = (40, 0, -15)  # melee weapons lean forward out of the fist, toward the middle of the view
 
 
 def along(distance, offset=(0, 0, 0)):
@@ -122,7 +122,7 @@ REST = idle(0)
 
 def swing(t):
     wind = P(Arm=((-30, -20, -10), (ARM[0] - 0.04, ARM[1] + 0.12, ARM[2] - 0.08)), Hand=(-30, 0, 0))
-    strike = P(Arm=((25, 35, 10), (ARM[0] + 0.16, ARM[1] + 0.02, ARM[2] + 0.1)), Hand=(30, 0, 0))
+    strike = P(Arm=((0, 40, 10), (ARM[0] + 0.16, ARM[1] + 0.06, ARM[2] + 0.1)), Hand=(20, 0, 0))
     return keyed(t, [(0, REST), (0.22, wind), (0.36, strike), (0.7, REST)])
 
 
