@@ -1,12 +1,19 @@
-// The quest log of the game scene: one entry per story phase that has a notepad text, newest first.
-// Only the mark on the notepad button so far (checked on every phase change); the screen itself comes
-// with the notepad issue.
+// The quest log of the game scene: one entry per story phase that has a notepad text, newest first,
+// filled as phases are reached and rebuilt after a language change; N opens it. The mark on the
+// notepad button says that an entry was added since the notepad was last opened.
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Managers.h"
+
+namespace dv {
+class Button;
+class Transform;
+} // namespace dv
 
 namespace Duskvane {
 
@@ -19,17 +26,39 @@ public:
     void CheckMarkNotepadButton();
 
     bool Visible() const;
-    /// Showing remembers the current phase for the mark, takes the mark off, shows the screen and
-    /// freezes the game; hiding hides it and unfreezes. Only a change does anything.
+    /// Showing remembers the current phase for the mark, fills the entries, takes the mark off,
+    /// shows the screen and freezes the game; hiding hides it and unfreezes. Only a change does
+    /// anything.
     void SetVisible(bool visible);
+    void BtnOpenNotepad_Click() { SetVisible(true); }
+    void BtnCloseNotepad_Click() { SetVisible(false); }
 
-    static void Reflect(dv::TypeBuilder<NotepadScreen>& b) {
-        b.Field("notepadScreen", &NotepadScreen::notepadScreen);
-    }
+    /// Adds the entries of the phases reached since the last filling, newest first.
+    void FillingNotepad();
+    /// An entry for the phase when it has a notepad text, named by the phase's number.
+    void AddOnceFiled(int phaseIndex);
+    /// Entries ordered by their phase, the newest on top.
+    void SortByPhases();
+    /// Every entry removed, so that the next opening builds them again (in a new language).
+    void ClearAllFields();
 
-    dv::Handle<dv::GameObject> notepadScreen; ///< scene data: the screen's root
-    int lastPhaseIndexForLoading = -1;        ///< story phase up to which entries were created
-    int lastViewPhaseForMark = -1;            ///< story phase current when the notepad was last opened
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void Reflect(dv::TypeBuilder<NotepadScreen>& b);
+
+    // Scene data.
+    dv::Handle<dv::GameObject> notepadScreen; ///< the screen's root
+    dv::Handle<dv::Transform> parentOfFields; ///< the entries' container
+    dv::TemplateRef fieldTemplate;            ///< one entry: a label
+    dv::Handle<dv::Button> closeButton;
+
+    int lastPhaseIndexForLoading = -1; ///< story phase up to which entries were created
+    int lastViewPhaseForMark = -1;     ///< story phase current when the notepad was last opened
+
+private:
+    dv::EventToken languageToken;
 };
 
 } // namespace Duskvane

@@ -267,6 +267,21 @@ def hud():
                       text_button("BtnOk", at("b", (-170, 40), (300, 90), pivot="0.5 0"), "hudOk", "btnJumpOk", True),
                       text_button("BtnCancel", at("b", (170, 40), (300, 90), pivot="0.5 0"), "hudCancel", "btnJumpCancel"),
                   ])])
+    notepad_list = Node("List", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 30", "sizeDelta": "-80 -260"},
+                        components=[image(None, "#00000033"), comp("RectMask2D"),
+                                    comp("ScrollRect", content=ref("notepadContent"), horizontal="false", vertical="true")],
+                        children=[Node("Content", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "sizeDelta": "0 0"},
+                                       id="notepadContent",
+                                       components=[comp("VerticalLayoutGroup", spacing=24, childForceExpandHeight="false",
+                                                        padding="<left>20</left><right>20</right><top>16</top><bottom>16</bottom>"),
+                                                   comp("ContentSizeFitter", verticalFit="PreferredSize")])])
+    notepad = Node("NotepadScreen", stretch(), id="notepadScreen", active=False, components=[image(None, "#05080BE6")],
+                   children=[panel_box("Box", at("c", (0, 0), (1200, 880)), [
+                       label("Title", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -28",
+                                       "sizeDelta": "-80 60"}, "", 44, BRASS, bold=True, loc="hudNotepadTitle"),
+                       notepad_list,
+                       text_button("BtnClose", at("b", (0, 40), (300, 90), pivot="0.5 0"), "hudClose", "btnNotepadClose", True),
+                   ])])
     # The Caption label and buttons sit under Box; GameUIManager finds them by name from the root.
     def message_popup(name, id, loc):
         return Node(name, stretch(), id=id, active=False, components=[image(None, "#00000099")],
@@ -285,6 +300,8 @@ def hud():
              popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"),
         comp("MessagesBarService", cacheWasAddedMessage=ref("cacheWasAddedMessage")),
         comp("RayCastManager", rayLength=3),
+        comp("NotepadScreen", notepadScreen=ref("notepadScreen"), parentOfFields=ref("notepadContent"),
+             fieldTemplate="UI/NotepadField", closeButton=ref("btnNotepadClose")),
         comp("EnemyAutoFinder"),
         comp("RotateToEnemy"),
         comp("GameUIManager", **{
@@ -318,7 +335,7 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
-        Node("SafeArea", stretch(), children=safe + [load_screen, accept,
+        Node("SafeArea", stretch(), children=safe + [load_screen, accept, notepad,
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
