@@ -141,8 +141,9 @@ void MoveControl::SetCameraSpeed(float speed) {
 }
 
 void MoveControl::Update() {
-    // The mouse looks around while the game runs and points at the interface while it is frozen.
-    dv::Cursor::SetLocked(!GameManager::FreezeGame());
+    // The mouse looks around while the game runs and points at the interface while it is frozen,
+    // or while Left Alt is held (for the display's buttons during play).
+    dv::Cursor::SetLocked(!GameManager::FreezeGame() && !dv::Input::GetKey(dv::KeyCode::LeftAlt));
 
     lastIsRunningNow = currentMovementType == MovementType::Run;
     currentMovementType = MovementType::None;

@@ -233,4 +233,19 @@ TEST_F(MoveControlTest, BlockedMovementStillLooksAround) {
     move->SetBlockingMove(false);
 }
 
+TEST_F(MoveControlTest, TheMouseIsCapturedWhileTheGameRunsAndFreeWhileFrozenOrWithLeftAltHeld) {
+    struct Case {
+        bool frozen, alt, captured;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+    for (const Case& c : cases) {
+        dv::Time::SetTimeScale(c.frozen ? 0.0f : 1.0f);
+        Play(c.alt ? "1 press LeftAlt\n" : "1 release LeftAlt\n");
+        Frames(1);
+        EXPECT_EQ(dv::Cursor::Locked(), c.captured) << "frozen " << c.frozen << ", alt " << c.alt;
+    }
+    dv::Time::SetTimeScale(1);
+    move->SetEnabled(false);
+    EXPECT_FALSE(dv::Cursor::Locked()) << "a movement switched off lets go of the mouse";
+}
+
 } // namespace
