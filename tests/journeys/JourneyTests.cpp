@@ -16,6 +16,7 @@
 #include "engine/ui/Screen.h"
 #include "persistence/LoadGameManager.h"
 #include "story/StoryManager.h"
+#include "tests/frontend/PictureProbe.h"
 #include "world/JumpPoints.h"
 #include "world/JumpToLevel.h"
 
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -166,6 +168,62 @@ TEST_F(Journey, EveryExitLeadsToItsJumpPointOnTheGround) {
         const dv::Vector3 expected = points->Point(point)->Position();
         StartAndSettle();
         ExpectOnTheGroundAt(expected, where);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each place from the player's eye where a scene opens, with the colours its look must have.
+TEST_F(Journey, EachSceneShowsItsLookFromThePlayersEye) {
+    using dv::test::Average;
+    using dv::test::Rgb;
+    struct Look {
+        const char* scene;
+        std::function<void(const Rgb& sky, const Rgb& middle, const Rgb& ground)> check;
+    };
+    const Look looks[] = {
+        {"MainMenu",
+         [](const Rgb& sky, const Rgb&, const Rgb& ground) {
+             EXPECT_GT(sky.r, sky.b) << "a dusk sky " << sky;
+             EXPECT_TRUE(ground.Greenish()) << ground;
+         }},
+        {"l1_vilage",
+         [](const Rgb& sky, const Rgb&, const Rgb& ground) {
+             EXPECT_TRUE(sky.Bluish()) << sky;
+             EXPECT_TRUE(ground.Greenish()) << ground;
+         }},
+        {"l2_forest",
+         [](const Rgb& sky, const Rgb&, const Rgb& ground) {
+             EXPECT_GT(sky.Brightness(), ground.Brightness() + 40) << sky << " over " << ground;
+             EXPECT_TRUE(ground.Greenish()) << ground;
+         }},
+        {"l3_swamp",
+         [](const Rgb& sky, const Rgb& water, const Rgb&) {
+             EXPECT_GT(sky.Brightness(), 120) << sky;
+             EXPECT_TRUE(water.b > water.r + 10 && water.g > water.r + 10) << "water " << water;
+         }},
+        {"l4_sawmill",
+         [](const Rgb& sky, const Rgb&, const Rgb& ground) {
+             EXPECT_GT(sky.r, sky.b + 10) << "an evening sky " << sky;
+             EXPECT_TRUE(ground.r > ground.b + 10 && ground.g > ground.b) << "dry earth " << ground;
+         }},
+        {"l5_cave",
+         [](const Rgb& walls, const Rgb& middle, const Rgb& floor) {
+             EXPECT_LT(walls.Brightness(), 60) << "dark rock " << walls;
+             EXPECT_LT(middle.Brightness(), 90) << middle;
+             EXPECT_GT(floor.r, floor.b + 5) << "torchlit floor " << floor;
+         }},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.scene);
+        ASSERT_TRUE(dv::SceneManager::LoadScene(look.scene));
+        Frames(3);
+        const dv::Texture2D picture = frontEnd.Capture();
+        // clear of the display's controls: the middle of the top, of the centre, of the bottom
+        look.check(Average(picture, 0.38f, 0.78f, 0.62f, 0.88f), Average(picture, 0.30f, 0.30f, 0.70f, 0.45f),
+                   Average(picture, 0.35f, 0.03f, 0.65f, 0.15f));
     }
 }
 

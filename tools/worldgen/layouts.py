@@ -116,8 +116,7 @@ def village():
         props.append(("RuinWall", x, z, rng.uniform(0, 180), 1.0, -0.1))
     for x, z in ((206, 452), (218, 444), (214, 456), (202, 460), (220, 452)):
         props.append(("Rock2", x, z, rng.uniform(0, 360), 1.6, -0.4))
-    avoid = clear_of(ground, jump_points, exits, 5) + [
-        ((cx0 + cx1) / 2, (cz0 + cz1) / 2, 0)]
+    avoid = clear_of(ground, jump_points, exits, 5) + [(x, z, 9) for x, z, _ in jump_points] + [(33, 229, 12)]
     inside_camp = lambda x, z: cx0 - 6 < x < cx1 + 6 and cz0 - 6 < z < cz1 + 6  # noqa: E731
     trees = scatter(rng, 170, (6, 106, 234, 474), avoid + [(x, z, 8) for _, x, z, *_ in props], 7,
                     ["TreeLeaf", "TreeLeaf", "TreePine", "Bush", "Rock0"])
@@ -142,6 +141,7 @@ def village():
             ("SniperController", "TowerNorthEast", 170, 348, (2, 2, 2)),
         ],
         "extra": [gate_extra],
+        "eye": (33, 229, 62),
         "report": [("gate guard", 45.5, 244), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
                    ("trader 1", 120, 240), ("trader 2", 140, 240)],
         "shared": SHARED + ["Sound/VillageSound", "Story/VillageStory"],
@@ -216,7 +216,7 @@ def forest():
     way = [(124, 292), (128, 326), (132, 300), (138, 240), (130, 180), (142, 120), (145, 84), (143.5, 26)]
     props = []
     avoid = clear_of(ground, jump_points, exits, 4) + path_avoid(way, 4.5)
-    props += scatter(rng, 420, (44, 4, 236, 356), avoid, 4.2, ["TreePine", "TreePine", "TreeLeaf", "TreePine", "Bush"],
+    props += scatter(rng, 760, (44, 4, 236, 356), avoid, 3.3, ["TreePine", "TreePine", "TreeLeaf", "TreePine", "Bush"],
                      (0.8, 1.4))
     props += scatter(rng, 40, (44, 4, 236, 356), avoid + [(p[1], p[2], 2.5) for p in props], 3, ["Rock0", "Rock1", "Bush"])
     return {
@@ -267,8 +267,8 @@ def swamp():
     for x, z, yaw in ((104, 150, 30), (170, 210, 110), (120, 230, 250), (95, 290, 60), (175, 150, 0)):
         props.append(("Boat", x, z, yaw, 1.0, None))
     avoid = clear_of(ground, jump_points, exits, 4) + path_avoid(way, 4) + path_avoid(way2, 4)
-    props += scatter(rng, 260, (44, 44, 216, 356), avoid + [(p[1], p[2], 5) for p in props], 2.6,
-                     ["Reed", "Reed", "Reed", "Bush"], (0.8, 1.3))
+    props += scatter(rng, 700, (44, 44, 216, 356), avoid + [(p[1], p[2], 5) for p in props], 1.8,
+                     ["Reed", "Reed", "Reed", "Reed", "Bush"], (0.8, 1.4))
     props += scatter(rng, 70, (44, 44, 216, 356), avoid + [(p[1], p[2], 3) for p in props], 6,
                      ["TreeLeaf", "TreeLeaf", "Rock0"], (0.7, 1.1))
     # boats float: their height is the water's, not the ground's
@@ -285,6 +285,8 @@ def swamp():
         "flats": [(150, 250, 12, 101.4), (137, 105, 6, 102.3)],
         "ground": ground, "jumpPoints": jump_points, "exits": exits, "props": fixed,
         "water": (water_y, (40, 40, 220, 360)),
+        "boatsNear": [(132, 122, 14, 3), (150, 200, 14, 2)],
+        "eye": (139, 112, 300),
         "playArea": (43, 43, 217, 357), "groundTag": "Mud", "groundMaterial": "mud", "grass": "#5C6A30FF",
         "look": {"fog": "#8A9886", "fogStart": 15, "fogEnd": 110, "ambient": "#5A6660", "sky": "sky_overcast",
                  "sunRotation": (35, 200, 0), "sunColor": "#DCE4D0", "sunIntensity": 0.8},
@@ -328,6 +330,7 @@ def sawmill():
         "origin": (40, 0), "size": (180, 200), "yRange": (96, 14), "level": 102.0, "roll": 0.6, "sigma": 3.0,
         "rim": 7.0, "rimFrac": 0.05,
         "flats": [(160, 136, 30, 102.2)],
+        "eye": (128, 96, 48),
         "paths": [([(62, 166), (120, 140), (160, 80), (164, 34)], 3, 102.0), ([(50, 56), (120, 140)], 2.5, 102.0)],
         "ground": ground, "jumpPoints": jump_points, "exits": exits, "props": props,
         "playArea": (43, 3, 217, 197), "groundTag": "Ground", "groundMaterial": "dirt", "grass": "#6A7A36FF",

@@ -313,6 +313,19 @@ def build_scene(name, spec, hf):
         w.raw('<component type="MeshRenderer"><material>Materials/Environment/water</material></component>')
         w.close("</object>")
 
+    # boats moored where the water is deep enough to float them
+    if "boatsNear" in spec:
+        wy = spec["water"][0]
+        rng = random.Random(5)
+        for (bx, bz, r, count) in spec["boatsNear"]:
+            placed = 0
+            for _ in range(400):
+                if placed == count:
+                    break
+                x, z = bx + rng.uniform(-r, r), bz + rng.uniform(-r, r)
+                if hf.sample(x, z) < wy - 0.45 and all(abs(x - p[1]) + abs(z - p[2]) > 5 for p in spec["props"] if p[0] == "Boat"):
+                    spec["props"].append(("Boat", x, z, rng.uniform(0, 360), 1.0, ("water", wy - 0.25)))
+                    placed += 1
     # props, each standing on the ground
     w.open('<object name="Environment">')
     for i, (tmpl, x, z, yaw, scale, dy) in enumerate(spec["props"]):
