@@ -191,7 +191,7 @@ TEST_F(Journey, EachSceneShowsItsLookFromThePlayersEye) {
          }},
         {"l1_vilage",
          [](const Rgb& sky, const Rgb&, const Rgb& ground) {
-             EXPECT_TRUE(sky.Bluish()) << sky;
+             EXPECT_GT(sky.Brightness(), ground.Brightness() + 40) << sky << " over " << ground;
              EXPECT_TRUE(ground.Greenish()) << ground;
          }},
         {"l2_forest",
