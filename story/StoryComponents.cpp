@@ -13,6 +13,7 @@
 #include "story/chapter1/Chapter1DialogScripts.h"
 #include "story/chapter1/CommandantAfterPlanting.h"
 #include "story/chapter1/FindingTrader.h"
+#include "story/chapter1/ForestPatrolPhases.h"
 #include "story/chapter1/PickMedAndPipe.h"
 #include "story/chapter1/SpawnMonsterInForest.h"
 #include "story/chapter1/SpawnTrader.h"
@@ -40,6 +41,18 @@ void RegisterStoryComponents() {
     R::Register<MovingToTraderSpeaking>();
     R::Register<SpawnTraderItems>();
     R::Register<TraderToComandant>();
+    R::Register<DialogWithComendant>();
+    R::Register<ForestGroupMeeting>();
+    R::Register<SpawnGroupInForest>();
+    R::Register<KillMonstersInForest>();
+    R::Register<SpawnGroupFromForestAfterVilage>();
+    R::Register<SpeakWithCommendantAfterKillMonsters>();
+    R::Register<SpawnForestGroup>();
+    R::Register<JumpToForestWithGroup>();
+    R::Register<JumpToVilageAfterKillMonsters>();
+    DialogScripts::Register<SpawnForestGroup>("SpawnForestGroup");
+    DialogScripts::Register<JumpToForestWithGroup>("JumpToForestWithGroup");
+    DialogScripts::Register<JumpToVilageAfterKillMonsters>("JumpToVilageAfterKillMonsters");
     DialogScripts::Register<MovingPlantedFromJail>("MovingPlantedFromJail");
     DialogScripts::Register<MovingToCommandantAterPlanting>("MovingToCommandantAterPlanting");
     DialogScripts::Register<MovingToTraderSpeaking>("MovingToTraderSpeaking");

@@ -5,6 +5,7 @@
 #include "items/ItemsManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScript.h"
+#include "story/chapter1/ForestPatrol.h"
 
 namespace Duskvane {
 
@@ -59,6 +60,38 @@ void TraderToComandant::Start() {
                                  .guardPosition = post,
                                  .guardRotation = {0, 20, 0},
                                  .dialogPhase = 3});
+}
+
+void SpawnForestGroup::Start() {
+    StoryScript::SetDialogPhase("npc_people_comendant", 4);
+    for (size_t i = 0; i < ForestPatrol::Members.size(); ++i) {
+        const auto& [x, y, z, yaw] = ForestPatrol::VillageSpots[i];
+        StoryScript::SpawnCharacter({.id = ForestPatrol::Members[i],
+                                     .position = {x, y, z},
+                                     .guarding = true,
+                                     .guardPosition = {x, y, z},
+                                     .guardRotation = {0, yaw, 0}});
+    }
+    SetPhase(StoryManager::StoryPhase::ForestGroupMeeting);
+}
+
+void JumpToForestWithGroup::Start() {
+    for (const char* id : ForestPatrol::Members)
+        StoryScript::DestroyCharacter(id);
+    SetPhase(StoryManager::StoryPhase::SpawnGroupInForest);
+    StoryScript::Travel("l2_forest", 0, checkpointName);
+}
+
+void JumpToVilageAfterKillMonsters::Start() {
+    std::vector<std::string>& alive = ForestPatrol::AlivedNames();
+    alive.clear();
+    for (const char* id : ForestPatrol::Members) {
+        if (!StoryScript::IsAlive(StoryScript::FindCharacter(id))) continue;
+        StoryScript::DestroyCharacter(id);
+        alive.emplace_back(id);
+    }
+    SetPhase(StoryManager::StoryPhase::SpawnGroupFromForestAfterVilage);
+    StoryScript::Travel("l1_vilage", 3);
 }
 
 } // namespace Duskvane

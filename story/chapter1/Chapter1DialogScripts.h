@@ -63,4 +63,32 @@ public:
     static void Reflect(dv::TypeBuilder<TraderToComandant>&) {}
 };
 
+/// The commandant sends the player to the patrol's captain in the camp.
+class SpawnForestGroup : public dv::ComponentT<SpawnForestGroup, MyBehaviour>, public ILaunchFromDialog {
+public:
+    std::string NextAction() override { return {}; }
+    void Start() override;
+    static void Reflect(dv::TypeBuilder<SpawnForestGroup>&) {}
+};
+
+/// The captain takes the player along to the forest.
+class JumpToForestWithGroup : public dv::ComponentT<JumpToForestWithGroup, MyBehaviour>,
+                              public ILaunchFromDialog {
+public:
+    static constexpr const char* checkpointName = "killForestMonsters";
+
+    std::string NextAction() override { return {}; }
+    void Start() override;
+    static void Reflect(dv::TypeBuilder<JumpToForestWithGroup>&) {}
+};
+
+/// The fight is over: whoever of the patrol still stands walks back to the camp with the player.
+class JumpToVilageAfterKillMonsters : public dv::ComponentT<JumpToVilageAfterKillMonsters, MyBehaviour>,
+                                      public ILaunchFromDialog {
+public:
+    std::string NextAction() override { return {}; }
+    void Start() override;
+    static void Reflect(dv::TypeBuilder<JumpToVilageAfterKillMonsters>&) {}
+};
+
 } // namespace Duskvane

@@ -64,6 +64,15 @@ BUILT = {
             # the forest's way out towards the village, where the path leaves the wood
             '<object name="EnterToVilage" id="enterToVilage"><transform position="143 2 44"/></object>',
         ]),
+        # the monsters wait on the patrol's far ground, in the south of the wood
+        "spawnGroupInForest": ((140, 2, 79), [
+            '<component type="SpawnGroupInForest"><enemiesToSpawn>'
+            '<item><EnemyNameInResources>npc_monster_forest_1</EnemyNameInResources><PointToSpawn>136 1.6 70</PointToSpawn></item>'
+            '<item><EnemyNameInResources>npc_monster_forest_2</EnemyNameInResources><PointToSpawn>146 1.75 66</PointToSpawn></item>'
+            '<item><EnemyNameInResources>npc_monster_forest_1</EnemyNameInResources><PointToSpawn>141 1.65 58</PointToSpawn></item>'
+            '</enemiesToSpawn></component>',
+        ]),
+        "killMonstersInForest": ((140, 2, 79), ['<component type="KillMonstersInForest"/>']),
     },
     "l1_vilage": {
         "vilageBaseBlackout": ((42, 51.8, 236), [
@@ -76,6 +85,11 @@ BUILT = {
             '<component type="SpawnTrader"><traderPos>130 51.13 246</traderPos><traderRot>0 180 0</traderRot></component>',
         ]),
         "findingTrader": ((130, 51.13, 246), ['<component type="FindingTrader"/>']),
+        "dialogWithComendant": ((161.6, 51.5, 231.6), ['<component type="DialogWithComendant"/>']),
+        "forestGroupMeeting": ((53.8, 51.1, 230.5), ['<component type="ForestGroupMeeting"/>']),
+        "spawnGroupFromForestAfterVilage": ((53.8, 51.1, 230.5), ['<component type="SpawnGroupFromForestAfterVilage"/>']),
+        "speakWithCommendantAfterKillMonsters": ((161.6, 51.5, 231.6),
+                                                 ['<component type="SpeakWithCommendantAfterKillMonsters"/>']),
     },
     "l5_cave": {
         "caveJail": ((-14.67, 1.45, 10.73), ['<component type="CaveSpawn"/>']),
