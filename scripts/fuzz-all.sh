@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the fuzz preset for a long run: SECONDS each (default 1800) or 10 M
-# executions, JOBS at a time (default 3), each single-process. See docs/fuzzing.md.
+# executions, JOBS at a time (default 3), each single-process; FUZZ_TARGETS="a b" picks targets.
+# See docs/fuzzing.md.
 set -euo pipefail
 seconds=${1:-1800}
 jobs=${2:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/tests
 runs=$root/build/fuzz/runs
-targets=(save scene item_template preferences automation animator input mixer wav ogg obj texture navcache)
+# The slow ones first, so that the quick ones fill the slots they leave.
+read -r -a targets <<<"${FUZZ_TARGETS:-scene item_template navcache preferences ogg save texture obj wav animator input mixer automation}"
 
 run_one() {
   local name=$1 dir=$runs/$1
@@ -24,5 +26,7 @@ for name in "${targets[@]}"; do
 done
 wait
 for name in "${targets[@]}"; do
-  printf '%-15s %s\n' "$name" "$(grep -E '^#[0-9]+' "$runs/$name/log" | tail -n1)"
+  if [ "$name" = save ]; then seeds=$root/tests/fuzz/corpus; else seeds=$root/tests/fuzz/corpora/$name; fi
+  printf '%-15s seeds %3d, corpus now %5d: %s\n' "$name" "$(ls "$seeds" | wc -l)" "$(ls "$runs/$name/corpus" | wc -l)" \
+    "$(grep -E '^#[0-9]+' "$runs/$name/log" | tail -n1)"
 done

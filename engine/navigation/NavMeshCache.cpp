@@ -196,11 +196,19 @@ std::string TileProblem(const std::string& tile, int maxPolys, dtMeshHeader& h) 
         if (size_t(detail.vertBase) + detail.vertCount > size_t(h.detailVertCount) ||
             size_t(detail.triBase) + detail.triCount > size_t(h.detailTriCount))
             return "a detail mesh past the detail data";
-        for (size_t t = 0; t < detail.triCount; ++t)
+        // Height queries fall back to the nearest boundary edge of the detail mesh, and Detour
+        // reads a null edge when there is none.
+        bool boundary = false;
+        for (size_t t = 0; t < detail.triCount; ++t) {
+            const size_t tri = at.detailTris + (size_t(detail.triBase) + t) * 4;
             for (size_t k = 0; k < 3; ++k)
-                if (uint8_t(tile[at.detailTris + (size_t(detail.triBase) + t) * 4 + k]) >=
-                    poly.vertCount + detail.vertCount)
+                if (uint8_t(tile[tri + k]) >= poly.vertCount + detail.vertCount)
                     return "a detail triangle corner past its polygon";
+            for (int edge = 0; edge < 3; ++edge)
+                boundary = boundary ||
+                           (dtGetDetailTriEdgeFlags(uint8_t(tile[tri + 3]), edge) & DT_DETAIL_EDGE_BOUNDARY);
+        }
+        if (!boundary) return "a detail mesh without an edge on its polygon's boundary";
     }
     if (size_t(h.maxLinkCount) < linksNeeded) return "a tile with too few links for its edges";
     for (int i = 0; i < h.bvNodeCount; ++i) {

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
 const DuskvaneFuzz::LoaderTarget* target = nullptr;
-std::unique_ptr<dv::Engine> engine;
+// Never destroyed: the systems it holds are statics that may already be gone when the process ends.
+dv::Engine* engine = nullptr;
 
 } // namespace
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fprintf(stderr, "no loader entry named '%s'\n", DUSKVANE_FUZZ_LOADER);
         std::abort();
     }
-    engine = std::make_unique<dv::Engine>();
+    engine = new dv::Engine;
     return 0;
 }
 

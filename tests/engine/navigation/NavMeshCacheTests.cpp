@@ -179,6 +179,12 @@ TEST_F(NavCacheTest, CraftedCacheWithAValidHashIsReportedAndBakedAgain) {
              Poke(t, DetailMeshesAt(h) + offsetof(dtPolyDetail, vertBase), 1u << 30);
          },
          "detail mesh past"},
+        // Found by the fuzzer: a height query walked to a null edge.
+        {"a detail mesh without triangles",
+         [&](auto&, std::string& t) {
+             Poke(t, DetailMeshesAt(h) + offsetof(dtPolyDetail, triCount), uint8_t(0));
+         },
+         "without an edge on its polygon's boundary"},
         {"a bounding-volume leaf past the polygons",
          [&](auto&, std::string& t) { Poke(t, BvNodesAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); },
          "node past"},
