@@ -35,5 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target->read(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Destroyed objects are freed at the end of a frame, as in the game.
+    engine->Step(0.02);
     return 0;
 }
