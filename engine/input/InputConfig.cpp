@@ -67,10 +67,12 @@ InputAxisDef ReadAxis(pugi::xml_node node) {
     if (a.dead < 0 || a.dead >= 1) throw ConfigFailure{node, "dead must be within 0..1 (not including 1)"};
     a.scale = Number(node, "scale", 1);
     a.invert = Flag(node, "invert");
-    a.axis = int(Number(node, "axis", 0));
-    a.joystick = int(Number(node, "joystick", 0));
-    if (a.axis < 0 || a.axis > 15 || a.joystick < 0 || a.joystick > 16)
+    // Checked before the conversion: a float past int's range does not convert.
+    const float axis = Number(node, "axis", 0), joystick = Number(node, "joystick", 0);
+    if (!(axis >= 0 && axis < 16) || !(joystick >= 0 && joystick < 17))
         throw ConfigFailure{node, "axis must be 0..15 and joystick 0..16"};
+    a.axis = int(axis);
+    a.joystick = int(joystick);
     if (a.type == InputAxisType::Mouse && a.axis > 2) throw ConfigFailure{node, "mouse axes are 0, 1 and 2"};
     if (a.type == InputAxisType::Keys && a.positive == KeyCode::None && a.negative == KeyCode::None &&
         a.altPositive == KeyCode::None && a.altNegative == KeyCode::None)

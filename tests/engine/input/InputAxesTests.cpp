@@ -155,6 +155,11 @@ TEST(InputConfigParse, ABrokenConfigurationNamesItsLine) {
         {"<InputManager>\n<Axis name=\"A\" type=\"joystick\" scale=\"big\"/></InputManager>", "not a number",
          2},
         {"<InputManager>\n<Axis name=\"A\" type=\"mouse\" axis=\"3\"/></InputManager>", "mouse axes", 2},
+        // Found by the fuzzer: a number past int's range was converted before its range was checked.
+        {"<InputManager>\n<Axis name=\"A\" type=\"joystick\" axis=\"9223372036854775803\"/></InputManager>",
+         "axis must be 0..15", 2},
+        {"<InputManager>\n<Axis name=\"A\" type=\"joystick\" joystick=\"-1e30\"/></InputManager>",
+         "joystick 0..16", 2},
         {"<InputManager>\n<Axis name=\"A\" type=\"joystick\" invert=\"yes\"/></InputManager>",
          "true or false", 2},
     };
