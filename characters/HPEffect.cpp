@@ -12,7 +12,13 @@ void HPEffect::Reflect(dv::TypeBuilder<HPEffect>& b) {
 }
 
 void HPEffect::Init(int hp, const dv::Vector3& startPosition, const dv::Vector3& rotation) {
-    if (dv::TextMesh* text = hpText.Get()) text->text = "-" + std::to_string(hp) + " HP";
+    if (dv::TextMesh* text = hpText.Get()) {
+        // Built in steps: GCC 12 warns falsely about the chained form.
+        std::string label = "-";
+        label += std::to_string(hp);
+        label += " HP";
+        text->text = std::move(label);
+    }
     GetTransform().SetPosition(startPosition);
     GetTransform().SetEulerAngles(rotation);
 }

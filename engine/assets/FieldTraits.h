@@ -201,7 +201,11 @@ template <class T> struct FieldTraits<std::vector<T>> {
             if (child.Name() == "item") {
                 items.push_back(child);
             } else {
-                reader.Error(child, "<" + std::string(child.Name()) + "> in a list (expected <item>)");
+                // Appended in steps: GCC 12 at -O2 warns falsely (-Wrestrict) about the chained form.
+                std::string message = "<";
+                message += child.Name();
+                message += "> in a list (expected <item>)";
+                reader.Error(child, message);
                 ok = false;
             }
         }
