@@ -26,6 +26,7 @@ struct Settings {
     }();
     /// Ignored collider pairs, keyed by handle identity (lower key first).
     std::map<std::pair<uint64_t, uint64_t>, std::pair<Handle<Collider>, Handle<Collider>>> ignoredPairs;
+    size_t ignoredPairsAfterPrune = 0; ///< size of the table when dead pairs were last dropped
 };
 
 Settings& S() {
@@ -108,8 +109,13 @@ uint32_t Physics::LayerCollisionMask(int layer) {
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     auto& pairs = S().ignoredPairs;
-    // Forget pairs whose colliders are gone, so the table does not grow with every dead ragdoll.
-    std::erase_if(pairs, [](const auto& kv) { return !kv.second.first || !kv.second.second; });
+    // Forget pairs whose colliders are gone, so the table does not grow with every dead ragdoll;
+    // only once it has doubled, so that a ragdoll's many pairs cost a sweep each in all.
+    size_t& pruned = S().ignoredPairsAfterPrune;
+    if (pairs.size() >= 2 * pruned + 64) {
+        std::erase_if(pairs, [](const auto& kv) { return !kv.second.first || !kv.second.second; });
+        pruned = pairs.size();
+    }
     if (ignore)
         pairs[PairKey(a, b)] = {Handle<Collider>(&a), Handle<Collider>(&b)};
     else
