@@ -25,6 +25,7 @@
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
 #include "text/DialogScreen.h"
+#include "ui/DeadScreen.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
 #include "world/GameTimeManager.h"
@@ -479,7 +480,8 @@ void GameUIManager::SetButtonTutorialUIAnimation(bool enabled) {
 void GameUIManager::SetDeadReason(const std::string& reason) {
     deadReason = reason;
     deadByStory = true;
-    // TODO(#17): the death screen's reason label shows it once the death screen lands.
+    if (dv::GameObject* screen = deadScreen.Get())
+        if (DeadScreen* view = screen->GetComponent<DeadScreen>()) view->SetStoryFailReason(reason);
 }
 
 void GameUIManager::ExitToMenu() {

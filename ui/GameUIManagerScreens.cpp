@@ -8,6 +8,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "text/LocalizationSavesNames.h"
 #include "ui/UiTexts.h"
@@ -105,9 +106,8 @@ void GameUIManager::ShowLoadGameScreen() {
         if (dv::Text* label = row->GetComponentInChildren<dv::Text>(true))
             label->text = shown + "\n<i>" + WriteTimeLabel(file) + "</i>";
         if (dv::Button* button = row->GetComponent<dv::Button>()) {
-            button->onClick.AddListener([path = file] {
-                // TODO(#15): LoadGameManager.LoadGame(path) once loading lands.
-                dv::Log::Error("Loading '", path.string(), "' from the in-game list needs the game loader");
+            button->onClick.AddListener([path = file.string()] {
+                if (LoadGameManager* loader = LoadGameManager::Instance()) loader->LoadGame(path);
             });
         }
     }
@@ -125,8 +125,7 @@ void GameUIManager::ButtonClearOldSaves_Click() {
 }
 
 void GameUIManager::StartGameClick() {
-    // TODO(#15): LoadGameManager.LoadNewGame() once loading lands.
-    dv::Log::Error("A new game from the in-game list needs the game loader");
+    if (LoadGameManager* loader = LoadGameManager::Instance()) loader->LoadNewGame();
 }
 
 } // namespace Duskvane

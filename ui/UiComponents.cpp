@@ -9,6 +9,7 @@
 #include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
 #include "ui/CrossView.h"
+#include "ui/DeadScreen.h"
 #include "ui/EndMovie.h"
 #include "ui/EnemyAutoFinder.h"
 #include "ui/GameUIManager.h"
@@ -50,6 +51,7 @@ void RegisterUiComponents() {
     R::RegisterManager<RotateToEnemy>();
     R::Register<AimColliderScaler>();
     R::Register<AimLockPointerEvent>();
+    R::Register<DeadScreen>();
 }
 
 } // namespace Duskvane

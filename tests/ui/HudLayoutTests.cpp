@@ -28,8 +28,8 @@ struct ScreenCase {
 // buttons, and the pointer that code moves to whatever it points at.
 bool LeftOut(const std::string& name) {
     for (const char* skip :
-         {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "EndGamePopup", "NotAviableLocationPopup",
-          "RotationArea", "JoystickPlacement", "HelpPointer", "Popups"})
+         {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "DeadScreen", "EndGamePopup",
+          "NotAviableLocationPopup", "RotationArea", "JoystickPlacement", "HelpPointer", "Popups"})
         if (name == skip) return true;
     return false;
 }

@@ -282,6 +282,24 @@ def hud():
                        notepad_list,
                        text_button("BtnClose", at("b", (0, 40), (300, 90), pivot="0.5 0"), "hudClose", "btnNotepadClose", True),
                    ])])
+    dead = Node("DeadScreen", stretch(), id="deadScreen", active=False,
+                components=[image(None, "#2A0606D9"),
+                            comp("DeadScreen", deadReason=ref("deadReasonText"), respawnButton=ref("btnRespawn"),
+                                 textRespawnButton=ref("respawnText"), buttonRespawnButton=ref("btnRespawn"),
+                                 textHeader=ref("deadHeader"), continueButton=ref("btnContinue"),
+                                 loadGameButton=ref("btnDeadLoad"))],
+                children=[panel_box("Box", at("c", (0, 0), (1000, 640)), [
+                    label("Header", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -36",
+                                     "sizeDelta": "-80 60"}, "", 40, "#E5533D", bold=True, id="deadHeader"),
+                    label("Reason", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -110",
+                                     "sizeDelta": "-100 120"}, "", 30, TEXT, id="deadReasonText"),
+                    Node("BtnRespawn", at("b", (0, 250), (520, 110), pivot="0.5 0"), id="btnRespawn",
+                         components=[image("Button", "#C08A3EFF", sliced=18, id="btnRespawnBody"),
+                                     comp("Button", targetGraphic=ref("btnRespawnBody"))],
+                         children=[label("Text", stretch(12), "", 30, "#1C140C", bold=True, id="respawnText")]),
+                    text_button("BtnContinue", at("b", (-230, 60), (420, 100), pivot="0.5 0"), "hudDeadContinue", "btnContinue"),
+                    text_button("BtnLoad", at("b", (230, 60), (420, 100), pivot="0.5 0"), "hudDeadLoad", "btnDeadLoad"),
+                ])])
     # The Caption label and buttons sit under Box; GameUIManager finds them by name from the root.
     def message_popup(name, id, loc):
         return Node(name, stretch(), id=id, active=False, components=[image(None, "#00000099")],
@@ -322,7 +340,7 @@ def hud():
             "endGamePopup": ref("endGamePopup"), "notAviableLocationPopup": ref("notAviableLocationPopup"),
             "controllMovementArrows": ref("movementArrows"), "controllMovementJoystick": ref("movementJoystickRoot"),
             "controllRotationJoystick": ref("rotationJoystick"), "controllRotationArea": ref("rotationArea"),
-            "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
+            "deadScreen": ref("deadScreen"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
             "attackButton": ref("btnAttack"), "notepadButton": ref("btnNotepad"), "tutorialButton": ref("btnTutorial"),
             "newGameButton": ref("btnNewGame"), "clearSavesButton": ref("btnClearSaves"),
         }),
@@ -335,7 +353,7 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
-        Node("SafeArea", stretch(), children=safe + [load_screen, accept, notepad,
+        Node("SafeArea", stretch(), children=safe + [dead, load_screen, accept, notepad,
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
