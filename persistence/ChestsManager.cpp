@@ -1,5 +1,7 @@
 #include "persistence/ChestsManager.h"
 
+#include "items/ChestRequests.h"
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,6 +32,18 @@ std::vector<ChestContent>& ChestsManager::SerializeChests(SaveDocument& document
     for (const dv::Handle<ChestModel>& chest : allChestsOnScene)
         if (const ChestModel* model = chest.Get()) document.chests.emplace_back(*model);
     return document.chests;
+}
+
+void ChestsManager::AnswerChestRequests() {
+    static bool answering = false;
+    if (answering) return;
+    answering = true;
+    ChestRequests::OnContainsAsked().Add([](const std::string& chest, const std::string& item, bool& holds) {
+        if (ChestsManager* chests = Instance()) holds = chests->DoesChestContainItem(chest, item);
+    });
+    ChestRequests::OnAddRequested().Add([](const std::string& chest, const SerializedItem& item) {
+        if (ChestsManager* chests = Instance()) chests->AddItemToChest(chest, item);
+    });
 }
 
 bool ChestsManager::AddItemToChest(std::string_view chestUniqueId, const SerializedItem& item) {

@@ -39,6 +39,10 @@ public:
     /// The chest of this scene with that id (case-sensitive), or null.
     ChestModel* GetChestById(std::string_view chestUniqueId) const;
 
+    /// Answers the chest requests of the code below (items, story) with the scene's registry, once
+    /// for the whole run.
+    static void AnswerChestRequests();
+
     /// The saved contents of chests that are not in this scene.
     const std::vector<ChestContent>& SerializedChests() const { return serializedChests; }
 

@@ -15,6 +15,7 @@ namespace Duskvane {
 void RegisterPersistenceComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<ChestsManager>();
+    ChestsManager::AnswerChestRequests();
     R::RegisterManager<Level::SavedCachesService>();
     R::RegisterManager<LoadGameManager>();
     R::RegisterManager<SaveGameManager>();

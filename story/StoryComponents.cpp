@@ -13,6 +13,7 @@
 #include "story/chapter1/Chapter1DialogScripts.h"
 #include "story/chapter1/CommandantAfterPlanting.h"
 #include "story/chapter1/FindingTrader.h"
+#include "story/chapter1/FindingTraderItems.h"
 #include "story/chapter1/ForestPatrolPhases.h"
 #include "story/chapter1/PickMedAndPipe.h"
 #include "story/chapter1/SpawnMonsterInForest.h"
@@ -36,6 +37,7 @@ void RegisterStoryComponents() {
     R::Register<CommandantAfterPlanting>();
     R::Register<SpawnTrader>();
     R::Register<FindingTrader>();
+    R::Register<FindingTraderItems>();
     R::Register<MovingPlantedFromJail>();
     R::Register<MovingToCommandantAterPlanting>();
     R::Register<MovingToTraderSpeaking>();

@@ -85,6 +85,7 @@ BUILT = {
             '<component type="SpawnTrader"><traderPos>130 51.13 246</traderPos><traderRot>0 180 0</traderRot></component>',
         ]),
         "findingTrader": ((130, 51.13, 246), ['<component type="FindingTrader"/>']),
+        "findingTraderItems": ((130, 51.13, 246), ['<component type="FindingTraderItems"/>']),
         "dialogWithComendant": ((161.6, 51.5, 231.6), ['<component type="DialogWithComendant"/>']),
         "forestGroupMeeting": ((53.8, 51.1, 230.5), ['<component type="ForestGroupMeeting"/>']),
         "spawnGroupFromForestAfterVilage": ((53.8, 51.1, 230.5), ['<component type="SpawnGroupFromForestAfterVilage"/>']),
