@@ -311,6 +311,7 @@ def build_scene(name, spec, hf):
                                                       fmt(((wx1 - wx0) / 10, 1, (wz1 - wz0) / 10))))
         w.raw('<component type="MeshFilter"><mesh>Plane</mesh></component>')
         w.raw('<component type="MeshRenderer"><material>Materials/Environment/water</material></component>')
+        w.raw('<component type="AnimatedWater"><startTiling>30 30</startTiling></component>')
         w.close("</object>")
 
     # boats moored where the water is deep enough to float them
