@@ -8,13 +8,21 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameRunner.h"
 #include "engine/scene/AssetValidator.h"
+#include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
+#include "persistence/JsonWriter.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
+#include "persistence/SaveGameManager.h"
+#include "persistence/SaveSummary.h"
+#include "persistence/SaveVerifier.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 namespace Duskvane {
 
@@ -36,6 +44,56 @@ bool ParseDouble(const std::string& text, double& out) {
     }
 }
 
+// The location of the game a start option asks for, its save left for that location's loader to
+// restore; none (logged) when the save cannot be loaded, and the game then opens the menu.
+std::optional<std::string> StartingLocation(const LaunchOptions& options) {
+    std::filesystem::path file = options.loadSaveGame;
+    try {
+        if (options.skipMenu) {
+            const std::optional<std::filesystem::path> last = SaveFiles::GetLastSaveName();
+            file = last ? *last : SaveFiles::WriteNewGame();
+        } else if (options.newGame) {
+            file = SaveFiles::WriteNewGame();
+        }
+        const std::string location = SaveFiles::Read(file).world.loc;
+        if (!dv::SceneManager::Exists(location)) {
+            dv::Log::Error("cannot load the save ", file.string(), ": it names the location '", location,
+                           "', which has no scene");
+            return std::nullopt;
+        }
+        LoadGameManager::SaveGamePath = file.string();
+        return location;
+    } catch (const SaveError& e) {
+        dv::Log::Error("cannot load the save: ", e.what());
+        return std::nullopt;
+    }
+}
+
+// The summary "duskvane-save inspect" prints, of the document a save would write now.
+bool DumpState(const std::string& file) {
+    const std::string scene = dv::SceneManager::ActiveSceneName();
+    const SaveGameManager* saver = dv::Managers::Find<SaveGameManager>();
+    if (!saver) {
+        std::cerr << "duskvane: --dump-state: the scene '" << scene << "' holds no game to dump\n";
+        return false;
+    }
+    std::ostringstream text;
+    try {
+        const SaveDocument document = saver->BuildDocument(scene);
+        SaveTool::JsonWriter json(text);
+        SaveTool::SaveSummary::Write(json, "(running game)", document, SaveVerifier::Problems(document));
+    } catch (const SaveError& e) {
+        std::cerr << "duskvane: --dump-state: " << e.what() << "\n";
+        return false;
+    }
+    std::string error;
+    if (!dv::Paths::WriteFileAtomic(file, text.str(), &error)) {
+        std::cerr << "duskvane: --dump-state " << file << ": " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string LaunchUsage() {
@@ -51,6 +109,10 @@ std::string LaunchUsage() {
            "  --script FILE       play the automation script FILE (docs/automation.md)\n"
            "  --screenshot FILE   save the last frame drawn as a PNG when the run ends\n"
            "  --window WxH        the window's size in pixels (1280x720)\n"
+           "  --new-game          start a new game in its first location\n"
+           "  --load-savegame F   start in the save F (one that cannot be loaded opens the menu)\n"
+           "  --skip-menu         continue the newest save, or start a new game when there is none\n"
+           "  --dump-state FILE   write what a save would hold, as JSON, to FILE when the run ends\n"
            "  --version           print the version\n"
            "  --help              this text\n";
 }
@@ -118,6 +180,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
                 error = "--window needs a size from 320x240 to 7680x4320, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--new-game") {
+            o.newGame = true;
+        } else if (a == "--skip-menu") {
+            o.skipMenu = true;
+        } else if (a == "--load-savegame" || a == "--dump-state") {
+            auto* v = value("a file");
+            if (!v) return std::nullopt;
+            (a == "--load-savegame" ? o.loadSaveGame : o.dumpState) = *v;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--version") {
@@ -126,6 +196,16 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    const int games = int(o.newGame) + int(o.skipMenu) + int(!o.loadSaveGame.empty());
+    if (games > 1) {
+        error = "--new-game, --load-savegame and --skip-menu each choose the game to start: give one";
+        return std::nullopt;
+    }
+    if (games == 1 && !o.scene.empty()) {
+        error = "--scene cannot go with --new-game, --load-savegame or --skip-menu: the game's save "
+                "chooses the location";
+        return std::nullopt;
     }
     if (o.headless && !o.screenshot.empty()) {
         error = "--screenshot needs the window: a headless run draws nothing";
@@ -171,7 +251,9 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         dv::Log::SetStderr(false); // the problems are printed once, as a list
         return dv::AssetValidator::RunAndPrint(std::cout);
     }
-    const std::string sceneName = options.scene.empty() ? "MainMenu" : options.scene;
+    std::string sceneName = options.scene.empty() ? "MainMenu" : options.scene;
+    if (options.newGame || options.skipMenu || !options.loadSaveGame.empty())
+        sceneName = StartingLocation(options).value_or("MainMenu");
     if (host) host->Attach(engine);
     if (auto built = host ? host->BuildScene(sceneName) : nullptr)
         engine.ReplaceScene(std::move(built));
@@ -192,7 +274,9 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     if (!options.headless && def.fixedDt <= 0) dv::Application::SetTargetFrameRate(60);
     const int64_t ran = dv::FrameRunner::Run(engine, def);
     dv::Log::Info("ran ", ran, " frames");
+    const bool dumped = options.dumpState.empty() || DumpState(options.dumpState);
     if (host && !host->Finish(engine)) return 1;
+    if (!dumped) return 1;
     if (options.printStateHash)
         std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
     return 0;

@@ -27,6 +27,10 @@ struct LaunchOptions {
     std::string screenshot; ///< PNG of the last frame, written when the run ends (windowed only)
     int windowWidth = 1280; ///< the window's size in pixels (windowed only)
     int windowHeight = 720;
+    bool newGame = false;     ///< start a new game from the new-game template
+    std::string loadSaveGame; ///< start in this save; one that cannot be loaded opens the menu
+    bool skipMenu = false;    ///< continue the newest save, else start a new game
+    std::string dumpState;    ///< the running game's summary as JSON, written when the run ends
     bool showHelp = false;
     bool showVersion = false;
 };

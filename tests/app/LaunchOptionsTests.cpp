@@ -23,6 +23,9 @@ TEST(LaunchOptions, AnEmptyValueIsAnErrorNotTheDefault) {
         {{"--script", ""}, "--script needs a file"},
         {{"--screenshot", ""}, "--screenshot needs a file"},
         {{"--scene"}, "--scene needs a scene name"},
+        {{"--load-savegame"}, "--load-savegame needs a file"},
+        {{"--load-savegame", "", "--headless"}, "--load-savegame needs a file"},
+        {{"--dump-state", ""}, "--dump-state needs a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -56,6 +59,47 @@ TEST(LaunchOptions, TheWindowSizeIsTwoNumbersWithinTheScreensTheGameSupports) {
         EXPECT_EQ(options->windowWidth, c.width);
         EXPECT_EQ(options->windowHeight, c.height);
     }
+}
+
+TEST(LaunchOptions, OneOptionChoosesTheGameToStartAndItsSaveChoosesTheScene) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error; ///< null: accepted
+        bool newGame, skipMenu;
+        const char* save;
+    } cases[] = {
+        {{"--new-game", "--headless"}, nullptr, true, false, ""},
+        {{"--skip-menu"}, nullptr, false, true, ""},
+        {{"--load-savegame", "my save.xml", "--dump-state", "out.json"},
+         nullptr,
+         false,
+         false,
+         "my save.xml"},
+        {{"--new-game", "--skip-menu"}, "give one", false, false, ""},
+        {{"--load-savegame", "a.xml", "--new-game"}, "give one", false, false, ""},
+        {{"--skip-menu", "--load-savegame", "a.xml"}, "give one", false, false, ""},
+        {{"--new-game", "--scene", "l3_swamp"}, "--scene cannot go with", false, false, ""},
+        {{"--scene", "Sandbox", "--skip-menu"}, "--scene cannot go with", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        const auto options = Duskvane::ParseLaunchOptions(c.args, error);
+        if (c.error) {
+            EXPECT_FALSE(options);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->newGame, c.newGame);
+        EXPECT_EQ(options->skipMenu, c.skipMenu);
+        EXPECT_EQ(options->loadSaveGame, c.save);
+    }
+    std::string error;
+    const auto options = Duskvane::ParseLaunchOptions({"--dump-state", "state.json"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->dumpState, "state.json")
+        << "a dump of the scene the run starts in needs no game option";
 }
 
 TEST(LaunchOptions, ADataDirectoryThatCannotBeUsedStopsTheGame) {

@@ -2,13 +2,13 @@
 // verifies them with the game's own readers, for support and debugging. Uses the same pass phrase
 // the game does ($DUSKVANE_SAVE_KEY overrides it).
 // Exit codes: 0 done, 1 the operation failed (or the save would not load), 2 bad command line.
-#include "JsonWriter.h"
-#include "SaveSummary.h"
 #include "app/GameComponents.h"
 #include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
+#include "persistence/JsonWriter.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveReader.h"
+#include "persistence/SaveSummary.h"
 #include "persistence/SaveVerifier.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "SaveSummary.h"
+#include "persistence/SaveSummary.h"
 
 #include "story/StoryManager.h"
 

@@ -1,5 +1,6 @@
-// A small streaming JSON writer for the save tool's reports: two-space indentation, keys in the
-// order written, strings escaped, floats in the save's own shortest form (null when not finite).
+// A small streaming JSON writer for the save reports (the save tool's, the game's state dump):
+// two-space indentation, keys in the order written, strings escaped, floats in the save's own
+// shortest form (null when not finite).
 #pragma once
 
 #include <ostream>

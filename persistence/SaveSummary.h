@@ -2,7 +2,7 @@
 // that the oldest version does not carry are left out of its report rather than shown as defaults.
 #pragma once
 
-#include "JsonWriter.h"
+#include "persistence/JsonWriter.h"
 #include "persistence/SaveDocument.h"
 
 #include <string>

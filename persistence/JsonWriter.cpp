@@ -1,4 +1,4 @@
-#include "JsonWriter.h"
+#include "persistence/JsonWriter.h"
 
 #include "core/TypeConverter.h"
 

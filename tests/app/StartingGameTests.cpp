@@ -1,0 +1,135 @@
+// Starting the game from the command line as a player or a tester does: a new game, a named save,
+// the newest save instead of the menu, and the running game's summary written when the run ends.
+#include "engine/assets/AssetDatabase.h"
+#include "persistence/SaveReader.h"
+#include "persistence/SaveWriter.h"
+#include "tests/engine/platform/ScopedEnv.h"
+#include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+using namespace Duskvane;
+namespace fs = std::filesystem;
+using DuskvaneTest::ReadAll;
+using DuskvaneTest::WriteAll;
+
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+class StartingGame : public ::testing::Test {
+protected:
+    // Runs the game headless in its own data directory; the exit code, stderr left in `errors`.
+    int Run(const std::string& args) {
+        const std::string command = Quoted(game) + " --headless --fixed-dt 0.0166667 --data-dir " +
+                                    Quoted(dir.path) + " " + args + " >/dev/null 2>" + Quoted(dir / "stderr");
+        const int status = std::system(command.c_str());
+        errors = ReadAll(dir / "stderr");
+        log = ReadAll(dir / "duskvane.log");
+        return (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The new-game template moved to `location` at `phase`, saved as "saves/<name>.xml".
+    fs::path Save(const std::string& name, const std::string& location, int phase) {
+        const std::optional<std::string> text = dv::AssetDatabase::FindText("start");
+        EXPECT_TRUE(text) << "no text asset \"start\"";
+        SaveDocument d =
+            SaveReader::FromXml(SaveWriter::CompactXml(text.value_or(""), "start.xml"), "start.xml");
+        d.world.loc = location;
+        d.story.currentPhase = phase;
+        fs::create_directories(dir / "saves");
+        const fs::path file = dir / "saves" / (name + ".xml");
+        WriteAll(file, SaveWriter::ToFileText(d));
+        return file;
+    }
+
+    std::string Dump() const { return ReadAll(dir / "state.json"); }
+
+    ScopedEnv key{"DUSKVANE_SAVE_KEY", "StartingGamePhrase"};
+    const fs::path game = DUSKVANE_BINARY_DIR "/duskvane";
+    TempDir dir;
+    std::string errors, log;
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(StartingGame, ANewGameStartsInTheForestAtTheFirstPhaseAndKeepsItsStartFile) {
+    ASSERT_EQ(Run("--new-game --frames 5 --dump-state " + Quoted(dir / "state.json")), 0) << errors;
+    const std::string dump = Dump();
+    EXPECT_TRUE(Has(dump, "\"location\": \"l2_forest\"")) << dump;
+    EXPECT_TRUE(Has(dump, "\"phase\": 0,")) << dump;
+    EXPECT_TRUE(Has(dump, "\"loads\": true")) << dump;
+    EXPECT_TRUE(fs::is_regular_file(dir / "saves" / "start.xml"));
+}
+
+TEST_F(StartingGame, ASaveNamedOnTheCommandLineIsRestoredInItsLocation) {
+    const fs::path save = Save("camp", "l3_swamp", 2);
+    ASSERT_EQ(
+        Run("--load-savegame " + Quoted(save) + " --frames 5 --dump-state " + Quoted(dir / "state.json")), 0)
+        << errors;
+    const std::string dump = Dump();
+    EXPECT_TRUE(Has(dump, "\"location\": \"l3_swamp\"")) << dump;
+    EXPECT_TRUE(Has(dump, "\"phase\": 2,")) << dump;
+}
+
+TEST_F(StartingGame, ASaveThatCannotBeLoadedOpensTheMenuWithTheReasonAndChangesNoSave) {
+    const fs::path kept = Save("kept", "l3_swamp", 2);
+    const std::string keptBytes = ReadAll(kept);
+    WriteAll(dir / "cut.xml", ReadAll(kept).substr(0, keptBytes.size() / 2));
+    WriteAll(dir / "text.xml", "not a save at all");
+    const fs::path nowhere = Save("nowhere", "l9_moon", 2);
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {dir / "cut.xml", "cut.xml"},
+        {dir / "text.xml", "text.xml"},
+        {dir / "missing.xml", "missing.xml"},
+        {nowhere, "l9_moon"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        // Only a game has a state to dump: the refusal names the menu the run ended in.
+        EXPECT_EQ(Run("--load-savegame " + Quoted(c.file) + " --frames 3 --dump-state " +
+                      Quoted(dir / "state.json")),
+                  1);
+        EXPECT_TRUE(Has(errors, "the scene 'MainMenu' holds no game")) << errors;
+        EXPECT_TRUE(Has(log, "cannot load the save")) << log;
+        EXPECT_TRUE(Has(log, c.reason)) << log;
+        EXPECT_FALSE(fs::exists(dir / "state.json"));
+    }
+    EXPECT_EQ(ReadAll(kept), keptBytes);
+    EXPECT_FALSE(fs::exists(dir / "saves" / "start.xml")) << "a failed load is no new game";
+}
+
+TEST_F(StartingGame, SkippingTheMenuContinuesTheNewestSaveOrStartsANewGame) {
+    const std::string args = "--skip-menu --frames 5 --dump-state " + Quoted(dir / "state.json");
+    ASSERT_EQ(Run(args), 0) << errors;
+    EXPECT_TRUE(Has(Dump(), "\"location\": \"l2_forest\"")) << Dump();
+    EXPECT_TRUE(fs::is_regular_file(dir / "saves" / "start.xml"));
+
+    // Newest by the time it was written, not by name; "start" and "autosave" are no player's saves.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(Save("a_newest", "l3_swamp", 2), now - std::chrono::hours(1));
+    fs::last_write_time(Save("b_older", "l4_sawmill", 5), now - std::chrono::hours(2));
+    fs::last_write_time(Save("autosave", "l5_cave", 3), now);
+    fs::last_write_time(dir / "saves" / "start.xml", now);
+    ASSERT_EQ(Run(args), 0) << errors;
+    const std::string dump = Dump();
+    EXPECT_TRUE(Has(dump, "\"location\": \"l3_swamp\"")) << dump;
+    EXPECT_TRUE(Has(dump, "\"phase\": 2,")) << dump;
+}
+
+} // namespace
