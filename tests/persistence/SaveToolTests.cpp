@@ -20,12 +20,9 @@ namespace {
 
 using namespace Duskvane;
 namespace fs = std::filesystem;
+using DuskvaneTest::Quoted;
 using DuskvaneTest::ReadAll;
 using DuskvaneTest::WriteAll;
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 class SaveTool : public ::testing::Test {
 protected:
