@@ -161,6 +161,7 @@ bool NavMeshBuilder::Layout(const NavMeshGeometry& geometry, const NavMeshBuildS
         return fail("the scene is too large for the tile size (more than 16384 tiles)");
     const int tileBits = std::min(Log2(NextPow2(tileCount)), 14);
     out.grid.origin = lo;
+    out.top = hi.y + s.agentHeight;
     out.grid.tileWidth = tileWorld;
     out.grid.tileHeight = tileWorld;
     out.grid.maxTiles = 1 << tileBits;

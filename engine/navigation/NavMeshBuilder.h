@@ -17,6 +17,7 @@ struct NavMeshLayout {
     NavMeshData grid;
     int tilesX = 0;
     int tilesZ = 0;
+    float top = 0; ///< highest point a tile may reach: the geometry's top plus the agent's height
 };
 
 class NavMeshBuilder {

@@ -249,6 +249,14 @@ std::string NavMeshCache::LayoutMismatch(const NavMeshData& data, const NavMeshL
         const auto h = Copy<dtMeshHeader>(tile, 0);
         if (h.x < 0 || h.y < 0 || h.x >= layout.tilesX || h.y >= layout.tilesZ)
             return "a tile outside the scene";
+        // Queries walk every cell a tile's bounds touch: bounds far from the tile's own cell made
+        // one nearest-point query take seconds.
+        const float w = g.tileWidth, d = g.tileHeight, margin = std::max(w, d);
+        const float x0 = g.origin.x + float(h.x) * w, z0 = g.origin.z + float(h.y) * d;
+        if (!(h.bmin[0] >= x0 - w && h.bmax[0] <= x0 + 2 * w && h.bmin[2] >= z0 - d &&
+              h.bmax[2] <= z0 + 2 * d && h.bmin[1] >= g.origin.y - margin &&
+              h.bmax[1] <= layout.top + margin))
+            return "a tile whose bounds leave its cell";
     }
     return {};
 }

@@ -164,6 +164,9 @@ TEST_F(NavCacheTest, CraftedCacheWithAValidHashIsReportedAndBakedAgain) {
         {"another tile width", [](dv::NavMeshData& d, auto&) { d.tileWidth *= 2; }, "other than the scene's"},
         {"a tile far outside the scene",
          [](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, x), 900); }, "outside the scene"},
+        // Found by the fuzzer: one nearest-point query walked millions of cells for seconds.
+        {"a tile whose bounds reach far outside its cell",
+         [](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, bmax), 1e5f); }, "bounds leave its cell"},
         {"a tile of another format", [](auto&, std::string& t) { Poke(t, 0, 0x12345678); }, "another format"},
         {"more polygons than stored",
          [&](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, polyCount), h.polyCount + 1); },
