@@ -8,9 +8,11 @@
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
+#include "items/LandedPlant.h"
 #include "items/Melee.h"
 #include "items/NoUse.h"
 #include "items/Outfit.h"
+#include "items/PlantingArea.h"
 #include "items/Provision.h"
 #include "items/Ranged.h"
 #include "items/Sprout.h"
@@ -31,9 +33,11 @@ void RegisterItemsComponents() {
     R::Register<Types::Provision>();
     R::Register<Types::NoUse>();
     R::Register<Types::Sprout>();
+    R::Register<LandedPlant>();
     R::Register<ChestModel>();
     R::RegisterManager<InventoryScreen>();
     R::RegisterManager<ItemsManager>();
+    R::RegisterManager<PlantingArea>();
     R::RegisterManager<TradingScreen>();
 }
 

@@ -16,6 +16,7 @@
 #include "story/chapter1/FindingTraderItems.h"
 #include "story/chapter1/ForestPatrolPhases.h"
 #include "story/chapter1/PickMedAndPipe.h"
+#include "story/chapter1/Planting.h"
 #include "story/chapter1/SpawnMonsterInForest.h"
 #include "story/chapter1/SpawnTrader.h"
 #include "story/chapter1/VilageBaseBlackout.h"
@@ -33,6 +34,7 @@ void RegisterStoryComponents() {
     R::Register<VilageBaseBlackout>();
     R::Register<CaveSpawn>();
     R::Register<BlockPlayerInCave>();
+    R::Register<Planting>();
     R::Register<AfterPlanting>();
     R::Register<CommandantAfterPlanting>();
     R::Register<SpawnTrader>();

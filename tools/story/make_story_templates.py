@@ -79,6 +79,12 @@ BUILT = {
             '<component type="BoxCollider"><isTrigger>true</isTrigger><size>8 4 14</size></component>',
             '<component type="VilageBaseBlackout"><blackoutEffect ref="blackout"/></component>',
         ]),
+        # the camp's field, where the start sprouts go
+        "planting": ((90, 51.7, 281), [
+            '<component type="Planting"><enemyPeopleName>npc_people_enemy_planting</enemyPeopleName>'
+            '<gateSecurityName>npc_people_gate_security</gateSecurityName>'
+            '<inventoryButtonTransform>BtnInventory</inventoryButtonTransform></component>',
+        ]),
         # the gate guard's post, where the talk after planting waits
         "afterPlanting": ((45.5, 50.81, 244), ['<component type="AfterPlanting"/>']),
         "spawnTrader": ((130, 51.13, 246), [
@@ -97,6 +103,17 @@ BUILT = {
         "blockPlayerInCave": ((-16, 2, 12), ['<component type="BlockPlayerInCave"/>']),
         "commandantAfterPlanting": ((-16, 2, 12), ['<component type="CommandantAfterPlanting"/>']),
     },
+}
+
+# Objects a location's story carries whatever the phase: position and body lines
+ALWAYS = {
+    "l1_vilage": [
+        # the camp's field (ground 50.2 to 50.9 over it); its crops grow here in every phase
+        ("PlantingArea", (90, 51.7, 281), [
+            '<component type="BoxCollider"><isTrigger>true</isTrigger><size>26 4 20</size></component>',
+            '<component type="PlantingArea"><maxPlantsCount>10</maxPlantsCount></component>',
+        ]),
+    ],
 }
 
 NAMES = {"l1_vilage": "Village", "l2_forest": "Forest", "l3_swamp": "Swamp", "l4_sawmill": "Sawmill", "l5_cave": "Cave"}
@@ -123,6 +140,11 @@ def template(location):
             lines.append('    </object>')
         else:
             lines.append('    <object name="%s" id="%s"/>' % (name, field))
+    for name, (x, y, z), body in ALWAYS.get(location, []):
+        lines.append('    <object name="%s">' % name)
+        lines.append('      <transform position="%g %g %g"/>' % (x, y, z))
+        lines += ["      " + b for b in body]
+        lines.append('    </object>')
     lines += ['  </object>', '</template>', '']
     return "\n".join(lines)
 
