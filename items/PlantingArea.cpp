@@ -9,6 +9,7 @@
 #include "items/Sprout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Duskvane {
 
@@ -72,7 +73,8 @@ LandedPlant* PlantingArea::LandingPlant(const Behaviour::Inventory::Types::Sprou
     }
     crop->Planting();
     // The save finds the crop's template under "Items/" by this name.
-    made->SetName(path.substr(path.find_last_of('/') + 1));
+    constexpr std::string_view itemsFolder = "Items/";
+    made->SetName(path.starts_with(itemsFolder) ? path.substr(itemsFolder.size()) : path);
     if (root) made->GetTransform().SetPosition(root->Position() - dv::Vector3(0, 1, 0));
     landedPlants.emplace_back(crop);
     return crop;

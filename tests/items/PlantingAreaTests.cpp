@@ -35,7 +35,7 @@ protected:
         root = &dv::GameObject::Find("Player")->GetTransform();
         area->playerTransform = root;
         sprout = Ground<Types::Sprout>("nouse_sprouts_food_start_game");
-        sprout->landedPlant = dv::TemplateRef("Items/landed_plant_food_start_game");
+        sprout->landedPlant = dv::TemplateRef("Items/Plants/landed_plant_food_start_game");
     }
 
     LandedPlant* PlantAt(const dv::Vector3& place) {
@@ -52,7 +52,7 @@ protected:
 TEST_F(PlantingAreaTest, ACropIsPlantedUnderThePlayersFeetAsAChildNamedByItsTemplate) {
     LandedPlant* crop = PlantAt({3, 2, 4});
     ASSERT_NE(crop, nullptr);
-    EXPECT_EQ(crop->GetGameObject().Name(), "landed_plant_food_start_game");
+    EXPECT_EQ(crop->GetGameObject().Name(), "Plants/landed_plant_food_start_game") << "its path under Items/";
     EXPECT_EQ(crop->GetTransform().Parent(), &area->GetTransform());
     EXPECT_NEAR((crop->GetTransform().Position() - dv::Vector3(3, 1, 4)).Magnitude(), 0, 1e-4);
     EXPECT_EQ(crop->plantingDate, At(1, 6));
