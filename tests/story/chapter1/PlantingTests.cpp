@@ -130,6 +130,8 @@ TEST_F(CampField, PlantingTheThreeSproutsEndsThePhaseAndBringsTheRaider) {
 }
 
 TEST_F(CampField, LeavingTheFieldStopsItsHelpAndHidesThePointer) {
+    std::vector<bool> zone; // what the display's landing-zone icon is told
+    area->OnLandingZoneChanged.Add([&zone](bool in) { zone.push_back(in); });
     StandAt(onTheField);
     ASSERT_TRUE(area->InLandingZone);
     const int shownOnField = shows;
@@ -143,6 +145,7 @@ TEST_F(CampField, LeavingTheFieldStopsItsHelpAndHidesThePointer) {
     StandAt(onTheField);
     EXPECT_GT(shows, shownOnField) << "coming back starts it again";
     EXPECT_EQ(story->CurrentPhase(), Phase::Planting);
+    EXPECT_EQ(zone, (std::vector<bool>{true, false, true}));
 }
 
 } // namespace
