@@ -232,6 +232,11 @@ void ItemsManager::UseProvision(int bagIndex) {
     RedrawInventory();
 }
 
+int ItemsManager::PlayerLevel() const {
+    const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
+    return stats ? stats->Level() : 1;
+}
+
 // --- The ground ---
 
 void ItemsManager::PickItem(Item& lookedItem) {

@@ -92,6 +92,8 @@ public:
     bool ContainItemInBag(std::string_view id, int count) const;
     bool ContainItemAnywhere(std::string_view id) const;
     int IndexItemInBag(std::string_view id) const;
+    /// The player's level, which weapons and outfits ask for; 1 without player stats in the scene.
+    int PlayerLevel() const;
     int GetCountAmmoOnBelt(std::string_view ammoID) const;
     /// Takes the first belt item with that ID; throws std::runtime_error(noAmmoOnBeltError) if none.
     void RemoveOneAmmo(std::string_view ammoID);

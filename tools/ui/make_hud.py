@@ -42,6 +42,17 @@ class Node:
         out.append(f"{pad}</object>")
 
 
+class Instance:
+    """A template placed inside the display, e.g. a screen that another folder writes."""
+
+    def __init__(self, template):
+        self.template = template
+        self.name = template.rsplit("/", 1)[-1]
+
+    def write(self, out, depth):
+        out.append(f'{"  " * depth}<instance template="{self.template}"/>')
+
+
 def comp(kind, id=None, **fields):
     body = "".join(f"<{k}>{v}</{k}>" for k, v in fields.items())
     ident = f' id="{id}"' if id else ""
@@ -174,6 +185,7 @@ def hud():
                                                 "</scale></item>")]))
     safe.append(round_button("BtnTutorial", (-226, -86), 116, "IconTutorial", "btnTutorial", anchor="tr",
                              extra=[comp("Animator", id="tutorialAttention", controller="UI/Animations/TutorialButton")]))
+    safe.append(round_button("BtnInventory", (-86, -290), 116, "IconBag", "btnInventory", anchor="tr", keycap="I"))
     safe.append(round_button("BtnSleep", (-366, -86), 116, "IconSleep", "sleepButton", anchor="tr"))
     safe[-1].active = False
     safe.append(label("SleepText", at("tl", (28, -320), (400, 40)), "", 26, TEXT, "MiddleLeft",
@@ -353,7 +365,7 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
-        Node("SafeArea", stretch(), children=safe + [dead, load_screen, accept, notepad,
+        Node("SafeArea", stretch(), children=safe + [dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
