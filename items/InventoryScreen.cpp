@@ -79,7 +79,8 @@ std::string Number(float value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", double(value));
     std::string text = buffer;
-    while (!text.empty() && text.back() == '0') text.pop_back();
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text == "-0" ? "0" : text;
 }
@@ -142,10 +143,13 @@ void InventoryScreen::WireCells() {
             if (InventoryScreen* screen = self.Get()) screen->OnCellClicked(type, index);
         });
     };
-    for (int i = 0; i < ItemsManager::maxBagStacks; ++i) wire(Cell(bagContent, SlotName(i)), SelectedType::Bag, i);
-    for (int i = 0; i < ItemsManager::maxBeltItems; ++i) wire(Cell(beltContent, SlotName(i)), SelectedType::Belt, i);
+    for (int i = 0; i < ItemsManager::maxBagStacks; ++i)
+        wire(Cell(bagContent, SlotName(i)), SelectedType::Bag, i);
+    for (int i = 0; i < ItemsManager::maxBeltItems; ++i)
+        wire(Cell(beltContent, SlotName(i)), SelectedType::Belt, i);
     const char* slots[] = {"Outfit", "Weapon1", "Weapon2"};
-    for (int i = 0; i < 3; ++i) wire(Cell(slotsContent, slots[i]), SelectedType::Slot, i);
+    for (int i = 0; i < 3; ++i)
+        wire(Cell(slotsContent, slots[i]), SelectedType::Slot, i);
     for (int b = 1; b <= actionButtons; ++b) {
         if (dv::Button* button = DescButton(b))
             button->onClick.AddListener([self, b] {
@@ -173,7 +177,8 @@ bool InventoryScreen::OpeningBlocked() const {
     if (GameManager::FreezeGame()) return true; // the notepad and the other screens freeze it too
     if (const GameManager* game = dv::Managers::Find<GameManager>()) {
         const dv::Transform* root = game->GetGameObject().GetTransform().Parent();
-        const dv::Camera* camera = root ? root->GetGameObject().GetComponentInChildren<dv::Camera>(true) : nullptr;
+        const dv::Camera* camera =
+            root ? root->GetGameObject().GetComponentInChildren<dv::Camera>(true) : nullptr;
         if (camera && !camera->Enabled()) return true;
     }
     // TODO(#18): not over the corpse panel either, once it can show.
@@ -237,7 +242,8 @@ void InventoryScreen::DrawItems() {
         const int minLevel = item ? MinLevelOf(*item) : 0;
         if (minLevel <= 0) continue;
         if (dv::Text* mark = Part<dv::Text>(cell, "Level")) {
-            // The table's text carries the level's place ("Lv. {0}"); an older one without it is followed by it.
+            // The table's text carries the level's place ("Lv. {0}"); an older one without it is followed by
+            // it.
             const std::string caption = Ui("inventoryLevelIcon");
             mark->text = caption.find("{0}") != std::string::npos
                              ? FormatText(caption, {std::to_string(minLevel)}, GameSettings::LanguageAlias())
@@ -264,7 +270,10 @@ const Item* InventoryScreen::SelectedItem() const {
     case SelectedType::Belt:
         return index < c.ItemsOnBelt.size() ? c.ItemsOnBelt[index].Get() : nullptr;
     case SelectedType::Slot:
-        return index == 0 ? c.Outfit.Get() : index == 1 ? c.ItemInSlot1.Get() : index == 2 ? c.ItemInSlot2.Get() : nullptr;
+        return index == 0   ? c.Outfit.Get()
+               : index == 1 ? c.ItemInSlot1.Get()
+               : index == 2 ? c.ItemInSlot2.Get()
+                            : nullptr;
     }
     return nullptr;
 }
@@ -289,7 +298,8 @@ void InventoryScreen::SelectItem(SelectedType type, int index) {
     ShowText(selected, "Name", names ? names->GetItemName(item->ID) : item->ID);
     ShowText(selected, "Description", DescriptionOf(*item, level));
     ShowText(selected, "Cost", Format("inventoryCost", {std::to_string(item->Cost)}));
-    if (dv::Image* state = Part<dv::Image>(selected, "StateProgressBar/State")) state->SetFillAmount(item->State());
+    if (dv::Image* state = Part<dv::Image>(selected, "StateProgressBar/State"))
+        state->SetFillAmount(item->State());
     ShowActions(*item, type, index, level);
 }
 
@@ -335,52 +345,86 @@ void InventoryScreen::ShowActions(const Item& item, SelectedType type, int index
     auto items = [] { return dv::Managers::Find<ItemsManager>(); };
     const bool levelOk = playerLevel >= MinLevelOf(item);
     if (item.IsDroped())
-        SetAction(3, "inventoryDrop", [=] { if (ItemsManager* m = items()) m->DropItem(type, index); }, &clipActionUsualy);
+        SetAction(
+            3, "inventoryDrop",
+            [=] {
+                if (ItemsManager* m = items()) m->DropItem(type, index);
+            },
+            &clipActionUsualy);
     // TODO(#18): a sprout in the planting zone offers "inventoryLand" once planting is built.
     if (dynamic_cast<const Types::Weapon*>(&item)) {
         if (type == SelectedType::Slot) {
-            SetAction(1, "inventoryDeactive", [=] { if (ItemsManager* m = items()) m->DeactivingItem(index); },
-                      &clipActionUsualy);
+            SetAction(
+                1, "inventoryDeactive",
+                [=] {
+                    if (ItemsManager* m = items()) m->DeactivingItem(index);
+                },
+                &clipActionUsualy);
         } else if (type == SelectedType::Bag && levelOk) {
-            SetAction(1, "inventoryInFirstSlot", [=] { if (ItemsManager* m = items()) m->EquipItem(index, 1); },
-                      &clipActionUsualy);
-            SetAction(2, "inventoryInSecondSlot", [=] { if (ItemsManager* m = items()) m->EquipItem(index, 2); },
-                      &clipActionUsualy);
+            SetAction(
+                1, "inventoryInFirstSlot",
+                [=] {
+                    if (ItemsManager* m = items()) m->EquipItem(index, 1);
+                },
+                &clipActionUsualy);
+            SetAction(
+                2, "inventoryInSecondSlot",
+                [=] {
+                    if (ItemsManager* m = items()) m->EquipItem(index, 2);
+                },
+                &clipActionUsualy);
         }
     } else if (dynamic_cast<const Types::Outfit*>(&item) && levelOk) {
         if (type == SelectedType::Slot) {
-            SetAction(1, "inventoryDeactive", [this, items] {
-                ItemsManager* m = items();
-                if (m && m->DeactivingItem(ItemsManager::outfitSlot)) {
-                    PlayClip(clipActionUsualy);
-                } else {
-                    PlayClip(clipActionOutfit);
-                    ShowNoFreeSpaceMessage();
-                }
-            }, nullptr);
+            SetAction(
+                1, "inventoryDeactive",
+                [this, items] {
+                    ItemsManager* m = items();
+                    if (m && m->DeactivingItem(ItemsManager::outfitSlot)) {
+                        PlayClip(clipActionUsualy);
+                    } else {
+                        PlayClip(clipActionOutfit);
+                        ShowNoFreeSpaceMessage();
+                    }
+                },
+                nullptr);
         } else if (type == SelectedType::Bag) {
-            SetAction(1, "inventoryEqiup", [=] { if (ItemsManager* m = items()) m->EquipItem(index, ItemsManager::outfitSlot); },
-                      &clipActionOutfit);
+            SetAction(
+                1, "inventoryEqiup",
+                [=] {
+                    if (ItemsManager* m = items()) m->EquipItem(index, ItemsManager::outfitSlot);
+                },
+                &clipActionOutfit);
         }
     } else if (const auto* provision = dynamic_cast<const Types::Provision*>(&item)) {
         if (type == SelectedType::Bag && provision->AviableToUse())
-            SetAction(1, "inventoryUse", [=] {
-                if (SoundManager* sound = dv::Managers::Find<SoundManager>()) sound->PlayMedicineClip();
-                if (ItemsManager* m = items()) m->UseProvision(index);
-            }, nullptr);
+            SetAction(
+                1, "inventoryUse",
+                [=] {
+                    if (SoundManager* sound = dv::Managers::Find<SoundManager>()) sound->PlayMedicineClip();
+                    if (ItemsManager* m = items()) m->UseProvision(index);
+                },
+                nullptr);
     } else if (dynamic_cast<const Types::Ammo*>(&item)) {
         if (type == SelectedType::Bag) {
-            SetAction(1, "inventoryOnBelt", [this, items, index] {
-                ItemsManager* m = items();
-                if (!m) return;
-                const auto& counts = m->ItemsInInventory.CountInBagSlot;
-                const bool moreLeft = size_t(index) < counts.size() && counts[size_t(index)] > 1;
-                m->MoveToBeltFromBag(index);
-                if (moreLeft) SelectItem(SelectedType::Bag, index);
-            }, &clipActionAmmo);
+            SetAction(
+                1, "inventoryOnBelt",
+                [this, items, index] {
+                    ItemsManager* m = items();
+                    if (!m) return;
+                    const auto& counts = m->ItemsInInventory.CountInBagSlot;
+                    const bool moreLeft = size_t(index) < counts.size() && counts[size_t(index)] > 1;
+                    m->MoveToBeltFromBag(index);
+                    if (moreLeft) SelectItem(SelectedType::Bag, index);
+                },
+                &clipActionAmmo);
         } else if (type == SelectedType::Belt) {
-            SetAction(1, "inventoryToBag", [=] { if (ItemsManager* m = items()) m->MoveToBagFromBelt(index); },
-                      &clipActionAmmo);
+            SetAction(
+                1, "inventoryToBag",
+                [=] {
+                    if (ItemsManager* m = items()) m->MoveToBagFromBelt(index);
+                },
+                &clipActionAmmo);
         }
     }
 }
@@ -405,10 +449,14 @@ void InventoryScreen::PressAction(int button) {
 
 dv::Button* InventoryScreen::DescButton(int button) const {
     switch (button) {
-    case 1: return descButton1.Get();
-    case 2: return descButton2.Get();
-    case 3: return descButton3.Get();
-    default: return nullptr;
+    case 1:
+        return descButton1.Get();
+    case 2:
+        return descButton2.Get();
+    case 3:
+        return descButton3.Get();
+    default:
+        return nullptr;
     }
 }
 

@@ -1,13 +1,13 @@
 // The parts of the inventory screen that the containers call: the help line and the cell redraw.
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "items/Ammo.h"
 #include "items/Melee.h"
 #include "items/NoUse.h"
 #include "items/Outfit.h"
 #include "items/Provision.h"
-#include "engine/ui/Button.h"
-#include "text/UIText.h"
 #include "tests/items/ItemsTestScene.h"
+#include "text/UIText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +24,30 @@ using HelpLine = ItemsScene;
 
 TEST_F(HelpLine, DisappearsAfterItsTimeOfGameTime) {
     screen->ShowInventoryHelp("no room", 2.0f);
-    for (int i = 0; i < 110; ++i) NextFrame(); // 1.83 s
+    for (int i = 0; i < 110; ++i)
+        NextFrame(); // 1.83 s
     EXPECT_EQ(screen->ShownHelp(), "no room");
-    for (int i = 0; i < 15; ++i) NextFrame();
+    for (int i = 0; i < 15; ++i)
+        NextFrame();
     EXPECT_EQ(screen->ShownHelp(), "");
 }
 
 TEST_F(HelpLine, StandsStillWhileTheGameIsFrozen) {
     screen->ShowInventoryHelp("no room", 2.0f);
     dv::Time::SetTimeScale(0);
-    for (int i = 0; i < 300; ++i) NextFrame();
+    for (int i = 0; i < 300; ++i)
+        NextFrame();
     EXPECT_EQ(screen->ShownHelp(), "no room");
     dv::Time::SetTimeScale(1);
 }
 
 TEST_F(HelpLine, ANewLineReplacesTheShownOneAndStartsItsOwnTime) {
     screen->ShowInventoryHelp("first", 1.0f);
-    for (int i = 0; i < 50; ++i) NextFrame();
+    for (int i = 0; i < 50; ++i)
+        NextFrame();
     screen->ShowInventoryHelp("second", 1.0f);
-    for (int i = 0; i < 30; ++i) NextFrame(); // the first line's time is over; the second's is not
+    for (int i = 0; i < 30; ++i)
+        NextFrame(); // the first line's time is over; the second's is not
     EXPECT_EQ(screen->ShownHelp(), "second");
     screen->HideInventoryHelp();
     EXPECT_EQ(screen->ShownHelp(), "");
@@ -55,7 +60,8 @@ protected:
         dv::Scene& scene = engine.ActiveScene();
         dv::GameObject* bag = scene.CreateGameObject("Bag");
         for (int i = 1; i <= 20; ++i) {
-            dv::Transform* cell = &scene.CreateGameObject("Slot" + std::to_string(i), &bag->GetTransform())->GetTransform();
+            dv::Transform* cell =
+                &scene.CreateGameObject("Slot" + std::to_string(i), &bag->GetTransform())->GetTransform();
             scene.CreateGameObject("Count", cell)->AddComponent<dv::Text>();
             scene.CreateGameObject("Level", cell)->AddComponent<dv::Text>();
             scene.CreateGameObject("Icon", cell)->AddComponent<dv::Image>();
@@ -63,10 +69,17 @@ protected:
         screen->bagContent = &bag->GetTransform();
     }
     std::string Count(int cell) const {
-        return screen->bagContent.Get()->Find("Slot" + std::to_string(cell) + "/Count")->GetGameObject().GetComponent<dv::Text>()->text;
+        return screen->bagContent.Get()
+            ->Find("Slot" + std::to_string(cell) + "/Count")
+            ->GetGameObject()
+            .GetComponent<dv::Text>()
+            ->text;
     }
     const dv::Image& Icon(int cell) const {
-        return *screen->bagContent.Get()->Find("Slot" + std::to_string(cell) + "/Icon")->GetGameObject().GetComponent<dv::Image>();
+        return *screen->bagContent.Get()
+                    ->Find("Slot" + std::to_string(cell) + "/Icon")
+                    ->GetGameObject()
+                    .GetComponent<dv::Image>();
     }
 };
 
@@ -103,10 +116,11 @@ protected:
         ItemsScene::SetUp();
         dv::Scene& scene = engine.ActiveScene();
         texts = scene.CreateGameObject("Texts")->AddComponent<Duskvane::UIText>();
-        for (const char* key : {"inventoryDrop", "inventoryDeactive", "inventoryInFirstSlot", "inventoryInSecondSlot",
-                                "inventoryEqiup", "inventoryUse", "inventoryOnBelt", "inventoryToBag", "inventoryNoFreeSpace",
-                                "inventoryDamage", "inventoryInterval", "inventoryLevelDesc", "inventoryLevelInappropriate",
-                                "inventoryHealth", "inventoryGuard", "inventoryAccuracy"})
+        for (const char* key :
+             {"inventoryDrop", "inventoryDeactive", "inventoryInFirstSlot", "inventoryInSecondSlot",
+              "inventoryEqiup", "inventoryUse", "inventoryOnBelt", "inventoryToBag", "inventoryNoFreeSpace",
+              "inventoryDamage", "inventoryInterval", "inventoryLevelDesc", "inventoryLevelInappropriate",
+              "inventoryHealth", "inventoryGuard", "inventoryAccuracy"})
             texts->textForCurrentLanguage[key] = key;
         texts->textForCurrentLanguage["inventoryCost"] = "Price: {0}";
         texts->textForCurrentLanguage["inventoryLevelIcon"] = "Lv. {0}";
@@ -168,45 +182,70 @@ TEST_F(InventoryPanel, EachItemClassOffersItsActionsWhereItLies) {
         V captions;
     };
     const Case cases[] = {
-        {"bandage while hurt", [&] { items->MoveToBag(*Bandage()); }, SelectedType::Bag, 0,
+        {"bandage while hurt",
+         [&] { items->MoveToBag(*Bandage()); },
+         SelectedType::Bag,
+         0,
          {"inventoryUse", "", "inventoryDrop"}},
         {"bandage at full health",
          [&] {
              stats->SetHealth(100);
              items->MoveToBag(*Bandage());
          },
-         SelectedType::Bag, 0, {"", "", "inventoryDrop"}},
-        {"pipe in the bag", [&] { items->MoveToBag(*Weapon(0)); }, SelectedType::Bag, 0,
+         SelectedType::Bag,
+         0,
+         {"", "", "inventoryDrop"}},
+        {"pipe in the bag",
+         [&] { items->MoveToBag(*Weapon(0)); },
+         SelectedType::Bag,
+         0,
          {"inventoryInFirstSlot", "inventoryInSecondSlot", "inventoryDrop"}},
         {"weapon above the player's level",
          [&] {
              stats->SetLevel(4);
              items->MoveToBag(*Weapon(5));
          },
-         SelectedType::Bag, 0, {"", "", "inventoryDrop"}},
+         SelectedType::Bag,
+         0,
+         {"", "", "inventoryDrop"}},
         {"weapon at the player's level",
          [&] {
              stats->SetLevel(5);
              items->MoveToBag(*Weapon(5));
          },
-         SelectedType::Bag, 0, {"inventoryInFirstSlot", "inventoryInSecondSlot", "inventoryDrop"}},
+         SelectedType::Bag,
+         0,
+         {"inventoryInFirstSlot", "inventoryInSecondSlot", "inventoryDrop"}},
         {"pipe in weapon slot 2",
          [&] {
              items->MoveToBag(*Weapon(0));
              items->EquipItem(0, 2);
          },
-         SelectedType::Slot, 2, {"inventoryDeactive", "", "inventoryDrop"}},
-        {"outfit in the bag", [&] { items->MoveToBag(*Ground<Types2::Outfit>("OutfitJacket")); }, SelectedType::Bag, 0,
+         SelectedType::Slot,
+         2,
+         {"inventoryDeactive", "", "inventoryDrop"}},
+        {"outfit in the bag",
+         [&] { items->MoveToBag(*Ground<Types2::Outfit>("OutfitJacket")); },
+         SelectedType::Bag,
+         0,
          {"inventoryEqiup", "", "inventoryDrop"}},
         {"outfit worn",
          [&] {
              items->MoveToBag(*Ground<Types2::Outfit>("OutfitJacket"));
              items->EquipItem(0, 0);
          },
-         SelectedType::Slot, 0, {"inventoryDeactive", "", "inventoryDrop"}},
-        {"arrows in the bag", [&] { items->MoveToBag(*Ground<Types2::Ammo>("AmmoArrow")); }, SelectedType::Bag, 0,
+         SelectedType::Slot,
+         0,
+         {"inventoryDeactive", "", "inventoryDrop"}},
+        {"arrows in the bag",
+         [&] { items->MoveToBag(*Ground<Types2::Ammo>("AmmoArrow")); },
+         SelectedType::Bag,
+         0,
          {"inventoryOnBelt", "", "inventoryDrop"}},
-        {"arrow on the belt", [&] { items->MoveToBelt(*Ground<Types2::Ammo>("AmmoArrow")); }, SelectedType::Belt, 0,
+        {"arrow on the belt",
+         [&] { items->MoveToBelt(*Ground<Types2::Ammo>("AmmoArrow")); },
+         SelectedType::Belt,
+         0,
          {"inventoryToBag", "", "inventoryDrop"}},
         {"quest item that may not be dropped",
          [&] {
@@ -214,7 +253,9 @@ TEST_F(InventoryPanel, EachItemClassOffersItsActionsWhereItLies) {
              quest->isDroped = false;
              items->MoveToBag(*quest);
          },
-         SelectedType::Bag, 0, {"", "", ""}},
+         SelectedType::Bag,
+         0,
+         {"", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +319,8 @@ TEST_F(InventoryPanel, TakingOffTheOutfitWithAFullBagKeepsItOnAndSaysSo) {
 }
 
 TEST_F(InventoryPanel, MovingArrowsToTheBeltKeepsTheStackSelectedWhileSomeAreLeft) {
-    for (int i = 0; i < 2; ++i) items->MoveToBag(*Ground<Types2::Ammo>("AmmoArrow"));
+    for (int i = 0; i < 2; ++i)
+        items->MoveToBag(*Ground<Types2::Ammo>("AmmoArrow"));
     screen->SelectItem(SelectedType::Bag, 0);
     screen->PressAction(1);
     EXPECT_EQ(Content().ItemsOnBelt.size(), 1u);
