@@ -52,7 +52,7 @@ def onepole_lp(x, cutoff):
 def fft_filter(x, low=None, high=None, tilt=0.0):
     """Band-limits with a soft brick in the frequency domain; tilt in dB per octave above 1 kHz."""
     n = len(x)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1 / RATE)
     gain = np.ones_like(f)
     if low:
@@ -61,7 +61,7 @@ def fft_filter(x, low=None, high=None, tilt=0.0):
         gain *= 1 / (1 + (f / high) ** 4)
     if tilt:
         gain *= (np.maximum(f, 1) / 1000.0) ** (tilt / 6.02)
-    return np.fft.irfft(spec * gain, n)
+    return np.fft.irfft(spectrum * gain, n)
 
 
 def resonator(x, freq, q):
