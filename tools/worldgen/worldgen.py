@@ -173,21 +173,21 @@ class Heightfield:
 
     RES = 257
 
-    def __init__(self, spec):
-        self.x0, self.z0 = spec["origin"]
-        self.sx, self.sz = spec["size"]
-        self.y0, self.sy = spec["yRange"]
-        self.spec = spec
+    def __init__(self, plan):
+        self.x0, self.z0 = plan["origin"]
+        self.sx, self.sz = plan["size"]
+        self.y0, self.sy = plan["yRange"]
+        self.plan = plan
         n = self.RES
         xs = self.x0 + np.arange(n) / (n - 1) * self.sx
         zs = self.z0 + np.arange(n) / (n - 1) * self.sz
         X, Z = np.meshgrid(xs, zs)  # [z, x]
         base = self.base(X, Z)
-        pts = [p for p in spec["ground"] if p[1] is not None]
+        pts = [p for p in plan["ground"] if p[1] is not None]
         if pts:
             P = np.array([[p[0], p[2]] for p in pts])
-            target = np.array([p[1] for p in pts]) - spec.get("sink", 0.03)
-            sigma = spec.get("sigma", 7.0)
+            target = np.array([p[1] for p in pts]) - plan.get("sink", 0.03)
+            sigma = plan.get("sigma", 7.0)
             d2 = ((P[:, None, :] - P[None, :, :]) ** 2).sum(-1)
             phi = np.exp(-d2 / (2 * sigma * sigma))
             resid = target - self.base(P[:, 0], P[:, 1])
@@ -202,7 +202,7 @@ class Heightfield:
         self.heights = self.q.astype(float) / 255.0
 
     def base(self, X, Z):
-        s = self.spec
+        s = self.plan
         X, Z = np.asarray(X, float), np.asarray(Z, float)
         lvl = s["level"]
         u = (X - self.x0) / self.sx
@@ -275,9 +275,9 @@ def fmt(v):
     return " ".join("%g" % round(x, 3) for x in v)
 
 
-def build_scene(name, spec, hf):
+def build_scene(name, plan, hf):
     w = SceneWriter(name)
-    look = spec["look"]
+    look = plan["look"]
     w.open('<object name="Look">')
     w.open('<component type="SceneRenderSettings">')
     w.raw("<fog>true</fog><fogMode>Linear</fogMode>")
@@ -292,20 +292,20 @@ def build_scene(name, spec, hf):
           % (look["sunColor"], look["sunIntensity"]))
     w.close("</object>")
 
-    w.open('<object name="Ground" tag="%s">' % spec["groundTag"])
+    w.open('<object name="Ground" tag="%s">' % plan["groundTag"])
     w.raw('<transform position="%s"/>' % fmt((hf.x0, hf.y0, hf.z0)))
     w.open('<component type="Terrain">')
     w.raw("<material>Materials/Environment/%s</material><heightmap>Textures/Terrain/%s_height</heightmap>"
-          % (spec["groundMaterial"], name))
-    w.raw("<terrainSize>%s</terrainSize><detailColor>%s</detailColor>" % (fmt((hf.sx, hf.sy, hf.sz)), spec["grass"]))
+          % (plan["groundMaterial"], name))
+    w.raw("<terrainSize>%s</terrainSize><detailColor>%s</detailColor>" % (fmt((hf.sx, hf.sy, hf.sz)), plan["grass"]))
     w.close("</component>")
     w.raw('<component type="TerrainCollider"/>')
     w.raw('<component type="TerrainGround"/>')
     w.raw('<component type="NavMeshSurface"/>')
     w.close("</object>")
 
-    if "water" in spec:
-        wy, (wx0, wz0, wx1, wz1) = spec["water"]
+    if "water" in plan:
+        wy, (wx0, wz0, wx1, wz1) = plan["water"]
         w.open('<object name="Water" layer="Water" tag="Water">')
         w.raw('<transform position="%s" scale="%s"/>' % (fmt(((wx0 + wx1) / 2, wy, (wz0 + wz1) / 2)),
                                                       fmt(((wx1 - wx0) / 10, 1, (wz1 - wz0) / 10))))
@@ -315,21 +315,21 @@ def build_scene(name, spec, hf):
         w.close("</object>")
 
     # boats moored where the water is deep enough to float them
-    if "boatsNear" in spec:
-        wy = spec["water"][0]
+    if "boatsNear" in plan:
+        wy = plan["water"][0]
         rng = random.Random(5)
-        for (bx, bz, r, count) in spec["boatsNear"]:
+        for (bx, bz, r, count) in plan["boatsNear"]:
             placed = 0
             for _ in range(400):
                 if placed == count:
                     break
                 x, z = bx + rng.uniform(-r, r), bz + rng.uniform(-r, r)
-                if hf.sample(x, z) < wy - 0.45 and all(abs(x - p[1]) + abs(z - p[2]) > 5 for p in spec["props"] if p[0] == "Boat"):
-                    spec["props"].append(("Boat", x, z, rng.uniform(0, 360), 1.0, ("water", wy - 0.25)))
+                if hf.sample(x, z) < wy - 0.45 and all(abs(x - p[1]) + abs(z - p[2]) > 5 for p in plan["props"] if p[0] == "Boat"):
+                    plan["props"].append(("Boat", x, z, rng.uniform(0, 360), 1.0, ("water", wy - 0.25)))
                     placed += 1
     # props, each standing on the ground
     w.open('<object name="Environment">')
-    for i, (tmpl, x, z, yaw, scale, dy) in enumerate(spec["props"]):
+    for i, (tmpl, x, z, yaw, scale, dy) in enumerate(plan["props"]):
         y = dy[1] if isinstance(dy, tuple) else hf.sample(x, z) + dy
         s = scale if isinstance(scale, tuple) else (scale, scale, scale)
         w.open('<instance template="Environment/%s" name="%s_%d">' % (tmpl, tmpl, i))
@@ -337,7 +337,7 @@ def build_scene(name, spec, hf):
         w.close("</instance>")
     w.close("</object>")
 
-    for light in spec.get("lights", []):
+    for light in plan.get("lights", []):
         x, z, h, colour, intensity, rng = light
         w.open('<object name="Torchlight">')
         w.raw('<transform position="%s"/>' % fmt((x, hf.sample(x, z) + h, z)))
@@ -348,16 +348,16 @@ def build_scene(name, spec, hf):
     # where the player can appear
     w.open('<object name="JumpPoints">')
     w.open('<component type="JumpPoints">')
-    w.raw("<Points>" + "".join('<item ref="jp%d"/>' % i for i in range(len(spec["jumpPoints"]))) + "</Points>")
+    w.raw("<Points>" + "".join('<item ref="jp%d"/>' % i for i in range(len(plan["jumpPoints"]))) + "</Points>")
     w.close("</component>")
-    for i, (x, z, yaw) in enumerate(spec["jumpPoints"]):
+    for i, (x, z, yaw) in enumerate(plan["jumpPoints"]):
         w.open('<object name="Point%d" id="jp%d">' % (i, i))
         w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z) + 1.1, z)), yaw))
         w.close("</object>")
     w.close("</object>")
 
     w.open('<object name="Exits">')
-    for (target, point, x, z, size, excluded) in spec["exits"]:
+    for (target, point, x, z, size, excluded) in plan["exits"]:
         w.open('<object name="To_%s">' % target)
         w.raw('<transform position="%s"/>' % fmt((x, hf.sample(x, z) + size[1] / 2 - 0.5, z)))
         w.raw("<component type=\"BoxCollider\"><isTrigger>true</isTrigger><size>%s</size></component>" % fmt(size))
@@ -370,10 +370,10 @@ def build_scene(name, spec, hf):
     w.close("</object>")
 
     # the edges: a message, then fog, then a wall
-    x0, z0, x1, z1 = spec["playArea"]
+    x0, z0, x1, z1 = plan["playArea"]
     w.open('<object name="Edges">')
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    lvl = spec["level"]
+    lvl = plan["level"]
     for side, (px, pz, sx, sz) in {
         "West": (x0, cz, 1, z1 - z0), "East": (x1, cz, 1, z1 - z0),
         "South": (cx, z0, x1 - x0, 1), "North": (cx, z1, x1 - x0, 1),
@@ -396,7 +396,7 @@ def build_scene(name, spec, hf):
         w.close("</object>")
     w.close("</object>")
 
-    for chest in spec.get("chests", []):
+    for chest in plan.get("chests", []):
         cid, x, z, yaw = chest
         w.open('<instance template="Environment/Chest" name="Chest_%s">' % cid)
         w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z), z)), yaw))
@@ -408,24 +408,24 @@ def build_scene(name, spec, hf):
 
     # volumes whose components come with other parts of the game: named and sized here
     w.open('<object name="Zones">')
-    for kind, zname, x, z, size in spec.get("zones", []):
+    for kind, zname, x, z, size in plan.get("zones", []):
         w.open('<object name="%s_%s">' % (kind, zname))
         w.raw('<transform position="%s" scale="%s"/>' % (fmt((x, hf.sample(x, z) + size[1] / 2, z)), fmt(size)))
         w.close("</object>")
     w.close("</object>")
 
-    for extra in spec.get("extra", []):
+    for extra in plan.get("extra", []):
         for line in extra(hf):
             w.raw(line)
 
     # the overlay shown while travelling
     for line in loading_overlay():
         w.raw(line)
-    for tmpl in spec.get("shared", []):
+    for tmpl in plan.get("shared", []):
         if os.path.exists(os.path.join(ASSETS, tmpl + ".xml")):
             if tmpl == "Player/PlayerRig":
                 # where a location opened without a save puts him; a load moves him at once
-                x, z, yaw = spec.get("eye", spec["jumpPoints"][0])
+                x, z, yaw = plan.get("eye", plan["jumpPoints"][0])
                 w.open('<instance template="%s">' % tmpl)
                 w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z) + 1.0, z)), yaw))
                 w.close("</instance>")
@@ -433,7 +433,7 @@ def build_scene(name, spec, hf):
                 w.raw('<instance template="%s"/>' % tmpl)
         elif tmpl == "Player/PlayerRig":
             # until the player's rig is in the game: a marked eye at the first arrival point
-            x, z, yaw = spec.get("eye", spec["jumpPoints"][0])
+            x, z, yaw = plan.get("eye", plan["jumpPoints"][0])
             w.open('<object name="StandInPlayerEye" tag="MainCamera">')
             w.raw('<transform position="%s" rotation="4 %g 0"/>' % (fmt((x, hf.sample(x, z) + 1.7, z)), yaw))
             w.raw("<component type=\"Camera\"><fieldOfView>60</fieldOfView><farClipPlane>400</farClipPlane></component>")
@@ -491,16 +491,16 @@ def loading_overlay():
     ]
 
 
-def check_ground(name, spec, hf):
+def check_ground(name, plan, hf):
     worst = 0.0
-    for (x, y, z, label) in spec["ground"]:
+    for (x, y, z, label) in plan["ground"]:
         if y is None:
             continue
         d = abs(hf.sample(x, z) - y)
         worst = max(worst, d)
         if d > 0.12:
             print("  %s: %s at (%g, %g, %g) is %.2f from the ground" % (name, label, x, y, z, d))
-    print("%s: %d quoted points, worst %.3f units off the ground" % (name, len(spec["ground"]), worst))
+    print("%s: %d quoted points, worst %.3f units off the ground" % (name, len(plan["ground"]), worst))
 
 
 def main():
@@ -516,12 +516,12 @@ def main():
     for name, m in meshes.build_all().items():
         open(out("Meshes/Environment/%s.obj" % name), "w").write(m.obj(name))
     write_templates()
-    for name, spec in layouts.all_layouts().items():
-        hf = Heightfield(spec)
+    for name, plan in layouts.all_layouts().items():
+        hf = Heightfield(plan)
         hf.write(name)
-        check_ground(name, spec, hf)
-        open(out("Scenes/%s.xml" % name), "w").write(build_scene(name, spec, hf))
-        for label, x, z in spec.get("report", []):
+        check_ground(name, plan, hf)
+        open(out("Scenes/%s.xml" % name), "w").write(build_scene(name, plan, hf))
+        for label, x, z in plan.get("report", []):
             print("  %s: ground at (%g, %.3f, %g)" % (label, x, hf.sample(x, z), z))
 
 
