@@ -25,9 +25,9 @@ import pathlib
 import sys
 from xml.sax.saxutils import quoteattr
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from textgen import LANGUAGES, ROOT, Outputs
+
 SOURCES = pathlib.Path(__file__).resolve().parent / "dialogs"
-LANGUAGES = {"en": "En", "de": "De", "ru": "Ru", "ua": "Ua"}
 
 
 def fail(where, message):
@@ -115,22 +115,14 @@ def render(phases, language):
 
 def main():
     check = "--check" in sys.argv[1:]
-    stale = []
+    outputs = Outputs(check)
     for source in sorted(SOURCES.glob("*.txt")):
         phases = read_source(source)
         for language, alias in LANGUAGES.items():
             out = ROOT / "assets" / f"Dialogs{alias}" / f"{source.stem}.xml"
             text = render(phases, language)
-            if check:
-                if not out.exists() or out.read_text(encoding="utf-8") != text:
-                    stale.append(str(out.relative_to(ROOT)))
-            else:
-                out.parent.mkdir(parents=True, exist_ok=True)
-                out.write_text(text, encoding="utf-8")
-    if stale:
-        print("out of date:", *stale, sep="\n  ")
-        return 1
-    return 0
+            outputs.put(out, text)
+    return outputs.status()
 
 
 if __name__ == "__main__":

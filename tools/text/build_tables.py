@@ -13,9 +13,9 @@ import pathlib
 import sys
 from xml.sax.saxutils import quoteattr
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from textgen import LANGUAGES, ROOT, Outputs
+
 SOURCES = pathlib.Path(__file__).resolve().parent / "tables"
-LANGUAGES = {"en": "En", "de": "De", "ru": "Ru", "ua": "Ua"}
 # source name -> (asset base name, element holding the entries, entry shape)
 TABLES = {
     "ui.txt": ("UI", None, "value"),
@@ -82,22 +82,14 @@ def render(entries, language, holder, shape):
 
 def main():
     check = "--check" in sys.argv[1:]
-    stale = []
+    outputs = Outputs(check)
     for source, (base, holder, shape) in TABLES.items():
         entries = read_source(SOURCES / source)
         for language, alias in LANGUAGES.items():
             out = ROOT / "assets" / "Localization" / f"{base}{alias}.xml"
             text = render(entries, language, holder, shape)
-            if check:
-                if not out.exists() or out.read_text(encoding="utf-8") != text:
-                    stale.append(str(out.relative_to(ROOT)))
-            else:
-                out.parent.mkdir(parents=True, exist_ok=True)
-                out.write_text(text, encoding="utf-8")
-    if stale:
-        print("out of date:", *stale, sep="\n  ")
-        return 1
-    return 0
+            outputs.put(out, text)
+    return outputs.status()
 
 
 if __name__ == "__main__":
