@@ -8,14 +8,12 @@ buttons on the right, the help line along the bottom. The look is the display's 
     /usr/bin/python3 tools/items/make_inventory_screen.py
 """
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui"))
-from make_hud import (BRASS, FONT, TEXT, Node, at, comp, image, label, panel_box, ref,  # noqa: E402
+from make_hud import (BRASS, write_template, FONT, TEXT, Node, at, comp, image, label, panel_box, ref,  # noqa: E402
                       stretch, text_button)
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "UI")
 CELL = "#0B1015C0"
 BOX_W, BOX_H = 1720, 960
 BAG_CELL, BAG_GAP, BAG_COLUMNS = 140, 14, 5
@@ -88,16 +86,9 @@ def screen():
              clipActionUsualy="Audio/Sfx/Items/drop", clipActionOutfit="Audio/Sfx/Items/pick_up",
              clipActionAmmo="Audio/Sfx/Items/pick_up"),
     ], children=[panel])
-    out = ['<?xml version="1.0" encoding="utf-8"?>',
-           "<!-- Written by tools/items/make_inventory_screen.py: edit the layout there. The inventory panel,",
-           "     placed inside the display's SafeArea. -->",
-           "<template>"]
-    root.write(out, 1)
-    out.append("</template>")
-    xml = "\n".join(out) + "\n"
-    xml = re.sub(r"<(\w+)><REF:(\w+)></\1>", r'<\1 ref="\2"/>', xml)
-    with open(os.path.join(ROOT, "InventoryScreen.xml"), "w", encoding="utf-8") as f:
-        f.write(xml)
+    write_template(root, "InventoryScreen.xml",
+                   ["<!-- Written by tools/items/make_inventory_screen.py: edit the layout there. The inventory panel,",
+                    "     placed inside the display's SafeArea. -->"])
 
 
 if __name__ == "__main__":

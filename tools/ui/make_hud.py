@@ -370,15 +370,18 @@ def hud():
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
     ])
-    out = ['<?xml version="1.0" encoding="utf-8"?>',
-           "<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->",
-           "<template>"]
+    write_template(root, "HUD.xml", ["<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->"])
+
+
+def write_template(root, file_name, header_comment):
+    """Writes the node tree `root` as the template assets/UI/<file_name>, under the comment lines."""
+    import re
+    out = ['<?xml version="1.0" encoding="utf-8"?>'] + header_comment + ["<template>"]
     root.write(out, 1)
     out.append("</template>")
     xml = "\n".join(out) + "\n"
-    import re
     xml = re.sub(r"<(\w+)><REF:(\w+)></\1>", r'<\1 ref="\2"/>', xml)
-    with open(os.path.join(ROOT, "HUD.xml"), "w", encoding="utf-8") as f:
+    with open(os.path.join(ROOT, file_name), "w", encoding="utf-8") as f:
         f.write(xml)
 
 
