@@ -148,6 +148,10 @@ def ring(name, id, color, rotation, fill=0.334):
 
 def hud():
     safe = []
+    # Look area first, so every button (the screen buttons at the top right too) lies above it.
+    safe.append(Node("RotationArea", {"anchorMin": "0.5 0", "anchorMax": "1 0.82", "sizeDelta": "0 0"}, id="rotationArea",
+                     components=[image(None, "#FFFFFF00"), comp("RotationArea", modifierByDifferenceBetweenTouches=
+                                 "<key time=\"0\" value=\"0.2\"/><key time=\"1\" value=\"1\"/><key time=\"4\" value=\"2.5\"/>")]))
     # Status: three ring segments (health, weapon, outfit) round the level.
     safe.append(Node("Status", at("tl", (28, -28), (176, 176)), children=[
         Node("Backdrop", stretch(), components=[image("Circle", "#0B0F14B3", raycast=False)]),
@@ -211,10 +215,6 @@ def hud():
                                                                           comp("CanvasGroup", alpha="0", blocksRaycasts="false"),
                                                                           comp("GraduallyTextWritten", textField=ref("helpTextLabel"))],
                      children=[label("Text", stretch(14), "", 28, TEXT, id="helpTextLabel")]))
-    # Look area first, so every button lies above it.
-    safe.append(Node("RotationArea", {"anchorMin": "0.5 0", "anchorMax": "1 0.82", "sizeDelta": "0 0"}, id="rotationArea",
-                     components=[image(None, "#FFFFFF00"), comp("RotationArea", modifierByDifferenceBetweenTouches=
-                                 "<key time=\"0\" value=\"0.2\"/><key time=\"1\" value=\"1\"/><key time=\"4\" value=\"2.5\"/>")]))
     # Movement, bottom left: the stick (default) and the arrows.
     safe.append(Node("JoystickPlacement", {"anchorMin": "0 0", "anchorMax": "0.4 0.5", "sizeDelta": "0 0"}, id="movementJoystickRoot",
                      components=[image(None, "#FFFFFF00"), comp("JoysticPlacementArea", movementJoystick=ref("movementJoystick"))],
