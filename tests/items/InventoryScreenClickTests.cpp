@@ -1,0 +1,101 @@
+// The inventory as a player meets it in the display's test ground: the display's bag button opens
+// the panel, a click on the pipe's cell selects it and a click on the first action puts it into
+// weapon slot 1 - all through the interface's real input.
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "engine/automation/AutomationRunner.h"
+#include "engine/automation/AutomationScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasUpdateSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Screen.h"
+#include "items/InventoryScreen.h"
+#include "items/Item.h"
+#include "items/ItemsManager.h"
+#include "tests/engine/platform/ScopedEnv.h"
+#include "tests/engine/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Duskvane;
+
+class InventoryInTheDisplay : public ::testing::Test {
+protected:
+    InventoryInTheDisplay()
+        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
+        dv::Paths::ResetForTests();
+        dv::Preferences::ResetInstanceForTests();
+        dv::Preferences::Instance().SetInt(PreferenceKeys::Lang, Language::English);
+        dv::Screen::SetResolution(1280, 720);
+        dv::Time::SetTimeScale(1);
+        engine.AddSystem(&events);
+        engine.AddSystem(&canvasUpdate);
+    }
+    ~InventoryInTheDisplay() override {
+        dv::Time::SetTimeScale(1);
+        dv::Screen::Reset();
+        dv::Preferences::ResetInstanceForTests();
+        dv::Paths::ResetForTests();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0 / 60);
+    }
+
+    TempDir dir;
+    ScopedEnv config;
+    ScopedEnv data;
+    dv::EventSystem events; // outlives the engine, which calls it while tearing its scene down
+    dv::CanvasUpdateSystem canvasUpdate;
+    dv::Engine engine;
+};
+
+TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking) {
+    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+    Frames(3);
+    ItemsManager* items = ItemsManager::Instance();
+    InventoryScreen* screen = InventoryScreen::Instance();
+    ASSERT_TRUE(items && screen);
+    const ItemsManager::Item* pipe = ItemsManager::FindItemTemplate("weapon_pipe");
+    ASSERT_TRUE(pipe);
+    ASSERT_TRUE(items->MoveToBag(*pipe));
+    EXPECT_FALSE(screen->Visbily());
+    EXPECT_FALSE(GameManager::FreezeGame());
+
+    const std::string panel = "HUD/SafeArea/InventoryScreen/Panel/Box/";
+    std::string error;
+    // A script counts the game's frames; clicks land where the last layout put an element, so each
+    // waits a few frames after what it needs. The press and its release take two.
+    const int64_t start = dv::Time::FrameCount();
+    auto script = dv::AutomationScript::Parse(std::to_string(start + 1) +
+                                                  " click HUD/SafeArea/BtnInventory\n"
+                                                  "+4 click " +
+                                                  panel +
+                                                  "Bag/Slot1\n"
+                                                  "+4 click " +
+                                                  panel + "DescButton1\n",
+                                              error, "inventory clicks");
+    ASSERT_TRUE(script) << error;
+    dv::AutomationRunner::Of(engine).Load(*script);
+    auto RunTo = [&](int64_t frame) { Frames(int(start + frame - dv::Time::FrameCount())); };
+    RunTo(3);
+    EXPECT_TRUE(screen->Visbily());
+    EXPECT_TRUE(GameManager::FreezeGame());
+    RunTo(7);
+    ASSERT_NE(screen->SelectedItem(), nullptr);
+    EXPECT_EQ(screen->SelectedItem()->ID, "weapon_pipe");
+    RunTo(11);
+    EXPECT_TRUE(dv::AutomationRunner::Of(engine).Errors().empty());
+    const ItemsManager::Item* held = items->ItemsInInventory.ItemInSlot1.Get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->ID, "weapon_pipe");
+    EXPECT_TRUE(items->ItemsInInventory.ItemsInBag.empty());
+}
+
+} // namespace
