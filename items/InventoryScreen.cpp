@@ -20,8 +20,10 @@
 #include "items/ItemsManager.h"
 #include "items/Melee.h"
 #include "items/Outfit.h"
+#include "items/PlantingArea.h"
 #include "items/Provision.h"
 #include "items/Ranged.h"
+#include "items/Sprout.h"
 #include "text/DialogScreen.h"
 #include "text/ItemsText.h"
 #include "text/TextFormat.h"
@@ -351,8 +353,12 @@ void InventoryScreen::ShowActions(const Item& item, SelectedType type, int index
                 if (ItemsManager* m = items()) m->DropItem(type, index);
             },
             &clipActionUsualy);
-    // TODO(#18): a sprout in the planting zone offers "inventoryLand" once planting is built.
-    if (dynamic_cast<const Types::Weapon*>(&item)) {
+    if (dynamic_cast<const Types::Sprout*>(&item)) {
+        const PlantingArea* area = PlantingArea::Instance();
+        if (area && area->InLandingZone)
+            SetAction(
+                1, "inventoryLand", [this, type, index] { PlantSelected(type, index); }, &clipActionUsualy);
+    } else if (dynamic_cast<const Types::Weapon*>(&item)) {
         if (type == SelectedType::Slot) {
             SetAction(
                 1, "inventoryDeactive",
@@ -427,6 +433,24 @@ void InventoryScreen::ShowActions(const Item& item, SelectedType type, int index
                 &clipActionAmmo);
         }
     }
+}
+
+void InventoryScreen::PlantSelected(SelectedType type, int index) {
+    PlantingArea* area = PlantingArea::Instance();
+    ItemsManager* items = dv::Managers::Find<ItemsManager>();
+    const auto* sprout = dynamic_cast<const Types::Sprout*>(SelectedItem());
+    if (!area || !items || !sprout) return;
+    const PlantingArea::PlantingState state = area->PlantSupport();
+    if (state != PlantingArea::PlantingState::Possible) return ShowImposibleLanding(state);
+    // A sprout whose crop cannot be made stays in the bag (the area logged why).
+    if (area->LandingPlant(*sprout)) items->RemoveFromInventory(type, index);
+}
+
+void InventoryScreen::ShowImposibleLanding(PlantingArea::PlantingState plantingState) {
+    ShowInventoryHelp(Ui(plantingState == PlantingArea::PlantingState::NearIsAnotherPlant
+                             ? "inventoryNoLand"
+                             : "inventoryMaxPlantsWerePlanted"),
+                      noFreeSpaceMessageTime);
 }
 
 std::string InventoryScreen::ActionCaption(int button) const {

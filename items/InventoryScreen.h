@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Managers.h"
+#include "items/PlantingArea.h"
 #include "items/SelectedType.h"
 
 #include <array>
@@ -70,6 +71,9 @@ public:
 
     /// The help line "inventoryNoFreeSpace" for 2 seconds.
     void ShowNoFreeSpaceMessage();
+    /// The help line "inventoryNoLand" for a crop too near, "inventoryMaxPlantsWerePlanted" for any
+    /// other refusal, for 2 seconds.
+    void ShowImposibleLanding(PlantingArea::PlantingState plantingState);
     /// Replaces any shown help line by `content` for `time` seconds of game time (it stands still
     /// while the game is frozen).
     void ShowInventoryHelp(const std::string& content, float time);
@@ -110,6 +114,8 @@ private:
     void SetAction(int button, const char* captionKey, std::function<void()> run, const dv::SoundRef* sound);
     void ShowActions(const Item& item, SelectedType type, int index, int playerLevel);
     void OnCellClicked(SelectedType type, int index);
+    /// Plants the selected sprout where the player stands, or says why it cannot be planted there.
+    void PlantSelected(SelectedType type, int index);
     void WireCells();
     void PlayClip(const dv::SoundRef& clip) const;
     dv::Button* DescButton(int button) const;

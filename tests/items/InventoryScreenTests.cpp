@@ -2,10 +2,13 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "items/Ammo.h"
+#include "items/LandedPlant.h"
 #include "items/Melee.h"
 #include "items/NoUse.h"
 #include "items/Outfit.h"
+#include "items/PlantingArea.h"
 #include "items/Provision.h"
+#include "items/Sprout.h"
 #include "tests/items/ItemsTestScene.h"
 #include "text/UIText.h"
 
@@ -120,7 +123,8 @@ protected:
              {"inventoryDrop", "inventoryDeactive", "inventoryInFirstSlot", "inventoryInSecondSlot",
               "inventoryEqiup", "inventoryUse", "inventoryOnBelt", "inventoryToBag", "inventoryNoFreeSpace",
               "inventoryDamage", "inventoryInterval", "inventoryLevelDesc", "inventoryLevelInappropriate",
-              "inventoryHealth", "inventoryGuard", "inventoryAccuracy"})
+              "inventoryHealth", "inventoryGuard", "inventoryAccuracy", "inventoryLand", "inventoryNoLand",
+              "inventoryMaxPlantsWerePlanted"})
             texts->textForCurrentLanguage[key] = key;
         texts->textForCurrentLanguage["inventoryCost"] = "Price: {0}";
         texts->textForCurrentLanguage["inventoryLevelIcon"] = "Lv. {0}";
@@ -368,6 +372,59 @@ TEST_F(InventoryPanel, OpeningFreezesTheGameAndClosingRaisesTheEventAndUnfreezes
     Duskvane::GameManager::SetFreezeGame(true); // another screen is open
     screen->SetVisbily(true);
     EXPECT_FALSE(screen->Visbily());
+}
+
+TEST_F(InventoryPanel, ASproutIsPlantedFromTheBagOnlyInsideTheFieldAndWhereThereIsRoom) {
+    dv::Scene& scene = engine.ActiveScene();
+    auto* area = scene.CreateGameObject("PlantingArea")->AddComponent<Duskvane::PlantingArea>();
+    dv::Transform* root = &dv::GameObject::Find("Player")->GetTransform();
+    area->playerTransform = root;
+    auto sprouts = [&](int n) {
+        auto* sprout = Ground<Types2::Sprout>("nouse_sprouts_food_start_game");
+        sprout->landedPlant = dv::TemplateRef("Items/Plants/landed_plant_food_start_game");
+        for (int i = 0; i < n; ++i)
+            items->MoveToBag(*sprout);
+    };
+    struct Case {
+        const char* name;
+        bool inField;
+        int maxPlants;
+        float fromCrop; // how far the player stands from the one crop already planted
+        std::string caption, help;
+        int plantedAfter, sproutsLeft;
+    };
+    const Case cases[] = {
+        {"outside the field", false, 10, 5.0f, "", "", 1, 2},
+        {"in the field with room", true, 10, 1.5f, "inventoryLand", "", 2, 1},
+        {"right next to a crop", true, 10, 1.4f, "inventoryLand", "inventoryNoLand", 1, 2},
+        {"with the field full", true, 1, 5.0f, "inventoryLand", "inventoryMaxPlantsWerePlanted", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& crop : area->landedPlants)
+            if (crop.Get()) dv::GameObject::Destroy(&crop.Get()->GetGameObject());
+        area->landedPlants.clear();
+        items->ItemsInInventory = {};
+        screen->HideInventoryHelp();
+        root->SetPosition({0, 1, 0});
+        sprouts(3);
+        screen->SelectItem(SelectedType::Bag, 0);
+        screen->PressAction(1); // no action outside the field
+        area->InLandingZone = true;
+        screen->SelectItem(SelectedType::Bag, 0);
+        screen->PressAction(1); // the crop that is already there
+        area->InLandingZone = c.inField;
+        area->maxPlantsCount = c.maxPlants;
+        root->SetPosition({c.fromCrop, 0, 0}); // level with the crop, which lies a unit below its planter
+
+        screen->SelectItem(SelectedType::Bag, 0);
+        EXPECT_EQ(screen->ActionCaption(1), c.caption);
+        screen->PressAction(1);
+        EXPECT_EQ(screen->ShownHelp(), c.help);
+        EXPECT_EQ(area->landedPlants.size(), size_t(c.plantedAfter));
+        ASSERT_EQ(StackCount(), 1);
+        EXPECT_EQ(CountAt(0), c.sproutsLeft);
+    }
 }
 
 } // namespace
