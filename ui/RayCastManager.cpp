@@ -3,6 +3,7 @@
 #include "characters/NPCController.h"
 #include "characters/PeopleController.h"
 #include "core/GameLayers.h"
+#include "core/GameSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -12,8 +13,12 @@
 #include "items/ChestModel.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
+#include "items/LandedPlant.h"
+#include "items/PlantingArea.h"
 #include "text/DialogScreen.h"
 #include "text/IDialog.h"
+#include "text/TextFormat.h"
+#include "text/UIText.h"
 #include "ui/GameUIManager.h"
 
 namespace Duskvane {
@@ -75,9 +80,25 @@ bool RayCastManager::Offer(dv::GameObject& target, int layer) {
     GameUIManager* ui = GameUIManager::Instance();
     if (!ui) return false;
     switch (layer) {
-    case GameLayers::Plant:
-        // TODO(#18): ripe plants offer the harvest, others their time to ripen, once planting lands.
-        return false;
+    case GameLayers::Plant: {
+        LandedPlant* crop = target.GetComponentInParent<LandedPlant>();
+        if (!crop) return false;
+        if (!crop->IsMatured()) {
+            const UIText* texts = UIText::Instance();
+            const std::string format = texts ? texts->GetTextFromDict("notMatured") : UIText::missingText;
+            ui->ShowHelpFocused(FormatText(format, {crop->TimeToMatured()}, GameSettings::LanguageAlias()));
+            return true;
+        }
+        ui->ShowActionButton(Action::CollectHarvest, [ripe = dv::Handle<LandedPlant>(crop)] {
+            LandedPlant* plant = ripe.Get();
+            if (!plant) return; // harvested since the offer
+            if (PlantingArea* area = PlantingArea::Instance())
+                area->CollectPlant(*plant);
+            else
+                plant->Collect();
+        });
+        return true;
+    }
     case GameLayers::Items: {
         if (target.GetComponent<ChestModel>()) return true; // the chest has its own button
         auto* item = target.GetComponent<Behaviour::Inventory::Types::Item>();

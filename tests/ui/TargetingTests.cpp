@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
+#include "items/LandedPlant.h"
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
 #include "player/StaminaParameter.h"
@@ -31,6 +32,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/RayCastManager.h"
 #include "ui/RotateToEnemy.h"
+#include "world/GameTimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,37 @@ TEST_F(Targeting, LookingAwayHidesTheOfferOnTheNextFrameAndNotAgainAfterIt) {
     ui->ShowActionButton(GameUIManager::ActionType::CloseHatch, [] {});
     Frames(3);
     EXPECT_TRUE(ui->ActionButtonVisible());
+}
+
+TEST_F(Targeting, AnUnripeCropTellsItsTimeLeftAndARipeOneIsHarvestedByTheActionButton) {
+    GameTimeManager* clock = GameTimeManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    const DateTime planted = clock->GameTime();
+    dv::GameObject* go = dv::Templates::Instantiate("Items/Plants/landed_plant_food_start_game",
+                                                    {0, 1.45f, 1.8f}, dv::Quaternion::identity());
+    ASSERT_NE(go, nullptr);
+    auto* crop = go->GetComponent<LandedPlant>();
+    crop->Planting();
+    const int harvest = crop->countDroped;
+    Look(0);
+    Frames(2);
+    EXPECT_FALSE(ui->ActionButtonVisible());
+    const dv::Text* help = ui->helpFocusedAction.Get();
+    ASSERT_TRUE(help && help->GetGameObject().ActiveSelf());
+    EXPECT_EQ(help->text, "Not ripe yet. 2 days left.");
+
+    clock->SetGameTimeWithoutNotify(planted.AddSeconds(49 * 3600));
+    Frames(2);
+    ASSERT_TRUE(ui->ActionButtonVisible());
+    EXPECT_EQ(ActionLabel(), UiText("actionCollect"));
+    const dv::Transform& collection = ItemsManager::ItemsCollection();
+    const int before = collection.ChildCount();
+    input->InjectKey(dv::KeyCode::E, true);
+    Frames(1);
+    input->InjectKey(dv::KeyCode::E, false);
+    Frames(2);
+    EXPECT_EQ(collection.ChildCount(), before + harvest) << "the harvest lies on the ground";
+    EXPECT_FALSE(ui->ActionButtonVisible()) << "the crop is gone";
 }
 
 // --- The automatic aim ---
