@@ -28,9 +28,15 @@ void GraduallyTextWritten::ShowText(const std::string& text) {
     dv::Text* label = textField.Get();
     if (!label) return;
     label->text = text;
-    if (dv::RectTransform* panel = cacheRectTransform())
+    dv::RectTransform* panel = cacheRectTransform();
+    const dv::RectTransform* labelRect = dv::RectTransform::Of(label->GetGameObject());
+    if (panel && labelRect) {
+        // The label may sit inset in the panel; the inset stays, so the label itself gets the
+        // height its wrapped lines need.
+        const float inset = panel->GetRect().height - labelRect->GetRect().height;
         panel->SetSizeWithCurrentAnchors(dv::RectTransform::Axis::Vertical,
-                                         label->PreferredHeight() + heightPadding);
+                                         label->PreferredHeight() + inset + heightPadding);
+    }
     SetAlpha(0);
     fade = StartRoutine(FadeIn());
 }

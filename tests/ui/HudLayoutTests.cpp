@@ -7,6 +7,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
 
 #include <string>
@@ -111,6 +112,58 @@ INSTANTIATE_TEST_SUITE_P(
                                  Duskvane::TypeRotationControll::Touchpad},
                       ScreenCase{
                           "LargestInterface", 1280, 720, {}, 125, Duskvane::TypeRotationControll::Joystick}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The story's help panel at the top: a long message wraps to every one of its lines, each drawn
+// inside the panel, and the panel stays on the screen.
+class HelpTextPanel : public HudScene, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void TearDown() override { dv::Screen::Reset(); }
+};
+
+TEST_P(HelpTextPanel, ALongMessageShowsAllItsLinesInsideThePanel) {
+    const ScreenCase& c = GetParam();
+    dv::Screen::SetResolution(c.width, c.height);
+    Duskvane::UI::InterfaceScale::SetPercent(c.interfacePercent);
+    dv::GameObject* display = dv::Templates::Instantiate("UI/HUD");
+    ASSERT_NE(display, nullptr);
+    Frame();
+    auto* help = display->GetComponentInChildren<Duskvane::GraduallyTextWritten>();
+    ASSERT_NE(help, nullptr);
+    dv::Text* label = help->textField.Get();
+    ASSERT_NE(label, nullptr);
+
+    for (const char* message :
+         {"Talk to the guard.",
+          "The beast is dead. Follow the marker on the map to the village, where the guard at the camp's "
+          "gate "
+          "waits for you; speak to him, then find the commandant in the big house behind the fence.",
+          "First line.\nSecond line.\nThird line.\nFourth line."}) {
+        help->ShowText(message);
+        Frame();
+        dv::Canvas::ForceUpdateCanvases();
+        const dv::TextLayout& layout = label->GetLayout();
+        EXPECT_FALSE(layout.truncated) << c.name << ": " << message;
+        ASSERT_FALSE(layout.lines.empty()) << c.name << ": " << message;
+        // Every line fits the label, and the label lies inside the panel.
+        const dv::RectTransform* labelRect = dv::RectTransform::Of(label->GetGameObject());
+        EXPECT_LE(layout.height, labelRect->GetRect().height + 0.01f) << c.name << ": " << message;
+        const dv::Rect panel = dv::RectTransform::Of(help->GetGameObject())->WorldRect();
+        const dv::Rect box = labelRect->WorldRect();
+        EXPECT_GE(box.yMin(), panel.yMin() - 0.5f) << c.name << ": " << message;
+        EXPECT_LE(box.yMax(), panel.yMax() + 0.5f) << c.name << ": " << message;
+        EXPECT_GE(panel.yMin(), 0.0f) << c.name;
+        EXPECT_LE(panel.yMax(), float(c.height) + 0.5f) << c.name;
+    }
+    EXPECT_GE(label->GetLayout().lines.size(), 4u) << "the four-line message shows four lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HelpTextPanel,
+    ::testing::Values(ScreenCase{"Window720", 1280, 720, {}, 100, Duskvane::TypeRotationControll::Touchpad},
+                      ScreenCase{"Window1080", 1920, 1080, {}, 100, Duskvane::TypeRotationControll::Touchpad},
+                      ScreenCase{
+                          "LargestInterface", 1280, 720, {}, 125, Duskvane::TypeRotationControll::Touchpad}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
