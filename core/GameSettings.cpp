@@ -18,7 +18,9 @@ namespace Duskvane {
 
 namespace {
 
-dv::Preferences& Store() { return dv::Preferences::Instance(); }
+dv::Preferences& Store() {
+    return dv::Preferences::Instance();
+}
 
 dv::Event<>& MakeEvent(dv::Event<>& e) {
     e.Add([] {}); // raised without a test for listeners
@@ -33,14 +35,16 @@ bool GameSettings::ParseBool(const std::string& text, bool& out) {
     if (first == std::string::npos) return false;
     const auto last = text.find_last_not_of(" \t\r\n");
     std::string t;
-    for (char c : text.substr(first, last - first + 1)) t += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : text.substr(first, last - first + 1))
+        t += char(std::tolower(static_cast<unsigned char>(c)));
     if (t == "true") return out = true, true;
     if (t == "false") return out = false, true;
     return false;
 }
 
 TypeQualityLevel GameSettings::QualityLevel() {
-    if (!Store().HasKey(PreferenceKeys::QualityLevel)) return Helpers::GraphicsLevelHelper::GetGraphicsLevelByDevice();
+    if (!Store().HasKey(PreferenceKeys::QualityLevel))
+        return Helpers::GraphicsLevelHelper::GetGraphicsLevelByDevice();
     return TypeQualityLevel(Store().GetInt(PreferenceKeys::QualityLevel));
 }
 
@@ -63,7 +67,9 @@ bool GameSettings::MusicEnabled() {
     return true;
 }
 
-void GameSettings::SetMusicEnabled(bool enabled) { Store().SetString(PreferenceKeys::Music, BoolText(enabled)); }
+void GameSettings::SetMusicEnabled(bool enabled) {
+    Store().SetString(PreferenceKeys::Music, BoolText(enabled));
+}
 
 int GameSettings::CurrentLanguage() {
     if (Store().HasKey(PreferenceKeys::Lang)) return Store().GetInt(PreferenceKeys::Lang);
@@ -86,10 +92,13 @@ void GameSettings::SetCurrentLanguage(int language) {
     if (auto* t = NamesText::Instance()) t->FillNotepad();
 }
 
-std::string GameSettings::LanguageAlias() { return UIText::GetLanguageAlias(CurrentLanguage()); }
+std::string GameSettings::LanguageAlias() {
+    return UIText::GetLanguageAlias(CurrentLanguage());
+}
 
 TypeRotationControll GameSettings::RotationControll() {
-    return TypeRotationControll(Store().GetInt(PreferenceKeys::RotationControll, int(TypeRotationControll::Touchpad)));
+    return TypeRotationControll(
+        Store().GetInt(PreferenceKeys::RotationControll, int(TypeRotationControll::Touchpad)));
 }
 
 void GameSettings::SetRotationControll(TypeRotationControll type) {
@@ -97,8 +106,8 @@ void GameSettings::SetRotationControll(TypeRotationControll type) {
 }
 
 TypeSensetivityMovementAndRotation GameSettings::SensetivityMovementAndRotation() {
-    return TypeSensetivityMovementAndRotation(Store().GetInt(PreferenceKeys::SensetivityMovementAndRotation,
-                                                             int(TypeSensetivityMovementAndRotation::Middle)));
+    return TypeSensetivityMovementAndRotation(Store().GetInt(
+        PreferenceKeys::SensetivityMovementAndRotation, int(TypeSensetivityMovementAndRotation::Middle)));
 }
 
 void GameSettings::SetSensetivityMovementAndRotation(TypeSensetivityMovementAndRotation value) {
@@ -107,9 +116,12 @@ void GameSettings::SetSensetivityMovementAndRotation(TypeSensetivityMovementAndR
 
 int GameSettings::MovementAndRotationRealSensetivity() {
     switch (SensetivityMovementAndRotation()) {
-    case TypeSensetivityMovementAndRotation::Low: return 57;
-    case TypeSensetivityMovementAndRotation::High: return 75;
-    default: return 66;
+    case TypeSensetivityMovementAndRotation::Low:
+        return 57;
+    case TypeSensetivityMovementAndRotation::High:
+        return 75;
+    default:
+        return 66;
     }
 }
 

@@ -42,17 +42,27 @@ inline constexpr const char* WasSequelUrlOpened = "wasSequelUrlOpened";
 inline constexpr const char* LastSequelPromotionShownTime = "lastSequelPromotionShownTime";
 inline constexpr const char* ReturnToGameNotificationId = "returnToGameNotificationId";
 inline constexpr const char* ReturnToGameNotificationLongId = "returnToGameNotificationLongId";
-inline constexpr std::array<const char*, 14> All = {
-    QualityLevel, Lang, Music, RotationControll, SensetivityMovementAndRotation, AutoaimByDistance,
-    LastRespawnDateTime, HelpPopupNumber, ButtonVkontaktePressed, LastDateOfReviewShow, WasSequelUrlOpened,
-    LastSequelPromotionShownTime, ReturnToGameNotificationId, ReturnToGameNotificationLongId};
+inline constexpr std::array<const char*, 14> All = {QualityLevel,
+                                                    Lang,
+                                                    Music,
+                                                    RotationControll,
+                                                    SensetivityMovementAndRotation,
+                                                    AutoaimByDistance,
+                                                    LastRespawnDateTime,
+                                                    HelpPopupNumber,
+                                                    ButtonVkontaktePressed,
+                                                    LastDateOfReviewShow,
+                                                    WasSequelUrlOpened,
+                                                    LastSequelPromotionShownTime,
+                                                    ReturnToGameNotificationId,
+                                                    ReturnToGameNotificationLongId};
 } // namespace PreferenceKeys
 
 class GameSettings {
 public:
     /// The offered languages, in the order the language popup lists them.
-    static constexpr std::array<int, 4> AviableLanguages = {Language::Russian, Language::English, Language::German,
-                                                            Language::Ukrainian};
+    static constexpr std::array<int, 4> AviableLanguages = {Language::Russian, Language::English,
+                                                            Language::German, Language::Ukrainian};
 
     /// The save format version the writer produces.
     static std::string CurrentVersion() { return "0.1.03"; }

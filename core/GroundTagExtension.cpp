@@ -14,7 +14,8 @@ uint32_t GroundTagExtension::LayerMask() {
 
 std::optional<std::string> GroundTagExtension::GetGroundTag(const dv::Vector3& agentPosition) {
     dv::RaycastHit hit;
-    if (!dv::Physics::Raycast(agentPosition, dv::Vector3::down(), hit, rayDistance, LayerMask())) return std::nullopt;
+    if (!dv::Physics::Raycast(agentPosition, dv::Vector3::down(), hit, rayDistance, LayerMask()))
+        return std::nullopt;
     if (!hit.collider) return std::nullopt;
     return hit.collider->GetGameObject().Tag();
 }

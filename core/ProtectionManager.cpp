@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view shippedPassPhrase = "AshenLanternOwlsAtDusk";
 
 constexpr bool IsAsciiLetters(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 static_assert(shippedPassPhrase.size() == 22 && IsAsciiLetters(shippedPassPhrase));
 
@@ -106,8 +107,8 @@ std::string DescribeChar(unsigned char c) {
 }
 
 bool IsBase64Char(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
 }
 
 // Only runs once the text is known to be bad: finds what is wrong with it, for the message.
@@ -120,7 +121,8 @@ bool IsBase64Char(unsigned char c) {
         throw ProtectionManager::DecodeError("not Base64: length " + std::to_string(text.size()) +
                                              " is not a multiple of 4");
     if (const size_t pad = text.find('='); pad != std::string_view::npos)
-        throw ProtectionManager::DecodeError("not Base64: '=' at offset " + std::to_string(pad) + " before the end");
+        throw ProtectionManager::DecodeError("not Base64: '=' at offset " + std::to_string(pad) +
+                                             " before the end");
     throw ProtectionManager::DecodeError("not Base64: rejected by the decoder");
 }
 
@@ -128,11 +130,13 @@ bool IsBase64Char(unsigned char c) {
 // '=' anywhere; those parts of the strict form are checked here. Returns the number of '=' at the end.
 size_t CheckBase64Frame(std::string_view text) {
     if (text.empty()) return 0;
-    if (text.size() % 4 != 0 || !IsBase64Char(text.front()) || !IsBase64Char(text.back())) ThrowDecodeError(text);
+    if (text.size() % 4 != 0 || !IsBase64Char(text.front()) || !IsBase64Char(text.back()))
+        ThrowDecodeError(text);
     const size_t firstPad = text.find('=');
     if (firstPad == std::string_view::npos) return 0;
     const size_t padding = text.size() - firstPad;
-    if (padding > 2 || text.find_first_not_of('=', firstPad) != std::string_view::npos) ThrowDecodeError(text);
+    if (padding > 2 || text.find_first_not_of('=', firstPad) != std::string_view::npos)
+        ThrowDecodeError(text);
     return padding;
 }
 
@@ -142,8 +146,9 @@ std::vector<uint8_t> DecodeBase64(std::string_view text) {
     size_t written = 0;
     for (size_t pos = 0; pos < text.size(); pos += chunkSize) {
         const size_t n = std::min(chunkSize, text.size() - pos);
-        int got = EVP_DecodeBlock(bytes.data() + written, reinterpret_cast<const unsigned char*>(text.data() + pos),
-                                  static_cast<int>(n));
+        int got =
+            EVP_DecodeBlock(bytes.data() + written, reinterpret_cast<const unsigned char*>(text.data() + pos),
+                            static_cast<int>(n));
         if (got < 0) ThrowDecodeError(text);
         written += static_cast<size_t>(got);
     }
@@ -157,8 +162,9 @@ std::string EncodeBase64(std::span<const uint8_t> bytes) {
     for (size_t pos = 0; pos < bytes.size(); pos += chunkSize) {
         const size_t n = std::min(chunkSize, bytes.size() - pos);
         // Writes a NUL after its output: the next chunk's first byte, or the string's own terminator.
-        written += static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
-                                                       bytes.data() + pos, static_cast<int>(n)));
+        written +=
+            static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
+                                                bytes.data() + pos, static_cast<int>(n)));
     }
     return text;
 }
@@ -199,7 +205,8 @@ std::vector<uint8_t> ProtectionManager::Encrypt(std::span<const uint8_t> plain, 
     int n = 0;
     for (size_t pos = 0; pos < plain.size(); pos += chunkSize) {
         const size_t len = std::min(chunkSize, plain.size() - pos);
-        if (EVP_EncryptUpdate(ctx.get(), out.data() + written, &n, plain.data() + pos, static_cast<int>(len)) != 1)
+        if (EVP_EncryptUpdate(ctx.get(), out.data() + written, &n, plain.data() + pos,
+                              static_cast<int>(len)) != 1)
             throw std::runtime_error("libcrypto failed to encrypt");
         written += static_cast<size_t>(n);
     }
@@ -222,7 +229,8 @@ std::optional<std::vector<uint8_t>> ProtectionManager::InternalDecrypt(std::span
     bool ok = true;
     for (size_t pos = 0; ok && pos < cipher.size(); pos += chunkSize) {
         const size_t len = std::min(chunkSize, cipher.size() - pos);
-        ok = EVP_DecryptUpdate(ctx.get(), out.data() + written, &n, cipher.data() + pos, static_cast<int>(len)) == 1;
+        ok = EVP_DecryptUpdate(ctx.get(), out.data() + written, &n, cipher.data() + pos,
+                               static_cast<int>(len)) == 1;
         written += static_cast<size_t>(n);
     }
     ok = ok && EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &n) == 1;

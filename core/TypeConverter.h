@@ -32,7 +32,8 @@ public:
     static float GetBorderAngle(float angle);
 
     /// Shortest text that reads back to the same float, in general number format: fixed notation,
-    /// except exponent form below 1E-04 and from 10^max(7, digits) up ("1E-05", "1E+07"); "-0" keeps its sign.
+    /// except exponent form below 1E-04 and from 10^max(7, digits) up ("1E-05", "1E+07"); "-0" keeps its
+    /// sign.
     static std::string FloatToString(float value);
     /// Accepts any precision and exponent notation, surrounding blanks and a leading "+".
     /// Throws FormatError when the text is not a number.

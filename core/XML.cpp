@@ -37,8 +37,8 @@ void LoadDocument(const fs::path& file, pugi::xml_document& doc) {
         Fail(XML::Failure::NotBase64, file, std::string("not an encrypted file (") + e.what() + ")");
     }
     if (!text) Fail(XML::Failure::NotDecrypted, file, "does not decrypt (another key, or damaged)");
-    const pugi::xml_parse_result parsed = doc.load_buffer(text->data(), text->size(), pugi::parse_default,
-                                                          pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed)
         Fail(XML::Failure::NotXml, file,
              std::string("not an XML document: ") + parsed.description() + " at offset " +
@@ -55,13 +55,15 @@ std::string AttributeOf(const pugi::xml_node& element, std::string_view attName,
     const pugi::xml_attribute attribute = element.attribute(std::string(attName).c_str());
     if (!attribute)
         Fail(XML::Failure::MissingAttribute, file,
-             "element <" + std::string(element.name()) + "> has no attribute \"" + std::string(attName) + "\"");
+             "element <" + std::string(element.name()) + "> has no attribute \"" + std::string(attName) +
+                 "\"");
     return attribute.value();
 }
 
 } // namespace
 
-std::string XML::GetValueFromXML(const fs::path& filePath, std::string_view nodeName, std::string_view attName) {
+std::string XML::GetValueFromXML(const fs::path& filePath, std::string_view nodeName,
+                                 std::string_view attName) {
     if (!FileExists(filePath)) return {};
     pugi::xml_document doc;
     LoadDocument(filePath, doc);

@@ -42,12 +42,13 @@ public:
                                        std::string_view attName);
 
     /// Selects the XPath "section/" + `xPathNode` (callers pass "/world", "/params"..., which makes
-    /// "section//world": those elements at any depth below the root "section"); for each selected element in document order reads attribute `attName`
-    /// of its first child `nameSingleNode`; the last value wins. Empty text when nothing is selected.
-    /// Throws Error on a missing file, an unreadable document, or a selected element without that
-    /// child or attribute.
-    static std::string getValueFromSingleNode(const std::filesystem::path& filePath, std::string_view xPathNode,
-                                              std::string_view nameSingleNode, std::string_view attName);
+    /// "section//world": those elements at any depth below the root "section"); for each selected element in
+    /// document order reads attribute `attName` of its first child `nameSingleNode`; the last value wins.
+    /// Empty text when nothing is selected. Throws Error on a missing file, an unreadable document, or a
+    /// selected element without that child or attribute.
+    static std::string getValueFromSingleNode(const std::filesystem::path& filePath,
+                                              std::string_view xPathNode, std::string_view nameSingleNode,
+                                              std::string_view attName);
 };
 
 } // namespace Duskvane

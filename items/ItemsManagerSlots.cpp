@@ -20,19 +20,27 @@ using Behaviour::Inventory::Types::Weapon;
 
 dv::Handle<Item>* ItemsManager::Slot(int slotNumber) {
     switch (slotNumber) {
-    case outfitSlot: return &ItemsInInventory.Outfit;
-    case weaponSlot1: return &ItemsInInventory.ItemInSlot1;
-    case weaponSlot2: return &ItemsInInventory.ItemInSlot2;
-    default: return nullptr;
+    case outfitSlot:
+        return &ItemsInInventory.Outfit;
+    case weaponSlot1:
+        return &ItemsInInventory.ItemInSlot1;
+    case weaponSlot2:
+        return &ItemsInInventory.ItemInSlot2;
+    default:
+        return nullptr;
     }
 }
 
 Item* ItemsManager::SlotItem(int slotNumber) const {
     switch (slotNumber) {
-    case outfitSlot: return ItemsInInventory.Outfit.Get();
-    case weaponSlot1: return ItemsInInventory.ItemInSlot1.Get();
-    case weaponSlot2: return ItemsInInventory.ItemInSlot2.Get();
-    default: return nullptr;
+    case outfitSlot:
+        return ItemsInInventory.Outfit.Get();
+    case weaponSlot1:
+        return ItemsInInventory.ItemInSlot1.Get();
+    case weaponSlot2:
+        return ItemsInInventory.ItemInSlot2.Get();
+    default:
+        return nullptr;
     }
 }
 
@@ -112,7 +120,8 @@ void ItemsManager::DropFromSlot(int index) {
         if (GameUIManager* ui = GameUIManager::Instance()) ui->SetWeaponStateValue(-1.0f);
         if (WeaponController* weapons = WeaponController::Instance()) weapons->HideWeapon(item);
     }
-    AddToDropedShowOnScene(*item, item->State(), PlayerRootPosition() - dv::Vector3(0, 1, 0), dv::Vector3(), true);
+    AddToDropedShowOnScene(*item, item->State(), PlayerRootPosition() - dv::Vector3(0, 1, 0), dv::Vector3(),
+                           true);
     RefreshSlotButtons();
 }
 

@@ -14,7 +14,8 @@ std::string SerializedItem::ToString() const {
 
 std::string SerializedItem::ToStringCollection(const std::vector<SerializedItem>& items) {
     std::string text;
-    for (const SerializedItem& item : items) text += item.ToString();
+    for (const SerializedItem& item : items)
+        text += item.ToString();
     if (!text.empty()) text.pop_back();
     return text;
 }
@@ -23,14 +24,17 @@ SerializedItem SerializedItem::FromString(std::string_view piece) {
     if (!piece.empty() && piece.back() == ';') piece.remove_suffix(1);
     const size_t colon = piece.find(':');
     if (colon == std::string_view::npos)
-        throw std::invalid_argument("item entry '" + std::string(piece) + "' has no ':' before its condition");
-    if (colon == 0) throw std::invalid_argument("item entry '" + std::string(piece) + "' has no template name");
+        throw std::invalid_argument("item entry '" + std::string(piece) +
+                                    "' has no ':' before its condition");
+    if (colon == 0)
+        throw std::invalid_argument("item entry '" + std::string(piece) + "' has no template name");
     // Only the first two parts count; anything after a second ':' is ignored as it always was.
     std::string_view condition = piece.substr(colon + 1);
     condition = condition.substr(0, condition.find(':'));
     const std::optional<float> state = TypeConverter::TryStringToFloat(condition);
     if (!state)
-        throw std::invalid_argument("item entry '" + std::string(piece) + "' has a condition that is not a number");
+        throw std::invalid_argument("item entry '" + std::string(piece) +
+                                    "' has a condition that is not a number");
     return SerializedItem{std::string(piece.substr(0, colon)), *state};
 }
 
@@ -54,6 +58,8 @@ std::vector<SerializedItem> SerializedItem::FromStringCollection(std::string_vie
     return items;
 }
 
-const dv::GameObject* SerializedItem::LoadTemplate() const { return dv::Templates::Get(TemplatePath()); }
+const dv::GameObject* SerializedItem::LoadTemplate() const {
+    return dv::Templates::Get(TemplatePath());
+}
 
 } // namespace Duskvane

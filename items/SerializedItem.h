@@ -39,7 +39,8 @@ struct SerializedItem {
     bool operator==(const SerializedItem&) const = default;
 
     static void Reflect(dv::TypeBuilder<SerializedItem, SerializedItem>& b) {
-        b.Field("ItemNameInResources", &SerializedItem::ItemNameInResources).Field("State", &SerializedItem::State);
+        b.Field("ItemNameInResources", &SerializedItem::ItemNameInResources)
+            .Field("State", &SerializedItem::State);
     }
 };
 

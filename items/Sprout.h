@@ -8,7 +8,7 @@ namespace Duskvane::Behaviour::Inventory::Types {
 class Sprout : public Item {
 public:
     dv::TemplateRef landedPlant; ///< the landed plant template it becomes when planted
-    bool isDroped = true;         ///< whether it may be dropped or sold
+    bool isDroped = true;        ///< whether it may be dropped or sold
 
     bool IsDroped() const override { return isDroped; }
 

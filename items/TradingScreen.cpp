@@ -25,5 +25,4 @@ bool TradingScreen::IsOpen() const {
     return root && root->ActiveInHierarchy();
 }
 
-
 } // namespace Duskvane

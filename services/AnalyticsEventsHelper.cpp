@@ -29,19 +29,26 @@ HelperState& State() {
 
 const char* StatusName(AnalyticsDependencyStatus status) {
     switch (status) {
-    case AnalyticsDependencyStatus::Available: return "Available";
-    case AnalyticsDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case AnalyticsDependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case AnalyticsDependencyStatus::UnavailableOther: return "UnavailableOther";
+    case AnalyticsDependencyStatus::Available:
+        return "Available";
+    case AnalyticsDependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case AnalyticsDependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case AnalyticsDependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
 const char* PlaceName(AnalyticsEventsHelper::ConfigurationPlaceType place) {
     switch (place) {
-    case AnalyticsEventsHelper::ConfigurationPlaceType::Initial: return "Initial";
-    case AnalyticsEventsHelper::ConfigurationPlaceType::Menu: return "Menu";
-    case AnalyticsEventsHelper::ConfigurationPlaceType::Game: return "Game";
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Initial:
+        return "Initial";
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Menu:
+        return "Menu";
+    case AnalyticsEventsHelper::ConfigurationPlaceType::Game:
+        return "Game";
     }
     return "Initial";
 }
@@ -51,10 +58,18 @@ template <size_t N> std::string NameOf(int value, const std::array<const char*, 
     return value >= 0 && size_t(value) < N ? names[size_t(value)] : std::to_string(value);
 }
 
-std::string NameOf(TypeMovementControll v) { return NameOf(int(v), std::array{"Joystick", "Arrows"}); }
-std::string NameOf(TypeRotationControll v) { return NameOf(int(v), std::array{"Joystick", "Touchpad"}); }
-std::string NameOf(TypeSensetivityMovementAndRotation v) { return NameOf(int(v), std::array{"Low", "Middle", "High"}); }
-std::string NameOf(TypeQualityLevel v) { return NameOf(int(v), std::array{"Low", "Middle", "High"}); }
+std::string NameOf(TypeMovementControll v) {
+    return NameOf(int(v), std::array{"Joystick", "Arrows"});
+}
+std::string NameOf(TypeRotationControll v) {
+    return NameOf(int(v), std::array{"Joystick", "Touchpad"});
+}
+std::string NameOf(TypeSensetivityMovementAndRotation v) {
+    return NameOf(int(v), std::array{"Low", "Middle", "High"});
+}
+std::string NameOf(TypeQualityLevel v) {
+    return NameOf(int(v), std::array{"Low", "Middle", "High"});
+}
 
 std::string TypeNameOf(const std::exception& e) {
     const char* mangled = typeid(e).name();
@@ -64,7 +79,9 @@ std::string TypeNameOf(const std::exception& e) {
     return status == 0 && demangled ? demangled.get() : mangled;
 }
 
-std::string IdOf(const dv::Handle<InventoryContent::Item>& item) { return item ? item->ID : std::string(); }
+std::string IdOf(const dv::Handle<InventoryContent::Item>& item) {
+    return item ? item->ID : std::string();
+}
 
 } // namespace
 
@@ -107,7 +124,9 @@ AnalyticsService* AnalyticsEventsHelper::Service() {
     return state.service.get();
 }
 
-bool AnalyticsEventsHelper::IsSendingEnabled() { return Service() != nullptr; }
+bool AnalyticsEventsHelper::IsSendingEnabled() {
+    return Service() != nullptr;
+}
 
 bool AnalyticsEventsHelper::WaitForDependencyCheck() {
     if (State().pendingCheck.valid()) State().pendingCheck.wait();
@@ -124,7 +143,8 @@ void AnalyticsEventsHelper::Send(std::string_view name, const std::vector<Analyt
     }
 }
 
-void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place, TypeMovementControll movement,
+void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place,
+                                                   TypeMovementControll movement,
                                                    TypeRotationControll rotation,
                                                    TypeSensetivityMovementAndRotation sensitivity,
                                                    TypeQualityLevel quality) {
@@ -150,7 +170,8 @@ void AnalyticsEventsHelper::SendStoryEvent(StoryManager::StoryPhase storyPhase, 
 }
 
 void AnalyticsEventsHelper::SendFailEvent(StoryManager::StoryPhase storyPhase, float health) {
-    Send(failEvent, {{"phase", StoryManager::PhaseName(storyPhase)}, {"hp", TypeConverter::FloatToString(health)}});
+    Send(failEvent,
+         {{"phase", StoryManager::PhaseName(storyPhase)}, {"hp", TypeConverter::FloatToString(health)}});
 }
 
 void AnalyticsEventsHelper::SendRespawnEvent(StoryManager::StoryPhase storyPhase) {
@@ -161,7 +182,9 @@ void AnalyticsEventsHelper::SendFpsEvent(double avgFps, TypeQualityLevel quality
     Send(fpsEvent, {{"c", avgFps}, {"l", NameOf(qualityLevel)}});
 }
 
-void AnalyticsEventsHelper::SendReviewEvent() { Send(reviewEvent, {}); }
+void AnalyticsEventsHelper::SendReviewEvent() {
+    Send(reviewEvent, {});
+}
 
 std::string AnalyticsEventsHelper::GetSerializedInventory(const InventoryContent& inventoryContent) {
     const InventoryContent& inv = inventoryContent;

@@ -41,11 +41,12 @@ public:
 
     /// The settings go as the names of their values ("Joystick", "Touchpad", "Middle"...).
     static void SendConfigurationEvent(ConfigurationPlaceType place, TypeMovementControll movement,
-                                       TypeRotationControll rotation, TypeSensetivityMovementAndRotation sensitivity,
+                                       TypeRotationControll rotation,
+                                       TypeSensetivityMovementAndRotation sensitivity,
                                        TypeQualityLevel quality);
     /// "SE_" + the phase name cut to 40 characters; `agility` is whatever attribute the caller passes.
-    static void SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy, int agility, int luck,
-                               const InventoryContent& inventoryContent);
+    static void SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy, int agility,
+                               int luck, const InventoryContent& inventoryContent);
     static void SendFailEvent(StoryManager::StoryPhase storyPhase, float health);
     static void SendRespawnEvent(StoryManager::StoryPhase storyPhase);
     static void SendFpsEvent(double avgFps, TypeQualityLevel qualityLevel);

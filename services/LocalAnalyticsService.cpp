@@ -29,11 +29,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -111,15 +121,18 @@ std::string LocalAnalyticsService::EventLine(std::string_view utcTime, std::stri
     return line;
 }
 
-void LocalAnalyticsService::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+void LocalAnalyticsService::LogEvent(std::string_view name,
+                                     const std::vector<AnalyticsParameter>& parameters) {
     Append(eventsFileName, EventLine(UtcNow(), name, parameters));
 }
 
 void LocalAnalyticsService::RecordException(std::string_view type, std::string_view message) {
     std::string line = UtcNow() + " " + std::string(type) + ": ";
     for (char c : message) {
-        if (c == '\n') line += "\\n";
-        else if (c != '\r') line += c;
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r')
+            line += c;
     }
     Append(crashesFileName, line);
 }

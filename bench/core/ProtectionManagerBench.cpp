@@ -34,7 +34,8 @@ const std::string& Document() {
 std::array<unsigned char, 16> BenchKey() {
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(benchPhrase.data()), benchPhrase.size(), digest);
-    for (int round = 1; round < 100; ++round) SHA1(digest, sizeof digest, digest);
+    for (int round = 1; round < 100; ++round)
+        SHA1(digest, sizeof digest, digest);
     std::array<unsigned char, 16> key;
     std::copy_n(digest, key.size(), key.begin());
     return key;
@@ -49,7 +50,8 @@ bool UseBenchPhrase(benchmark::State& state) {
     return false;
 }
 
-std::string FloorEncrypt(const EVP_CIPHER* cipher, const std::array<unsigned char, 16>& key, std::string_view plain) {
+std::string FloorEncrypt(const EVP_CIPHER* cipher, const std::array<unsigned char, 16>& key,
+                         std::string_view plain) {
     static const unsigned char iv[16] = {};
     std::vector<unsigned char> raw(plain.size() + 16);
     int n = 0, tail = 0;
@@ -64,7 +66,8 @@ std::string FloorEncrypt(const EVP_CIPHER* cipher, const std::array<unsigned cha
     return text;
 }
 
-std::string FloorDecrypt(const EVP_CIPHER* cipher, const std::array<unsigned char, 16>& key, std::string_view text) {
+std::string FloorDecrypt(const EVP_CIPHER* cipher, const std::array<unsigned char, 16>& key,
+                         std::string_view text) {
     static const unsigned char iv[16] = {};
     std::vector<unsigned char> raw(text.size() / 4 * 3);
     int rawSize = EVP_DecodeBlock(raw.data(), reinterpret_cast<const unsigned char*>(text.data()),
@@ -93,7 +96,8 @@ struct Floor {
 void BM_Encrypt200K(benchmark::State& state) {
     if (!UseBenchPhrase(state)) return;
     const std::string& doc = Document();
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectionManager::Encrypt(doc));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectionManager::Encrypt(doc));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_Encrypt200K);
@@ -104,7 +108,8 @@ void BM_Encrypt200K_Floor(benchmark::State& state) {
     const std::string& doc = Document();
     if (FloorEncrypt(floor.cipher, floor.key, doc) != ProtectionManager::Encrypt(doc))
         return state.SkipWithError("the floor does not do the same work");
-    for (auto _ : state) benchmark::DoNotOptimize(FloorEncrypt(floor.cipher, floor.key, doc));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FloorEncrypt(floor.cipher, floor.key, doc));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_Encrypt200K_Floor);
@@ -112,7 +117,8 @@ BENCHMARK(BM_Encrypt200K_Floor);
 void BM_Decrypt200K(benchmark::State& state) {
     if (!UseBenchPhrase(state)) return;
     const std::string cipher = ProtectionManager::Encrypt(Document());
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectionManager::Decrypt(cipher));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectionManager::Decrypt(cipher));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 BENCHMARK(BM_Decrypt200K);
@@ -123,7 +129,8 @@ void BM_Decrypt200K_Floor(benchmark::State& state) {
     const std::string cipher = ProtectionManager::Encrypt(Document());
     if (FloorDecrypt(floor.cipher, floor.key, cipher) != Document())
         return state.SkipWithError("the floor does not do the same work");
-    for (auto _ : state) benchmark::DoNotOptimize(FloorDecrypt(floor.cipher, floor.key, cipher));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FloorDecrypt(floor.cipher, floor.key, cipher));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Document().size()));
 }
 BENCHMARK(BM_Decrypt200K_Floor);
@@ -136,7 +143,8 @@ const std::vector<uint8_t>& SmallText() {
 }
 
 void BM_EncryptSmall_CachedKey(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectionManager::Encrypt(SmallText(), benchPhrase));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectionManager::Encrypt(SmallText(), benchPhrase));
 }
 BENCHMARK(BM_EncryptSmall_CachedKey);
 

@@ -32,10 +32,12 @@ public:
 // One engine frame with 10,000 updating components (Update list dispatch plus the frame's fixed cost).
 void BM_FrameDispatch10k(benchmark::State& state) {
     dv::Engine engine;
-    for (int i = 0; i < kCount; ++i) engine.ActiveScene().CreateGameObject("t")->AddComponent<Ticker>();
+    for (int i = 0; i < kCount; ++i)
+        engine.ActiveScene().CreateGameObject("t")->AddComponent<Ticker>();
     engine.Step(0.016);
     dv::Time::SetFixedDeltaTime(1000); // no fixed steps in the measurement
-    for (auto _ : state) engine.Step(0.016);
+    for (auto _ : state)
+        engine.Step(0.016);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_FrameDispatch10k);
@@ -47,7 +49,8 @@ void BM_FrameDispatch10k_Baseline(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i)
         items.push_back(engine.ActiveScene().CreateGameObject("t")->AddComponent<Ticker>());
     for (auto _ : state) {
-        for (dv::Component* c : items) c->Update();
+        for (dv::Component* c : items)
+            c->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
@@ -63,7 +66,8 @@ void BM_RoutineResume10k(benchmark::State& state) {
     }
     dv::Time::SetFixedDeltaTime(1000);
     engine.Step(0.016);
-    for (auto _ : state) engine.Step(0.016); // Waiter has no Update: the frame is the routine step
+    for (auto _ : state)
+        engine.Step(0.016); // Waiter has no Update: the frame is the routine step
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_RoutineResume10k);
@@ -79,7 +83,8 @@ void BM_RoutineResume10k_Baseline(benchmark::State& state) {
         waiters.push_back(w);
     }
     for (auto _ : state) {
-        for (Waiter* w : waiters) w->callback();
+        for (Waiter* w : waiters)
+            w->callback();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kCount);

@@ -33,7 +33,8 @@ void DrawTestScene(benchmark::State& state) {
     scene.extraObjects = int(state.range(0));
     engine.ReplaceScene(dv::RenderTestScene::Build(scene));
     frontEnd.Attach(engine);
-    for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60); // shaders compiled, meshes uploaded
+    for (int i = 0; i < 3; ++i)
+        engine.Step(1.0 / 60); // shaders compiled, meshes uploaded
 
     int64_t frames = 0;
     for (auto _ : state) {

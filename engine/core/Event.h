@@ -52,7 +52,8 @@ public:
     }
 
     void Clear() {
-        for (auto& e : entries_) e.id = 0;
+        for (auto& e : entries_)
+            e.id = 0;
         Compact();
     }
 

@@ -18,7 +18,8 @@ GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform
 
 GameObject::~GameObject() {
     // Components die before the object so that their destructors can still read it.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void GameObject::SetLayer(int layer) {
@@ -53,7 +54,8 @@ void GameObject::UpdateActiveInHierarchy() {
     }
     // A callback may have changed this object again; children follow whatever holds now.
     const auto children = transform_->Children();
-    for (Transform* child : children) child->GetGameObject().UpdateActiveInHierarchy();
+    for (Transform* child : children)
+        child->GetGameObject().UpdateActiveInHierarchy();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -69,7 +71,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
-GameObject* GameObject::Find(std::string_view name) { return Engine::Current().ActiveScene().Find(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return Engine::Current().ActiveScene().Find(name);
+}
 
 void GameObject::Destroy(Object* object, float delaySeconds) {
     if (object) Engine::Current().ScheduleDestroy(object, delaySeconds);
@@ -133,7 +137,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, Tr
         // Nothing wakes in a scene that is not live yet, so no holder is needed.
         TreeRemap remap;
         GameObject* copy = CloneTree(original, scene, parent, remap);
-        for (Component* c : remap.clones) c->RemapReferences(remap);
+        for (Component* c : remap.clones)
+            c->RemapReferences(remap);
         return copy;
     }
     // Build the copy asleep under an inactive holder and remap its references before it wakes
@@ -142,21 +147,23 @@ GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, Tr
     holder->SetActive(false);
     TreeRemap remap;
     GameObject* copy = CloneTree(original, scene, &holder->GetTransform(), remap);
-    for (Component* c : remap.clones) c->RemapReferences(remap);
+    for (Component* c : remap.clones)
+        c->RemapReferences(remap);
     copy->GetTransform().SetParent(parent, false);
     DestroyImmediate(holder);
     return copy;
 }
 
-GameObject* GameObject::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                    Transform* parent) {
+GameObject* GameObject::Instantiate(const GameObject& original, const Vector3& position,
+                                    const Quaternion& rotation, Transform* parent) {
     // The pose is set before the copy wakes: Awake reads where it stands.
     Scene& scene = Engine::Current().ActiveScene();
     GameObject* holder = scene.CreateGameObject("__instantiate");
     holder->SetActive(false);
     TreeRemap remap;
     GameObject* copy = CloneTree(original, scene, &holder->GetTransform(), remap);
-    for (Component* c : remap.clones) c->RemapReferences(remap);
+    for (Component* c : remap.clones)
+        c->RemapReferences(remap);
     copy->GetTransform().SetPositionAndRotation(position, rotation); // the holder stands at the origin
     copy->GetTransform().SetParent(parent, true);
     DestroyImmediate(holder);

@@ -93,8 +93,8 @@ public:
     static void DestroyImmediate(Object* object);
     /// Clones the tree of `original` into the current scene (under `parent`, or as a root).
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-    static GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject* Instantiate(const GameObject& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
     /// Clones into `scene`, which may be one being built offline (then nothing wakes until it is
     /// activated); `parent`, if given, must belong to that scene.
     static GameObject* Instantiate(const GameObject& original, Scene& scene, Transform* parent);
@@ -127,6 +127,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 } // namespace dv

@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -43,9 +47,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.sink) s.sink(s.sinkUser, level, message);
 }
 
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-void Log::SetStderr(bool on) { State().toStderr = on; }
-LogLevel Log::MinLevel() { return State().minLevel; }
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
+LogLevel Log::MinLevel() {
+    return State().minLevel;
+}
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();

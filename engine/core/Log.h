@@ -19,8 +19,8 @@ public:
     template <class... Args> static void Warning(const Args&... args) { Emit(LogLevel::Warning, args...); }
     template <class... Args> static void Error(const Args&... args) { Emit(LogLevel::Error, args...); }
 
-    static void SetMinLevel(LogLevel level);     ///< lines below it are dropped
-    static void SetStderr(bool on);              ///< tests turn the console echo off
+    static void SetMinLevel(LogLevel level);      ///< lines below it are dropped
+    static void SetStderr(bool on);               ///< tests turn the console echo off
     static bool SetFile(const std::string& path); ///< appends; empty path closes the file
 
     /// Receives every line that passes the level filter (tests capture warnings this way).

@@ -40,7 +40,9 @@ void ObjectTable::Release(uint32_t index) {
 
 } // namespace detail
 
-Object::Object() { index_ = detail::ObjectTable::Allocate(this, generation_); }
+Object::Object() {
+    index_ = detail::ObjectTable::Allocate(this, generation_);
+}
 
 Object::Object(const Object&) : Object() {}
 

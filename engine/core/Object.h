@@ -43,7 +43,7 @@ private:
 class Object {
 public:
     Object();
-    Object(const Object&);            ///< a copy is a new object with its own identity
+    Object(const Object&); ///< a copy is a new object with its own identity
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
@@ -73,8 +73,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : Handle(static_cast<T*>(other.Get())) {}
 
     T* Get() const {
         if (generation_ == 0) return nullptr;

@@ -45,8 +45,8 @@ void detail::TimedWait::await_suspend(Routine::Handle_t h) const noexcept {
 
 namespace {
 
-constexpr std::size_t kFrameGrain = 64;     ///< bytes per size step
-constexpr std::size_t kFrameClasses = 32;   ///< frames up to 2 KiB are pooled
+constexpr std::size_t kFrameGrain = 64;   ///< bytes per size step
+constexpr std::size_t kFrameClasses = 32; ///< frames up to 2 KiB are pooled
 constexpr std::size_t kFramesPerChunk = 64;
 
 struct FreeFrameNode {
@@ -98,7 +98,7 @@ void detail::FreeFrame(void* frame, std::size_t size) noexcept {
 }
 
 void detail::EnqueueWait(RoutineState* s) {
-    RoutineScheduler::Queue q = s->wait == WaitKind::EndOfFrame ? RoutineScheduler::EndOfFrameQueue
+    RoutineScheduler::Queue q = s->wait == WaitKind::EndOfFrame  ? RoutineScheduler::EndOfFrameQueue
                                 : s->wait == WaitKind::FixedStep ? RoutineScheduler::FixedQueue
                                                                  : RoutineScheduler::FrameQueue;
     s->queued = true;
@@ -117,9 +117,13 @@ bool RoutineHandle::IsRunning() const {
 }
 
 RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
-RoutineScheduler* RoutineScheduler::Current() { return Engine::HasCurrent() ? &Engine::Current().Routines() : nullptr; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return Engine::HasCurrent() ? &Engine::Current().Routines() : nullptr;
+}
 
 uint32_t RoutineScheduler::AllocateSlot(detail::RoutineState* s) {
     uint32_t index;
@@ -201,7 +205,8 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(Component& owner) {
     auto copy = owner.routines_;
-    for (auto* s : copy) Kill(*s);
+    for (auto* s : copy)
+        Kill(*s);
 }
 
 template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
@@ -233,11 +238,16 @@ void RoutineScheduler::RunFrameStep() {
     RunQueue(FrameQueue, [&](const detail::RoutineState& s) {
         if (s.armed >= frame) return false; // never in the frame the wait began
         switch (s.wait) {
-        case detail::WaitKind::NextFrame: return true;
-        case detail::WaitKind::ScaledSeconds: return scaled + slack >= s.wakeAt;
-        case detail::WaitKind::RealSeconds: return real + slack >= s.wakeAt;
-        case detail::WaitKind::Until: return s.until && s.until();
-        default: return false;
+        case detail::WaitKind::NextFrame:
+            return true;
+        case detail::WaitKind::ScaledSeconds:
+            return scaled + slack >= s.wakeAt;
+        case detail::WaitKind::RealSeconds:
+            return real + slack >= s.wakeAt;
+        case detail::WaitKind::Until:
+            return s.until && s.until();
+        default:
+            return false;
         }
     });
 }
@@ -263,6 +273,8 @@ void RoutineScheduler::Clear() {
     }
 }
 
-size_t RoutineScheduler::ActiveCount() const { return live_; }
+size_t RoutineScheduler::ActiveCount() const {
+    return live_;
+}
 
 } // namespace dv

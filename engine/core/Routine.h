@@ -43,18 +43,18 @@ struct RoutineState {
     std::coroutine_handle<> current; ///< the innermost routine, the one to resume
     std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
     WaitKind wait = WaitKind::None;
-    bool checkBound = false;         ///< bound to a component other than the owner
-    bool queued = false;             ///< on one of the scheduler's wait queues
+    bool checkBound = false; ///< bound to a component other than the owner
+    bool queued = false;     ///< on one of the scheduler's wait queues
     bool running = false;
     bool finished = false;
     bool dead = false;
-    int64_t armed = 0;               ///< frame (or fixed step) the wait began in
+    int64_t armed = 0; ///< frame (or fixed step) the wait began in
     double wakeAt = 0;
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
-    Handle<Component> bound;         ///< the component a member routine was called on
-    std::function<bool()> until;     ///< true = resume (WaitWhile is stored negated)
-    uint32_t slot = 0;               ///< in the handle table
+    Handle<Component> bound;     ///< the component a member routine was called on
+    std::function<bool()> until; ///< true = resume (WaitWhile is stored negated)
+    uint32_t slot = 0;           ///< in the handle table
 };
 
 /// Table behind RoutineHandle: a slot per started routine, its generation bumped when it ends.
@@ -70,13 +70,15 @@ struct RoutineSlot {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        detail::RoutineState self;          ///< used when this is the outermost routine: kept in its frame
+        detail::RoutineState self; ///< used when this is the outermost routine: kept in its frame
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation; ///< the routine that awaits this one
         Handle<Component> bound;
 
         static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeFrame(frame, size);
+        }
 
         promise_type() = default;
         template <class First, class... Rest> promise_type(First& first, Rest&...) {
@@ -84,7 +86,9 @@ public:
                 bound = Handle<Component>(const_cast<std::remove_cvref_t<First>*>(&first));
         }
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Final {
@@ -198,17 +202,29 @@ struct ConditionWait {
 } // namespace detail
 
 /// Resumes in the next frame's routine step.
-inline detail::SimpleWait<detail::WaitKind::NextFrame> WaitNextFrame() { return {}; }
+inline detail::SimpleWait<detail::WaitKind::NextFrame> WaitNextFrame() {
+    return {};
+}
 /// Resumes after all per-frame and late steps of this frame (after rendering).
-inline detail::SimpleWait<detail::WaitKind::EndOfFrame> WaitForEndOfFrame() { return {}; }
+inline detail::SimpleWait<detail::WaitKind::EndOfFrame> WaitForEndOfFrame() {
+    return {};
+}
 /// Resumes after the next fixed physics step.
-inline detail::SimpleWait<detail::WaitKind::FixedStep> WaitForFixedUpdate() { return {}; }
+inline detail::SimpleWait<detail::WaitKind::FixedStep> WaitForFixedUpdate() {
+    return {};
+}
 /// Scaled seconds: stands still while the time scale is 0.
-inline detail::TimedWait WaitForSeconds(double seconds) { return {seconds, false}; }
+inline detail::TimedWait WaitForSeconds(double seconds) {
+    return {seconds, false};
+}
 /// Real seconds, unaffected by the time scale.
-inline detail::TimedWait WaitForSecondsRealtime(double seconds) { return {seconds, true}; }
+inline detail::TimedWait WaitForSecondsRealtime(double seconds) {
+    return {seconds, true};
+}
 /// Checked once a frame in the routine step; resumes as soon as the condition holds.
-inline detail::ConditionWait WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline detail::ConditionWait WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 inline detail::ConditionWait WaitWhile(std::function<bool()> condition) {
     return {[c = std::move(condition)] { return !c(); }};
 }

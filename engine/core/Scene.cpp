@@ -8,10 +8,12 @@ Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) 
 
 Scene::~Scene() {
     // Objects of a scene that was never made current die without callbacks.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
-GameObject* Scene::CreateGameObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent,
+                                    std::unique_ptr<Transform> transform) {
     auto go = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
@@ -36,7 +38,8 @@ void Scene::Activate() {
     if (live_) return;
     live_ = true;
     const auto roots = roots_;
-    for (Transform* r : roots) r->GetGameObject().UpdateActiveInHierarchy();
+    for (Transform* r : roots)
+        r->GetGameObject().UpdateActiveInHierarchy();
 }
 
 } // namespace dv

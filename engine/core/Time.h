@@ -33,10 +33,14 @@ public:
     static float MaximumDeltaTime() { return S().maxDelta; }
     static void SetMaximumDeltaTime(float seconds);
 
-    static double ScaledTime() { return S().inFixedStep ? S().fixedTime : S().time; } ///< seconds of scaled time
+    static double ScaledTime() {
+        return S().inFixedStep ? S().fixedTime : S().time;
+    } ///< seconds of scaled time
     static double UnscaledTime() { return S().unscaledTime; }
     static double FixedTime() { return S().fixedTime; }
-    static double RealtimeSinceStartup() { return S().realtime; } ///< wall clock, or simulated under a fixed frame time
+    static double RealtimeSinceStartup() {
+        return S().realtime;
+    } ///< wall clock, or simulated under a fixed frame time
     static int64_t FrameCount() { return S().frameCount; }
     static bool InFixedTimeStep() { return S().inFixedStep; }
     static int64_t FixedStepCount() { return S().fixedStepCount; }

@@ -23,11 +23,14 @@ void Transform::Touch() {
     OnTransformChanged();
 }
 
-uint64_t Transform::ChangeClock() { return g_transformClock; }
+uint64_t Transform::ChangeClock() {
+    return g_transformClock;
+}
 
 uint64_t Transform::Version() const {
     uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->version_);
+    for (const Transform* t = this; t; t = t->parent_)
+        v = std::max(v, t->version_);
     return v;
 }
 
@@ -58,7 +61,8 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::Rotation() const {
     Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        q = t->localRotation_ * q;
     return q;
 }
 
@@ -75,7 +79,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::Scale(s, t->localScale_);
     return s;
 }
 
@@ -126,7 +131,8 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

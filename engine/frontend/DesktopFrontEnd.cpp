@@ -163,8 +163,10 @@ void DesktopFrontEnd::EndFrame() {
     screenshotRequested_ = false;
     const std::string file = NextScreenshotPath();
     std::string error;
-    if (SaveScreenshot(file, error)) Log::Info("screenshot saved: ", file);
-    else Log::Error("screenshot ", file, ": ", error);
+    if (SaveScreenshot(file, error))
+        Log::Info("screenshot saved: ", file);
+    else
+        Log::Error("screenshot ", file, ": ", error);
 }
 
 std::string DesktopFrontEnd::NextScreenshotPath() {

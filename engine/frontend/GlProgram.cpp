@@ -20,7 +20,8 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(size_t(std::max(length, 1)));
         glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-        Log::Error("shader ", name, (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)"), ": ", log.data());
+        Log::Error("shader ", name, (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)"), ": ",
+                   log.data());
         glDeleteShader(shader);
         return 0;
     }

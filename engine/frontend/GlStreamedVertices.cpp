@@ -29,7 +29,8 @@ void GlStreamedVertices::Bind() const {
 
 void GlStreamedVertices::Draw(const std::vector<float>& vertices) const {
     if (vertices.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / FloatsPerVertex));
 }
 

@@ -3,8 +3,10 @@
 namespace dv {
 
 GlTextureCache::~GlTextureCache() {
-    for (auto& [id, e] : textures_) glDeleteTextures(1, &e.name);
-    for (auto& [rgba, name] : solids_) glDeleteTextures(1, &name);
+    for (auto& [id, e] : textures_)
+        glDeleteTextures(1, &e.name);
+    for (auto& [rgba, name] : solids_)
+        glDeleteTextures(1, &name);
 }
 
 GLuint GlTextureCache::Solid(Color32 c) {

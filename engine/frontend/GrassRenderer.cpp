@@ -73,7 +73,8 @@ GrassRenderer::~GrassRenderer() {
 }
 
 bool GrassRenderer::Init() {
-    const std::string fragment = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
+    const std::string fragment =
+        std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
     if (!program_.Build("grass", kVertex, fragment.c_str())) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -83,7 +84,8 @@ bool GrassRenderer::Init() {
 int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
     const std::shared_ptr<TerrainData> data = terrain.GetData();
     if (!data || terrain.detailColor.a <= 0 || terrain.detailObjectDensity <= 0) return 0;
-    const float reach = std::min(terrain.detailObjectDistance * QualitySettings::LodBias() * 0.5f, view.farClip);
+    const float reach =
+        std::min(terrain.detailObjectDistance * QualitySettings::LodBias() * 0.5f, view.farClip);
     if (reach <= 1) return 0;
     const float density = std::min(terrain.detailObjectDensity, 1.0f);
     const float spacing = std::max(terrain.detailSpacing, 0.2f) / std::sqrt(density);
@@ -100,14 +102,16 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
     int count = 0;
     for (int gz = z0; gz <= z1 && count < MaxTufts; ++gz)
         for (int gx = x0; gx <= x1 && count < MaxTufts; ++gx) {
-            const float lx = (float(gx) + Hash(gx, gz, 1)) * spacing, lz = (float(gz) + Hash(gx, gz, 2)) * spacing;
+            const float lx = (float(gx) + Hash(gx, gz, 1)) * spacing,
+                        lz = (float(gz) + Hash(gx, gz, 2)) * spacing;
             if (lx > size.x || lz > size.z) continue;
             const float dx = lx - local.x, dz = lz - local.z;
             const float distance = std::sqrt(dx * dx + dz * dz);
             if (distance > reach) continue;
             const Vector3 world = t.TransformPoint({lx, data->SampleLocal(lx, lz), lz});
             const float height = 0.25f + 0.3f * Hash(gx, gz, 3);
-            if (!view.IntersectsFrustum(world + Vector3(0, height * 0.5f, 0), {height, height, height})) continue;
+            if (!view.IntersectsFrustum(world + Vector3(0, height * 0.5f, 0), {height, height, height}))
+                continue;
             // Tufts shrink into the ground over the last fifth of the reach instead of popping.
             const float fade = std::clamp((reach - distance) / (reach * 0.2f), 0.0f, 1.0f);
             instances_.insert(instances_.end(), {world.x, world.y, world.z, height, Hash(gx, gz, 4) * 6.2832f,
@@ -124,10 +128,12 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
     glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, 1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
+                 GL_STREAM_DRAW);
     for (GLuint i = 0; i < 2; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(i * 4 * sizeof(float)));
         glVertexAttribDivisor(i, 1);
     }
     glDisable(GL_CULL_FACE);

@@ -31,9 +31,12 @@ void main() { outColor = uColor; }
 )";
 } // namespace
 
-bool OutlineRenderer::Init() { return program_.Build("outline", kVertex, kFragment); }
+bool OutlineRenderer::Init() {
+    return program_.Build("outline", kVertex, kFragment);
+}
 
-void OutlineRenderer::Draw(const RenderView& view, const std::vector<Shape>& shapes, const Color& color, float width) {
+void OutlineRenderer::Draw(const RenderView& view, const std::vector<Shape>& shapes, const Color& color,
+                           float width) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, view.viewProj.m);
     glUniform2f(program_.Uniform("uViewport"), float(view.viewportWidth), float(view.viewportHeight));

@@ -4,7 +4,9 @@
 
 namespace dv {
 
-RenderTarget::~RenderTarget() { Free(); }
+RenderTarget::~RenderTarget() {
+    Free();
+}
 
 void RenderTarget::Free() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -39,14 +41,17 @@ bool RenderTarget::Resize(int width, int height) {
     return true;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
 void RenderTarget::BlitToWindow(int width, int height) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     const bool same = width == width_ && height == height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -57,7 +62,8 @@ Texture2D RenderTarget::ReadPixels() const {
     // GL rows start at the bottom, as Texture2D's do.
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, picture.MutablePixels32().data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (Color32& c : picture.MutablePixels32()) c.a = 255; // a screenshot is opaque
+    for (Color32& c : picture.MutablePixels32())
+        c.a = 255; // a screenshot is opaque
     picture.Apply();
     return picture;
 }

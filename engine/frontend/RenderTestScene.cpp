@@ -44,7 +44,8 @@ float Noise(int x, int y) {
 std::shared_ptr<Texture2D> Speckled(Color32 base, Color32 other, const char* name) {
     auto t = std::make_shared<Texture2D>(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) t->SetPixel32(x, y, Mix(base, other, Noise(x, y) * 0.6f));
+        for (int x = 0; x < 64; ++x)
+            t->SetPixel32(x, y, Mix(base, other, Noise(x, y) * 0.6f));
     t->SetName(name);
     t->Apply();
     return t;
@@ -58,7 +59,8 @@ std::shared_ptr<Texture2D> SkySide(Color32 zenith, Color32 horizon, Color32 belo
         const float v = v0 + (v1 - v0) * (float(y) + 0.5f) / 64.0f; // 0 bottom of the sky .. 1 top
         const Color32 c = v >= 0.5f ? Mix(horizon, zenith, std::pow((v - 0.5f) * 2, 0.6f))
                                     : Mix(below, horizon, std::pow(v * 2, 3.0f));
-        for (int x = 0; x < 4; ++x) t->SetPixel32(x, y, c);
+        for (int x = 0; x < 4; ++x)
+            t->SetPixel32(x, y, c);
     }
     t->Apply();
     return t;
@@ -67,13 +69,14 @@ std::shared_ptr<Texture2D> SkySide(Color32 zenith, Color32 horizon, Color32 belo
 void SkySet(Material& sky, int set, Color32 zenith, Color32 horizon, Color32 below) {
     const std::string n = std::to_string(set);
     auto side = SkySide(zenith, horizon, below, 0, 1);
-    for (const char* s : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex"}) sky.SetTexture(s + n, side);
+    for (const char* s : {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex"})
+        sky.SetTexture(s + n, side);
     sky.SetTexture("_UpTex" + n, SkySide(zenith, zenith, zenith, 1, 1));
     sky.SetTexture("_DownTex" + n, SkySide(below, below, below, 0, 0));
 }
 
-RectTransform* UiObject(Scene& scene, const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 pivot, Vector2 position, Vector2 size) {
+RectTransform* UiObject(Scene& scene, const char* name, Transform* parent, Vector2 anchorMin,
+                        Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
     GameObject* go = scene.CreateGameObject(name, parent, std::make_unique<RectTransform>());
     go->SetLayer(5);
     auto* rt = static_cast<RectTransform*>(&go->GetTransform());
@@ -84,9 +87,11 @@ RectTransform* UiObject(Scene& scene, const char* name, Transform* parent, Vecto
     return rt;
 }
 
-Text* Label(Scene& scene, const char* name, Transform* parent, const std::string& text, int size, TextAnchor align,
-            Vector2 anchorMin = {0, 0}, Vector2 anchorMax = {1, 1}, Vector2 position = {}, Vector2 sizeDelta = {}) {
-    RectTransform* rt = UiObject(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, position, sizeDelta);
+Text* Label(Scene& scene, const char* name, Transform* parent, const std::string& text, int size,
+            TextAnchor align, Vector2 anchorMin = {0, 0}, Vector2 anchorMax = {1, 1}, Vector2 position = {},
+            Vector2 sizeDelta = {}) {
+    RectTransform* rt =
+        UiObject(scene, name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, position, sizeDelta);
     auto* t = rt->GetGameObject().AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
@@ -107,12 +112,13 @@ void BuildInterface(Scene& scene) {
 
     RectTransform* panel = UiObject(scene, "Panel", root, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {560, 178});
     panel->GetGameObject().AddComponent<Image>()->color = {0.04f, 0.06f, 0.09f, 0.72f};
-    Text* title = Label(scene, "Title", panel, "Дусквейн · проверка отрисовки", 28, TextAnchor::UpperLeft, {0, 1},
-                        {1, 1}, {0, -30}, {-36, 40});
+    Text* title = Label(scene, "Title", panel, "Дусквейн · проверка отрисовки", 28, TextAnchor::UpperLeft,
+                        {0, 1}, {1, 1}, {0, -30}, {-36, 40});
     title->fontStyle = FontStyle::Bold;
-    Label(scene, "Text", panel,
-          "Туман, небо, <color=#FFB700>свет</color> и <b>тени</b> — всё на месте.\n<i>Ёлки, избы, колодец.</i>", 19,
-          TextAnchor::UpperLeft, {0, 1}, {1, 1}, {0, -88}, {-36, 60});
+    Label(
+        scene, "Text", panel,
+        "Туман, небо, <color=#FFB700>свет</color> и <b>тени</b> — всё на месте.\n<i>Ёлки, избы, колодец.</i>",
+        19, TextAnchor::UpperLeft, {0, 1}, {1, 1}, {0, -88}, {-36, 60});
 
     RectTransform* bar = UiObject(scene, "ProgressBar", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 18}, {-36, 20});
     bar->GetGameObject().AddComponent<Image>()->color = {0.12f, 0.13f, 0.15f, 0.95f};
@@ -137,8 +143,9 @@ void BuildInterface(Scene& scene) {
     });
 }
 
-MeshRenderer* Shape(Scene& scene, const char* name, PrimitiveType type, const std::shared_ptr<Material>& material,
-                    const Vector3& position, const Vector3& scale = Vector3::one(), Transform* parent = nullptr) {
+MeshRenderer* Shape(Scene& scene, const char* name, PrimitiveType type,
+                    const std::shared_ptr<Material>& material, const Vector3& position,
+                    const Vector3& scale = Vector3::one(), Transform* parent = nullptr) {
     GameObject* go = scene.CreateGameObject(name, parent);
     go->GetTransform().SetPosition(position);
     go->GetTransform().SetLocalScale(scale);
@@ -183,8 +190,10 @@ std::unique_ptr<Scene> RenderTestScene::Build(const RenderTestSceneDef& def) {
         for (int x = 0; x < res; ++x) {
             const float u = float(x) / float(res - 1) - 0.5f, v = float(z) / float(res - 1) - 0.5f;
             const float r = std::sqrt(u * u + v * v);
-            const float hills = 0.5f + 0.25f * std::sin(u * 19) * std::cos(v * 15) + 0.15f * std::sin(u * 7 + v * 5);
-            heights[size_t(z) * size_t(res) + size_t(x)] = 0.2f + (hills - 0.2f) * std::clamp((r - 0.08f) * 4, 0.0f, 1.0f);
+            const float hills =
+                0.5f + 0.25f * std::sin(u * 19) * std::cos(v * 15) + 0.15f * std::sin(u * 7 + v * 5);
+            heights[size_t(z) * size_t(res) + size_t(x)] =
+                0.2f + (hills - 0.2f) * std::clamp((r - 0.08f) * 4, 0.0f, 1.0f);
         }
     data->SetHeights(res, heights);
     GameObject* ground = scene->CreateGameObject("Terrain");
@@ -226,7 +235,8 @@ std::unique_ptr<Scene> RenderTestScene::Build(const RenderTestSceneDef& def) {
     hut->lightmapIndex = 0;
     Shape(*scene, "HutRoof", PrimitiveType::Box, roof, {-7, y0 + 3.4f, 9}, {5.6f, 0.8f, 4.6f});
 
-    MeshRenderer* well = Shape(*scene, "Well", PrimitiveType::Cylinder, stone, {4, y0 + 0.6f, 6}, {2, 0.6f, 2});
+    MeshRenderer* well =
+        Shape(*scene, "Well", PrimitiveType::Cylinder, stone, {4, y0 + 0.6f, 6}, {2, 0.6f, 2});
     GameObject* label = scene->CreateGameObject("WellLabel");
     label->GetTransform().SetPosition(well->GetTransform().Position() + Vector3(0, 1.4f, 0));
     auto* text = label->AddComponent<TextMesh>();
@@ -241,9 +251,11 @@ std::unique_ptr<Scene> RenderTestScene::Build(const RenderTestSceneDef& def) {
 
     Shape(*scene, "Boulder", PrimitiveType::Sphere, stone, {8, y0 + 0.9f, 12}, {1.8f, 1.8f, 1.8f});
     Shape(*scene, "Post", PrimitiveType::Capsule, wood, {-2.5f, y0 + 1, 4.5f}, {0.5f, 1, 0.5f});
-    MeshRenderer* orb = Shape(*scene, "GlassOrb", PrimitiveType::Sphere, glass, {2.5f, y0 + 1.4f, 4}, {1.4f, 1.4f, 1.4f});
+    MeshRenderer* orb =
+        Shape(*scene, "GlassOrb", PrimitiveType::Sphere, glass, {2.5f, y0 + 1.4f, 4}, {1.4f, 1.4f, 1.4f});
     orb->GetGameObject().AddComponent<Spinner>();
-    MeshRenderer* turning = Shape(*scene, "Turning", PrimitiveType::Box, stone, {-3, y0 + 0.8f, 14}, {1.2f, 1.6f, 1.2f});
+    MeshRenderer* turning =
+        Shape(*scene, "Turning", PrimitiveType::Box, stone, {-3, y0 + 0.8f, 14}, {1.2f, 1.6f, 1.2f});
     turning->GetGameObject().AddComponent<Spinner>()->degreesPerSecond = 60;
 
     GameObject* lantern = scene->CreateGameObject("Lantern");
@@ -253,7 +265,8 @@ std::unique_ptr<Scene> RenderTestScene::Build(const RenderTestSceneDef& def) {
     lanternLight->color = {1.0f, 0.7f, 0.35f, 1};
     lanternLight->intensity = 1.6f;
     lanternLight->range = 7;
-    Shape(*scene, "LanternGlow", PrimitiveType::Sphere, lamp, lantern->GetTransform().Position(), {0.3f, 0.3f, 0.3f});
+    Shape(*scene, "LanternGlow", PrimitiveType::Sphere, lamp, lantern->GetTransform().Position(),
+          {0.3f, 0.3f, 0.3f});
 
     // Many more for benchmarks: three shapes, three materials, so the batches stay few.
     if (def.extraObjects > 0) {

@@ -12,7 +12,9 @@
 namespace dv {
 
 namespace {
-Vector3 Rgb(const Color& c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
+Vector3 Rgb(const Color& c, float k = 1) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 } // namespace
 
 RenderView RenderView::For(const Camera& camera, int viewportWidth, int viewportHeight) {
@@ -33,7 +35,8 @@ RenderView RenderView::For(const Camera& camera, int viewportWidth, int viewport
     auto add = [](const Vector4& a, const Vector4& b, float s) {
         return Vector4(a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w);
     };
-    v.frustumPlanes = {add(r3, r0, 1), add(r3, r0, -1), add(r3, r1, 1), add(r3, r1, -1), add(r3, r2, 1), add(r3, r2, -1)};
+    v.frustumPlanes = {add(r3, r0, 1),  add(r3, r0, -1), add(r3, r1, 1),
+                       add(r3, r1, -1), add(r3, r2, 1),  add(r3, r2, -1)};
 
     // The brightest directional light is the sun; the point lights nearest the camera join it.
     if (Light* sun = Light::Sun()) {
@@ -58,9 +61,15 @@ RenderView RenderView::For(const Camera& camera, int viewportWidth, int viewport
 
     if (RenderSettings::Fog()) {
         switch (RenderSettings::GetFogMode()) {
-        case FogMode::Linear: v.fogMode = 1; break;
-        case FogMode::Exponential: v.fogMode = 2; break;
-        case FogMode::ExponentialSquared: v.fogMode = 3; break;
+        case FogMode::Linear:
+            v.fogMode = 1;
+            break;
+        case FogMode::Exponential:
+            v.fogMode = 2;
+            break;
+        case FogMode::ExponentialSquared:
+            v.fogMode = 3;
+            break;
         }
         v.fogColor = RenderSettings::FogColor();
         v.fogStart = RenderSettings::FogStartDistance();

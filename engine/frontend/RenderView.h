@@ -15,7 +15,7 @@ class Camera;
 class GlProgram;
 
 struct RenderView {
-    Matrix4x4 view;     ///< world -> camera (+Z forward)
+    Matrix4x4 view; ///< world -> camera (+Z forward)
     Matrix4x4 proj;
     Matrix4x4 viewProj;
     Vector3 cameraPosition;

@@ -40,9 +40,10 @@ struct Side {
     Vector3 normal, right, up;
 };
 // Right and up as seen by a viewer inside the box looking at the side.
-const Side kSides[6] = {{"Front", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {"Back", {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-                        {"Left", {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {"Right", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                        {"Up", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},    {"Down", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+const Side kSides[6] = {
+    {"Front", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {"Back", {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {"Left", {-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {"Right", {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {"Up", {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},    {"Down", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
 
 } // namespace
 
@@ -70,7 +71,8 @@ bool SkyRenderer::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
     return true;

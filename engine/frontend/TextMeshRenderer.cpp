@@ -60,8 +60,10 @@ void TextMeshRenderer::Draw(const RenderView& view, const TextMesh& text, const 
         };
         const float x0 = q.rect.xMin(), y0 = q.rect.yMin(), x1 = q.rect.xMax(), y1 = q.rect.yMax();
         const float shear = g.italic && g.synthetic ? (y1 - y0) * 0.2f : 0.0f;
-        v(x0, y0, q.uvMin.x, q.uvMin.y), v(x0 + shear, y1, q.uvMin.x, q.uvMax.y), v(x1 + shear, y1, q.uvMax.x, q.uvMax.y);
-        v(x0, y0, q.uvMin.x, q.uvMin.y), v(x1 + shear, y1, q.uvMax.x, q.uvMax.y), v(x1, y0, q.uvMax.x, q.uvMin.y);
+        v(x0, y0, q.uvMin.x, q.uvMin.y), v(x0 + shear, y1, q.uvMin.x, q.uvMax.y),
+            v(x1 + shear, y1, q.uvMax.x, q.uvMax.y);
+        v(x0, y0, q.uvMin.x, q.uvMin.y), v(x1 + shear, y1, q.uvMax.x, q.uvMax.y),
+            v(x1, y0, q.uvMax.x, q.uvMin.y);
     }
     if (vertices_.empty()) return;
     const float k = text.characterSize / TextMesh::LayoutEm;

@@ -51,8 +51,8 @@ bool UiRenderer::Init() {
 }
 
 void UiRenderer::Begin(const Batch& b) {
-    const bool same = b.texture == batch_.texture && b.coverage == batch_.coverage && b.clipped == batch_.clipped &&
-                      (!b.clipped || b.clip == batch_.clip);
+    const bool same = b.texture == batch_.texture && b.coverage == batch_.coverage &&
+                      b.clipped == batch_.clipped && (!b.clipped || b.clip == batch_.clip);
     if (same) return;
     Flush();
     batch_ = b;
@@ -96,8 +96,10 @@ void UiRenderer::AddText(const Text& text, const CanvasDrawItem& item) {
         Color c = g.color * tint;
         c.a *= alpha;
         const float shear = g.italic && g.synthetic ? q.rect.height * 0.2f : 0.0f;
-        const Vector2 corners[4] = {{q.rect.xMin(), q.rect.yMin()}, {q.rect.xMin() + shear, q.rect.yMax()},
-                                    {q.rect.xMax() + shear, q.rect.yMax()}, {q.rect.xMax(), q.rect.yMin()}};
+        const Vector2 corners[4] = {{q.rect.xMin(), q.rect.yMin()},
+                                    {q.rect.xMin() + shear, q.rect.yMax()},
+                                    {q.rect.xMax() + shear, q.rect.yMax()},
+                                    {q.rect.xMax(), q.rect.yMin()}};
         const Vector2 uvs[4] = {q.uvMin, {q.uvMin.x, q.uvMax.y}, q.uvMax, {q.uvMax.x, q.uvMin.y}};
         // A missing bold face is faked by drawing the glyph twice, a pixel apart.
         const int passes = g.bold && g.synthetic ? 2 : 1;
@@ -153,7 +155,8 @@ void UiRenderer::Render(int width, int height) {
             Begin(b);
             for (const UiVertex& v : scratch_) {
                 const Vector2 p = ToScreen(item.localToScreen, v.position);
-                vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+                vertices_.insert(vertices_.end(),
+                                 {p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
             }
         }
     }

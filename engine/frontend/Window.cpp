@@ -7,15 +7,19 @@
 
 namespace dv {
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(const WindowDef& def, std::string& error) {
     Close();
     // With a display at hand, name its drivers: SDL's own probing now and then misses X and
     // falls back to drawing nowhere.
     if (!SDL_getenv("SDL_VIDEODRIVER")) {
-        if (SDL_getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-        else if (SDL_getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        if (SDL_getenv("DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+        else if (SDL_getenv("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     }
     // A display that is still starting (a fresh Xvfb) may refuse the first connection.
     int attempts = 0;
@@ -44,8 +48,8 @@ bool Window::Open(const WindowDef& def, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height,
-                               flags);
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                               def.height, flags);
     if (!window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         Close();
@@ -59,8 +63,8 @@ bool Window::Open(const WindowDef& def, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
-                " is too old (3.3 is needed)";
+        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + " is too old (3.3 is needed)";
         Close();
         return false;
     }

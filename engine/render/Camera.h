@@ -17,20 +17,21 @@
 namespace dv {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
-DV_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox}, {"SolidColor", CameraClearFlags::SolidColor},
-              {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
+DV_ENUM_NAMES(CameraClearFlags, {"Skybox", CameraClearFlags::Skybox},
+              {"SolidColor", CameraClearFlags::SolidColor}, {"Depth", CameraClearFlags::Depth},
+              {"Nothing", CameraClearFlags::Nothing})
 
 template <class T, class Owner> class TypeBuilder;
 
 class Camera : public ComponentT<Camera> {
 public:
-    float fieldOfView = 60.0f;   ///< vertical, degrees
-    float nearClipPlane = 0.3f;  ///< world units
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearClipPlane = 0.3f; ///< world units
     float farClipPlane = 1000.0f;
-    float depth = 0.0f;          ///< cameras draw from low to high depth
+    float depth = 0.0f; ///< cameras draw from low to high depth
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    Rect rect{0, 0, 1, 1};       ///< part of the screen it draws into, 0..1
+    Rect rect{0, 0, 1, 1};              ///< part of the screen it draws into, 0..1
     uint32_t cullingMask = 0xFFFFFFFFu; ///< layers it shows
     bool orthographic = false;
     float orthographicSize = 5.0f; ///< half the view height in world units

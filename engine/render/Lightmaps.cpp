@@ -10,13 +10,17 @@ std::vector<std::shared_ptr<Texture2D>>& Set() {
 uint64_t g_version = 1;
 } // namespace
 
-const std::vector<std::shared_ptr<Texture2D>>& Lightmaps::Textures() { return Set(); }
+const std::vector<std::shared_ptr<Texture2D>>& Lightmaps::Textures() {
+    return Set();
+}
 
 std::shared_ptr<Texture2D> Lightmaps::Get(int index) {
     return index >= 0 && index < int(Set().size()) ? Set()[size_t(index)] : nullptr;
 }
 
-int Lightmaps::Count() { return int(Set().size()); }
+int Lightmaps::Count() {
+    return int(Set().size());
+}
 
 void Lightmaps::Install(std::vector<std::shared_ptr<Texture2D>> textures) {
     Set() = std::move(textures);
@@ -28,6 +32,8 @@ void Lightmaps::Clear() {
     ++g_version;
 }
 
-uint64_t Lightmaps::Version() { return g_version; }
+uint64_t Lightmaps::Version() {
+    return g_version;
+}
 
 } // namespace dv

@@ -10,9 +10,9 @@ uint64_t NextMaterialId() {
     return next++;
 }
 
-constexpr const char* SkyTextures[] = {"_FrontTex1", "_BackTex1", "_LeftTex1", "_RightTex1",
-                                       "_UpTex1",    "_DownTex1", "_FrontTex2", "_BackTex2",
-                                       "_LeftTex2",  "_RightTex2", "_UpTex2",   "_DownTex2"};
+constexpr const char* SkyTextures[] = {"_FrontTex1", "_BackTex1",  "_LeftTex1",  "_RightTex1",
+                                       "_UpTex1",    "_DownTex1",  "_FrontTex2", "_BackTex2",
+                                       "_LeftTex2",  "_RightTex2", "_UpTex2",    "_DownTex2"};
 } // namespace
 
 Material::Material(MaterialShader shader, std::string name)
@@ -26,9 +26,12 @@ Material::Material(const Material& other)
 
 const char* Material::ShaderName(MaterialShader shader) {
     switch (shader) {
-    case MaterialShader::Lit: return "Lit";
-    case MaterialShader::Unlit: return "Unlit";
-    case MaterialShader::Skybox: return "Skybox";
+    case MaterialShader::Lit:
+        return "Lit";
+    case MaterialShader::Unlit:
+        return "Unlit";
+    case MaterialShader::Skybox:
+        return "Skybox";
     }
     return "Lit";
 }
@@ -54,7 +57,8 @@ void Material::DeclareDefaults() {
         color("_Tint", Color::white());
         number("_Blend", 0);
         number("_Rotation", 0);
-        for (const char* n : SkyTextures) texture(n);
+        for (const char* n : SkyTextures)
+            texture(n);
         break;
     }
 }
@@ -93,7 +97,9 @@ Material::Property& Material::TextureSlot(std::string_view name) {
     return Ensure(name, Property::Kind::Texture);
 }
 
-bool Material::HasProperty(std::string_view property) const { return Find(property) != nullptr; }
+bool Material::HasProperty(std::string_view property) const {
+    return Find(property) != nullptr;
+}
 
 void Material::SetColor(std::string_view property, const Color& value) {
     Ensure(property, Property::Kind::Color).color = value;

@@ -13,8 +13,10 @@ namespace dv {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -22,9 +24,11 @@ std::vector<std::string_view> Words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
         size_t j = i;
-        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t')
+            ++j;
         if (j > i) out.push_back(s.substr(i, j - i));
         i = j;
     }
@@ -50,8 +54,8 @@ long Resolve(long index, size_t count) {
 
 } // namespace
 
-std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::string& origin, std::string& error,
-                                           std::vector<std::string>* warnings) {
+std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::string& origin,
+                                           std::string& error, std::vector<std::string>* warnings) {
     std::vector<Vector3> positions, normals;
     std::vector<Vector2> uvs;
     auto mesh = std::make_shared<Mesh>();
@@ -154,11 +158,13 @@ std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::str
     }
 
     if (mesh->triangles.empty()) {
-        error = origin + ": no faces" + (skipped ? " (" + std::to_string(skipped) + " bad lines)" : std::string());
+        error = origin + ": no faces" +
+                (skipped ? " (" + std::to_string(skipped) + " bad lines)" : std::string());
         return nullptr;
     }
     if (!anyUv) mesh->uv.clear();
-    if (!anyNormals) mesh->RecalculateNormals();
+    if (!anyNormals)
+        mesh->RecalculateNormals();
     else
         for (Vector3& n : mesh->normals)
             if (n == Vector3::zero()) { // mixed faces: fill the missing ones from the geometry

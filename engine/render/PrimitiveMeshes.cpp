@@ -107,12 +107,15 @@ void BuildCylinder(Mesh& m, int segments) {
         const uint32_t ring = uint32_t(m.vertices.size());
         for (int s = 0; s <= segments; ++s) {
             const float a = float(s) / float(segments) * 2.0f * Mathf::PI;
-            b.Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+            b.Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n,
+                     {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
         }
         for (uint32_t s = 0; s < uint32_t(segments); ++s) {
             // From above the angle runs counter-clockwise, so the top goes centre, s+1, s.
-            if (top) b.Triangle(centre, ring + s + 1, ring + s);
-            else b.Triangle(centre, ring + s, ring + s + 1);
+            if (top)
+                b.Triangle(centre, ring + s + 1, ring + s);
+            else
+                b.Triangle(centre, ring + s, ring + s + 1);
         }
     }
 }
@@ -149,12 +152,24 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Build(PrimitiveType type, bool lowDetail)
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::string(Name(type)) + (lowDetail ? " (low detail)" : "");
     switch (type) {
-    case PrimitiveType::Box: BuildBox(*mesh); break;
-    case PrimitiveType::Sphere: BuildSphereLike(*mesh, 0.5f, 0.0f, lowDetail ? 6 : 12, lowDetail ? 8 : 20); break;
-    case PrimitiveType::Capsule: BuildSphereLike(*mesh, 0.5f, 0.5f, lowDetail ? 4 : 10, lowDetail ? 8 : 20); break;
-    case PrimitiveType::Cylinder: BuildCylinder(*mesh, lowDetail ? 8 : 20); break;
-    case PrimitiveType::Plane: BuildPlane(*mesh, lowDetail ? 1 : 10); break;
-    case PrimitiveType::Quad: BuildQuad(*mesh); break;
+    case PrimitiveType::Box:
+        BuildBox(*mesh);
+        break;
+    case PrimitiveType::Sphere:
+        BuildSphereLike(*mesh, 0.5f, 0.0f, lowDetail ? 6 : 12, lowDetail ? 8 : 20);
+        break;
+    case PrimitiveType::Capsule:
+        BuildSphereLike(*mesh, 0.5f, 0.5f, lowDetail ? 4 : 10, lowDetail ? 8 : 20);
+        break;
+    case PrimitiveType::Cylinder:
+        BuildCylinder(*mesh, lowDetail ? 8 : 20);
+        break;
+    case PrimitiveType::Plane:
+        BuildPlane(*mesh, lowDetail ? 1 : 10);
+        break;
+    case PrimitiveType::Quad:
+        BuildQuad(*mesh);
+        break;
     }
     mesh->MarkChanged();
     return mesh;
@@ -203,12 +218,18 @@ std::optional<PrimitiveType> PrimitiveMeshes::FromName(std::string_view name) {
 
 const char* PrimitiveMeshes::Name(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Box: return "Box";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Box:
+        return "Box";
+    case PrimitiveType::Sphere:
+        return "Sphere";
+    case PrimitiveType::Capsule:
+        return "Capsule";
+    case PrimitiveType::Cylinder:
+        return "Cylinder";
+    case PrimitiveType::Plane:
+        return "Plane";
+    case PrimitiveType::Quad:
+        return "Quad";
     }
     return "Box";
 }

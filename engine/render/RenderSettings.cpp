@@ -24,23 +24,57 @@ template <class T> void Set(T& field, T value) {
 }
 } // namespace
 
-bool RenderSettings::Fog() { return S().fog; }
-void RenderSettings::SetFog(bool on) { Set(S().fog, on); }
-FogMode RenderSettings::GetFogMode() { return S().mode; }
-void RenderSettings::SetFogMode(FogMode mode) { Set(S().mode, mode); }
-Color RenderSettings::FogColor() { return S().fogColor; }
-void RenderSettings::SetFogColor(const Color& c) { Set(S().fogColor, c); }
-float RenderSettings::FogStartDistance() { return S().fogStart; }
-void RenderSettings::SetFogStartDistance(float d) { Set(S().fogStart, d); }
-float RenderSettings::FogEndDistance() { return S().fogEnd; }
-void RenderSettings::SetFogEndDistance(float d) { Set(S().fogEnd, d); }
-float RenderSettings::FogDensity() { return S().fogDensity; }
-void RenderSettings::SetFogDensity(float density) { Set(S().fogDensity, density < 0 ? 0.0f : density); }
-Color RenderSettings::AmbientLight() { return S().ambient; }
-void RenderSettings::SetAmbientLight(const Color& c) { Set(S().ambient, c); }
-std::shared_ptr<Material> RenderSettings::Skybox() { return S().skybox; }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { Set(S().skybox, std::move(material)); }
-uint64_t RenderSettings::Version() { return g_version; }
+bool RenderSettings::Fog() {
+    return S().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    Set(S().fog, on);
+}
+FogMode RenderSettings::GetFogMode() {
+    return S().mode;
+}
+void RenderSettings::SetFogMode(FogMode mode) {
+    Set(S().mode, mode);
+}
+Color RenderSettings::FogColor() {
+    return S().fogColor;
+}
+void RenderSettings::SetFogColor(const Color& c) {
+    Set(S().fogColor, c);
+}
+float RenderSettings::FogStartDistance() {
+    return S().fogStart;
+}
+void RenderSettings::SetFogStartDistance(float d) {
+    Set(S().fogStart, d);
+}
+float RenderSettings::FogEndDistance() {
+    return S().fogEnd;
+}
+void RenderSettings::SetFogEndDistance(float d) {
+    Set(S().fogEnd, d);
+}
+float RenderSettings::FogDensity() {
+    return S().fogDensity;
+}
+void RenderSettings::SetFogDensity(float density) {
+    Set(S().fogDensity, density < 0 ? 0.0f : density);
+}
+Color RenderSettings::AmbientLight() {
+    return S().ambient;
+}
+void RenderSettings::SetAmbientLight(const Color& c) {
+    Set(S().ambient, c);
+}
+std::shared_ptr<Material> RenderSettings::Skybox() {
+    return S().skybox;
+}
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
+    Set(S().skybox, std::move(material));
+}
+uint64_t RenderSettings::Version() {
+    return g_version;
+}
 
 void RenderSettings::ResetToDefaults() {
     S() = State{};

@@ -15,8 +15,8 @@ void Renderer::Reflect(TypeBuilder<Renderer, Component>& b) {
 }
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sharedMaterials(other.sharedMaterials), material(other.material), lightmapIndex(other.lightmapIndex),
-      lightmapScaleOffset(other.lightmapScaleOffset) {
+    : Component(other), sharedMaterials(other.sharedMaterials), material(other.material),
+      lightmapIndex(other.lightmapIndex), lightmapScaleOffset(other.lightmapScaleOffset) {
     // A clone gets its own instance too, as the original had one.
     if (other.ownsMaterial_ && !sharedMaterials.empty() && sharedMaterials[0]) {
         sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);

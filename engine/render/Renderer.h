@@ -35,8 +35,8 @@ public:
 
     std::vector<std::shared_ptr<Material>> sharedMaterials; ///< one per sub-mesh; the first is used today
     std::string material;                                   ///< data: material asset path
-    int lightmapIndex = -1;                                   ///< into Lightmaps::Textures(); -1 = none
-    Vector4 lightmapScaleOffset{1, 1, 0, 0};                  ///< uv2 * (x, y) + (z, w)
+    int lightmapIndex = -1;                                 ///< into Lightmaps::Textures(); -1 = none
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};                ///< uv2 * (x, y) + (z, w)
 
     static void Reflect(TypeBuilder<Renderer, Component>& b);
     const char* TypeName() const override { return "Renderer"; }

@@ -12,7 +12,6 @@
 
 namespace dv {
 
-
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer, Component>& b) {
     b.Inherit<Renderer>().Field("model", &SkinnedMeshRenderer::model);
 }

@@ -15,13 +15,13 @@ namespace dv {
 
 class Terrain : public ComponentT<Terrain, Renderer> {
 public:
-    std::shared_ptr<TerrainData> terrainData; ///< when set, `heightmap` is not looked at
-    std::string heightmap;                    ///< data: texture asset path of a square grey image
-    Vector3 terrainSize{100.0f, 10.0f, 100.0f}; ///< data: size of the heightmap's field
-    float detailObjectDistance = 80.0f; ///< world units
-    float detailObjectDensity = 1.0f;   ///< 0..1 of the full grass density
+    std::shared_ptr<TerrainData> terrainData;     ///< when set, `heightmap` is not looked at
+    std::string heightmap;                        ///< data: texture asset path of a square grey image
+    Vector3 terrainSize{100.0f, 10.0f, 100.0f};   ///< data: size of the heightmap's field
+    float detailObjectDistance = 80.0f;           ///< world units
+    float detailObjectDensity = 1.0f;             ///< 0..1 of the full grass density
     Color detailColor{0.33f, 0.47f, 0.18f, 1.0f}; ///< grass tint; alpha 0 = no grass
-    float detailSpacing = 1.5f;         ///< world units between grass cells at full density
+    float detailSpacing = 1.5f;                   ///< world units between grass cells at full density
 
     /// terrainData, else the field made (once) from the heightmap; null when there is neither.
     std::shared_ptr<TerrainData> GetData() const;

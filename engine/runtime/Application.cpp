@@ -15,10 +15,20 @@ void Application::Quit() {
     if (Engine::HasCurrent()) Engine::Current().RequestQuit();
 }
 
-bool Application::IsQuitting() { return g_quitting || (Engine::HasCurrent() && Engine::Current().QuitRequested()); }
-int Application::TargetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps <= 0 ? -1 : fps; }
-bool Application::IsHeadless() { return g_headless; }
-void Application::SetHeadless(bool headless) { g_headless = headless; }
+bool Application::IsQuitting() {
+    return g_quitting || (Engine::HasCurrent() && Engine::Current().QuitRequested());
+}
+int Application::TargetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps <= 0 ? -1 : fps;
+}
+bool Application::IsHeadless() {
+    return g_headless;
+}
+void Application::SetHeadless(bool headless) {
+    g_headless = headless;
+}
 
 } // namespace dv

@@ -14,13 +14,16 @@ namespace dv {
 
 namespace {
 std::atomic<bool> g_signalled{false};
-void OnSignal(int) { g_signalled = true; }
+void OnSignal(int) {
+    g_signalled = true;
+}
 
 struct Fnv {
     uint64_t h = 1469598103934665603ull;
     void Bytes(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
     }
     void Float(float f) {
         if (f == 0) f = 0; // -0 and +0 hash alike
@@ -37,8 +40,10 @@ void HashTree(Fnv& fnv, Transform& t) {
     fnv.Bytes(&active, 1);
     const Vector3 p = t.Position();
     const Quaternion q = t.Rotation();
-    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) fnv.Float(f);
-    for (Transform* c : t.Children()) HashTree(fnv, *c);
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+        fnv.Float(f);
+    for (Transform* c : t.Children())
+        HashTree(fnv, *c);
 }
 } // namespace
 
@@ -75,7 +80,8 @@ int64_t FrameRunner::Run(Engine& engine, const FrameRunnerDef& def) {
 
 uint64_t SceneStateHash(Engine& engine) {
     Fnv fnv;
-    for (Transform* root : engine.ActiveScene().Roots()) HashTree(fnv, *root);
+    for (Transform* root : engine.ActiveScene().Roots())
+        HashTree(fnv, *root);
     const int64_t frames = Time::FrameCount();
     fnv.Bytes(&frames, sizeof frames);
     return fnv.h;

@@ -10,8 +10,8 @@ namespace dv {
 class Engine;
 
 struct FrameRunnerDef {
-    int64_t frames = -1;   ///< frames to run; -1 = until quit
-    double fixedDt = 0;    ///< > 0: every frame advances exactly this much time
+    int64_t frames = -1;                           ///< frames to run; -1 = until quit
+    double fixedDt = 0;                            ///< > 0: every frame advances exactly this much time
     std::function<void(int64_t frame)> afterFrame; ///< optional hook (automation, screenshots)
 };
 

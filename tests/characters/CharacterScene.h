@@ -92,10 +92,12 @@ protected:
         return npc;
     }
     Duskvane::PeopleController* Person(const std::string& id, const dv::Vector3& at) {
-        return Character<Duskvane::PeopleController>(id, at, "Animation/Figures/Person", {"Attack1", "Attack2"});
+        return Character<Duskvane::PeopleController>(id, at, "Animation/Figures/Person",
+                                                     {"Attack1", "Attack2"});
     }
     Duskvane::BeastController* Beast(const std::string& id, const dv::Vector3& at) {
-        auto* beast = Character<Duskvane::BeastController>(id, at, "Animation/Figures/Beast", {"Attack", "Attack2"});
+        auto* beast =
+            Character<Duskvane::BeastController>(id, at, "Animation/Figures/Beast", {"Attack", "Attack2"});
         beast->deathAnimationNames = {"Death1"};
         return beast;
     }

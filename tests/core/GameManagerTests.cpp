@@ -14,7 +14,9 @@ class GameManagerTest : public ::testing::Test {
 protected:
     GameManagerTest() {
         auto* root = engine.ActiveScene().CreateGameObject("Player");
-        manager = engine.ActiveScene().CreateGameObject("GameManager", &root->GetTransform())->AddComponent<GameManager>();
+        manager = engine.ActiveScene()
+                      .CreateGameObject("GameManager", &root->GetTransform())
+                      ->AddComponent<GameManager>();
     }
     dv::Engine engine;
     GameManager* manager = nullptr;

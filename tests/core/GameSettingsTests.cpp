@@ -21,7 +21,8 @@ using Helpers::GraphicsLevelHelper;
 
 class GameSettingsTest : public ::testing::Test {
 protected:
-    GameSettingsTest() : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
+    GameSettingsTest()
+        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
         dv::Paths::ResetForTests();
         dv::Preferences::ResetInstanceForTests();
         dv::Device::SetSystemLanguageOverride(std::nullopt);
@@ -69,10 +70,8 @@ TEST_F(GameSettingsTest, FirstLanguageComesFromTheDeviceAndIsWrittenBack) {
         int expected;
     };
     const Case cases[] = {
-        {Language::Belarusian, Language::Russian},
-        {14 /* French */, Language::English},
-        {Language::German, Language::German},
-        {Language::Ukrainian, Language::Ukrainian},
+        {Language::Belarusian, Language::Russian}, {14 /* French */, Language::English},
+        {Language::German, Language::German},      {Language::Ukrainian, Language::Ukrainian},
         {42 /* unknown */, Language::English},
     };
     for (const Case& c : cases) {
@@ -133,7 +132,8 @@ TEST(GraphicsLevelHelper, DefaultQualityFollowsMemoryOnAndroidAndIsHighElsewhere
         {"Android", 0, TypeQualityLevel::Low},       {"Linux", 1024, TypeQualityLevel::High},
     };
     for (auto [platform, memory, expected] : cases)
-        EXPECT_EQ(GraphicsLevelHelper::GetGraphicsLevelFor(platform, memory), expected) << platform << " " << memory;
+        EXPECT_EQ(GraphicsLevelHelper::GetGraphicsLevelFor(platform, memory), expected)
+            << platform << " " << memory;
 }
 
 } // namespace

@@ -20,8 +20,8 @@ TEST_F(GroundProbe, FindsTheTagOfTheGroundWithinReachBelow) {
         float height;
         std::optional<std::string> tag;
     };
-    for (const Case& c : {Case{0.1f, "Grass"}, Case{1.0f, "Grass"}, Case{1.2f, "Grass"}, Case{1.3f, std::nullopt},
-                          Case{2.0f, std::nullopt}}) {
+    for (const Case& c : {Case{0.1f, "Grass"}, Case{1.0f, "Grass"}, Case{1.2f, "Grass"},
+                          Case{1.3f, std::nullopt}, Case{2.0f, std::nullopt}}) {
         EXPECT_EQ(GroundTagExtension::GetGroundTag({3, c.height, -2}), c.tag) << "at height " << c.height;
     }
 }

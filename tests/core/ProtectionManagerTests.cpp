@@ -29,11 +29,14 @@ constexpr const char* saveKeyEnv = "DUSKVANE_SAVE_KEY";
 constexpr std::string_view testPhrase = "TestPhraseForSaveFiles";
 constexpr std::string_view bom = "\xEF\xBB\xBF";
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 std::string Repeat(std::string_view piece, size_t times) {
     std::string out;
-    for (size_t i = 0; i < times; ++i) out += piece;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
     return out;
 }
 
@@ -46,7 +49,9 @@ void WriteAll(const fs::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // Exit code of a shell command, or -1 when it did not exit normally.
 int RunShell(const std::string& command) {
@@ -77,8 +82,9 @@ TEST_F(ProtectionManagerTest, DecryptingAnEncryptedTextGivesTheSameTextBack) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         const std::string cipher = ProtectionManager::Encrypt(text);
-        EXPECT_EQ(cipher.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-                  std::string::npos);
+        EXPECT_EQ(
+            cipher.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos);
         const std::optional<std::string> back = ProtectionManager::Decrypt(cipher);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, text);
@@ -100,9 +106,9 @@ TEST_F(ProtectionManagerTest, CiphertextIsWholeBlocksWithPaddingAlwaysAdded) {
     const Case cases[] = {
         {"", 16, 24},
         {"fifteen bytes!!", 16, 24},
-        {"Привет, !", 16, 24},         // 9 letters, 15 UTF-8 bytes
+        {"Привет, !", 16, 24}, // 9 letters, 15 UTF-8 bytes
         {"sixteen bytes!!!", 32, 44},
-        {"üüüüüüüü", 32, 44},          // 8 letters, 16 UTF-8 bytes
+        {"üüüüüüüü", 32, 44}, // 8 letters, 16 UTF-8 bytes
         {"thirty-one bytes of plain text.", 32, 44},
     };
     for (const Case& c : cases) {
@@ -230,7 +236,8 @@ TEST_F(ProtectionManagerTest, PassPhraseComesFromTheEnvironmentThenTheConfigurat
             lower |= std::islower(ch) != 0;
             letters &= (ch < 0x80 && std::isalpha(ch) != 0);
         }
-        EXPECT_TRUE(upper && lower && letters) << "the built-in pass phrase must be 22 ASCII letters, mixed case";
+        EXPECT_TRUE(upper && lower && letters)
+            << "the built-in pass phrase must be 22 ASCII letters, mixed case";
     }
 }
 
@@ -254,19 +261,23 @@ class ProtectionManagerOpenSslTest : public ProtectionManagerTest {
 protected:
     void SetUp() override {
         ProtectionManagerTest::SetUp();
-        if (RunShell("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "the openssl tool is not on PATH";
+        if (RunShell("command -v openssl >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "the openssl tool is not on PATH";
         unsigned char digest[SHA_DIGEST_LENGTH];
         SHA1(reinterpret_cast<const unsigned char*>(testPhrase.data()), testPhrase.size(), digest);
-        for (int round = 1; round < 100; ++round) SHA1(digest, sizeof digest, digest);
+        for (int round = 1; round < 100; ++round)
+            SHA1(digest, sizeof digest, digest);
         static constexpr char hex[] = "0123456789abcdef";
-        for (int i = 0; i < 16; ++i) (keyHex += hex[digest[i] >> 4]) += hex[digest[i] & 0xF];
+        for (int i = 0; i < 16; ++i)
+            (keyHex += hex[digest[i] >> 4]) += hex[digest[i] & 0xF];
     }
 
     // openssl enc over `input`; nullopt when it fails.
     std::optional<std::string> OpenSsl(bool decrypt, std::string_view input) {
         WriteAll(dir / "in", input);
-        const std::string command = std::string("openssl enc ") + (decrypt ? "-d " : "") + "-aes-128-cbc -K " +
-                                    keyHex + " -iv 00000000000000000000000000000000 -base64 -A -in " +
+        const std::string command = std::string("openssl enc ") + (decrypt ? "-d " : "") +
+                                    "-aes-128-cbc -K " + keyHex +
+                                    " -iv 00000000000000000000000000000000 -base64 -A -in " +
                                     Quoted(dir / "in") + " -out " + Quoted(dir / "out") + " 2>/dev/null";
         if (RunShell(command) != 0) return std::nullopt;
         return ReadAll(dir / "out");
@@ -308,7 +319,8 @@ protected:
 };
 
 TEST_F(DuskvaneSaveToolTest, EncryptThenDecryptGivesTheFileBackInTheGamesOwnForm) {
-    const std::string document = "<section version=\"0.1.03\">\n  <world loc=\"l3_swamp\" name=\"Болото\"/>\n</section>\n";
+    const std::string document =
+        "<section version=\"0.1.03\">\n  <world loc=\"l3_swamp\" name=\"Болото\"/>\n</section>\n";
     WriteAll(dir / "plain.xml", document);
 
     ASSERT_EQ(Save("encrypt " + Quoted(dir / "plain.xml") + " " + Quoted(dir / "save.xml")), 0) << errors;
@@ -317,7 +329,8 @@ TEST_F(DuskvaneSaveToolTest, EncryptThenDecryptGivesTheFileBackInTheGamesOwnForm
     EXPECT_EQ(ReadAll(dir / "back.xml"), document);
 
     size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path)) ++files;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path))
+        ++files;
     EXPECT_EQ(files, 4u) << "plain, save, back and stderr only: no temp file left behind";
 }
 
@@ -333,12 +346,14 @@ TEST_F(DuskvaneSaveToolTest, FailuresExitNonZeroWithAReasonAndWriteNothing) {
     };
     const std::string out = Quoted(dir / "out.xml");
     const Case cases[] = {
-        {"plain XML is not a save", "decrypt " + Quoted(dir / "plain.xml") + " " + out, "", 1, "not an encrypted save"},
+        {"plain XML is not a save", "decrypt " + Quoted(dir / "plain.xml") + " " + out, "", 1,
+         "not an encrypted save"},
         {"missing input", "decrypt " + Quoted(dir / "nothing.xml") + " " + out, "", 1, "cannot read input"},
-        {"another key", "decrypt " + Quoted(dir / "save.xml") + " " + out, "DUSKVANE_SAVE_KEY=SomeOtherPhrase ", 1,
-         "wrong key"},
-        {"output folder missing", "encrypt " + Quoted(dir / "plain.xml") + " " + Quoted(dir / "no" / "out.xml"), "",
-         1, "cannot write output"},
+        {"another key", "decrypt " + Quoted(dir / "save.xml") + " " + out,
+         "DUSKVANE_SAVE_KEY=SomeOtherPhrase ", 1, "wrong key"},
+        {"output folder missing",
+         "encrypt " + Quoted(dir / "plain.xml") + " " + Quoted(dir / "no" / "out.xml"), "", 1,
+         "cannot write output"},
         {"no arguments", "", "", 2, "usage:"},
         {"unknown command", "scramble a b", "", 2, "unknown command 'scramble'"},
         {"missing argument", "encrypt " + Quoted(dir / "plain.xml"), "", 2, "encrypt takes IN OUT"},

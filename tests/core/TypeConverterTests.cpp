@@ -23,16 +23,17 @@ TEST_P(FloatFormat, WritesTheGeneralNumberFormatOfTheSaveDocument) {
     EXPECT_EQ(TypeConverter::FloatToString(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypeConverter, FloatFormat,
-    ::testing::Values(FloatText{12.5f, "12.5"}, FloatText{0.25f, "0.25"}, FloatText{-3.0f, "-3"},
-                      FloatText{0.1f, "0.1"}, FloatText{123.456f, "123.456"}, FloatText{100.0f, "100"},
-                      FloatText{-60.0f, "-60"}, FloatText{0.0001f, "0.0001"}, FloatText{1e-5f, "1E-05"},
-                      FloatText{-2.5e-7f, "-2.5E-07"}, FloatText{1234567.0f, "1234567"},
-                      FloatText{16777216.0f, "16777216"}, FloatText{1e7f, "1E+07"},
-                      FloatText{std::numeric_limits<float>::max(), "3.4028235E+38"},
-                      FloatText{std::numeric_limits<float>::denorm_min(), "1E-45"}, FloatText{0.0f, "0"},
-                      FloatText{-0.0f, "-0"}));
+INSTANTIATE_TEST_SUITE_P(TypeConverter, FloatFormat,
+                         ::testing::Values(FloatText{12.5f, "12.5"}, FloatText{0.25f, "0.25"},
+                                           FloatText{-3.0f, "-3"}, FloatText{0.1f, "0.1"},
+                                           FloatText{123.456f, "123.456"}, FloatText{100.0f, "100"},
+                                           FloatText{-60.0f, "-60"}, FloatText{0.0001f, "0.0001"},
+                                           FloatText{1e-5f, "1E-05"}, FloatText{-2.5e-7f, "-2.5E-07"},
+                                           FloatText{1234567.0f, "1234567"},
+                                           FloatText{16777216.0f, "16777216"}, FloatText{1e7f, "1E+07"},
+                                           FloatText{std::numeric_limits<float>::max(), "3.4028235E+38"},
+                                           FloatText{std::numeric_limits<float>::denorm_min(), "1E-45"},
+                                           FloatText{0.0f, "0"}, FloatText{-0.0f, "-0"}));
 
 TEST(TypeConverter, EveryFloatItWritesReadsBackToTheSameBits) {
     // A deterministic spread over all exponents and signs, plus the awkward ones.
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(TypeConverter, BorderAngle,
                                            AngleCase{0, 0}, AngleCase{-0.0f, 0}, AngleCase{720.5f, 0.5f},
                                            AngleCase{-720, 0}, AngleCase{359.5f, 359.5f},
                                            AngleCase{-359.5f, 0.5f}, AngleCase{-1e-6f, 0},
-                                           AngleCase{1e-6f, 1e-6f}, AngleCase{10.1f, 10.1f}, AngleCase{-1080.25f, 359.75f}));
+                                           AngleCase{1e-6f, 1e-6f}, AngleCase{10.1f, 10.1f},
+                                           AngleCase{-1080.25f, 359.75f}));
 
 } // namespace

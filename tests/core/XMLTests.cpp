@@ -78,8 +78,10 @@ public:
         ::setenv("DUSKVANE_SAVE_KEY", "SomeOtherPassPhraseAbc", 1);
     }
     ~OtherKey() {
-        if (previous) ::setenv("DUSKVANE_SAVE_KEY", previous->c_str(), 1);
-        else ::unsetenv("DUSKVANE_SAVE_KEY");
+        if (previous)
+            ::setenv("DUSKVANE_SAVE_KEY", previous->c_str(), 1);
+        else
+            ::unsetenv("DUSKVANE_SAVE_KEY");
     }
 
 private:
@@ -122,7 +124,8 @@ TEST_F(XMLFiles, DamagedFilesFailWithTheirReasonAndTheFileName) {
                           Case{otherKey, XML::Failure::NotDecrypted}}) {
         SCOPED_TRACE(c.file.filename().string());
         EXPECT_EQ(FailureOf([&] { XML::GetValueFromXML(c.file, "version", "value"); }), c.failure);
-        EXPECT_EQ(FailureOf([&] { XML::getValueFromSingleNode(c.file, "/world", "main", "loc"); }), c.failure);
+        EXPECT_EQ(FailureOf([&] { XML::getValueFromSingleNode(c.file, "/world", "main", "loc"); }),
+                  c.failure);
         try {
             XML::GetValueFromXML(c.file, "version", "value");
         } catch (const XML::Error& e) {

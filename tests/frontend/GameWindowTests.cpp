@@ -27,8 +27,8 @@ protected:
 
     /// Runs the game with `arguments`; the exit status, or -1 when it did not exit normally.
     int RunGame(const std::string& arguments) {
-        const std::string command = std::string("'") + DUSKVANE_GAME + "' --data-dir '" + dir.string() + "' " +
-                                    arguments + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command = std::string("'") + DUSKVANE_GAME + "' --data-dir '" + dir.string() +
+                                    "' " + arguments + " > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -72,7 +72,9 @@ TEST_F(GameWindow, ShowsSkyAboveGroundAndTheButtonTurnsGreenWhenClicked) {
     EXPECT_TRUE(idle.Bluish()) << idle;
     EXPECT_TRUE(pressed.Greenish()) << pressed;
     // The rest of the picture did not move: the world is still, only the turning objects turn.
-    EXPECT_LT(Average(*first, 0.55f, 0.80f, 0.95f, 0.97f).DistanceTo(Average(*second, 0.55f, 0.80f, 0.95f, 0.97f)), 3);
+    EXPECT_LT(
+        Average(*first, 0.55f, 0.80f, 0.95f, 0.97f).DistanceTo(Average(*second, 0.55f, 0.80f, 0.95f, 0.97f)),
+        3);
 }
 
 TEST_F(GameWindow, RefusesAScreenshotOfAHeadlessRunAndABrokenScript) {

@@ -33,7 +33,8 @@ std::vector<float> Mix(SdlAudioBackend& backend, int frames) {
 TEST(SdlAudioBackend, MixesEachVoiceByItsGainAndPanAndAddsVoicesTogether) {
     struct Case {
         float gain, pan, left, right;
-    } cases[] = {{1, 0, 0.5f, 0.5f}, {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.7071f, 0}, {1, 1, 0, 0.7071f}, {0, 0, 0, 0}};
+    } cases[] = {
+        {1, 0, 0.5f, 0.5f}, {0.5f, 0, 0.25f, 0.25f}, {1, -1, 0.7071f, 0}, {1, 1, 0, 0.7071f}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SdlAudioBackend backend;
         AudioVoice v = Voice(1, Constant(4800));
@@ -55,7 +56,7 @@ TEST(SdlAudioBackend, PositionsComeBackFromTheDeviceAndPitchPlaysFaster) {
     fast.pitch = 2;
     std::vector<AudioVoice> voices{slow, fast};
     backend.Sync(voices);
-    Mix(backend, 4800); // 0.1 s of device time
+    Mix(backend, 4800);           // 0.1 s of device time
     backend.Advance(voices, 0.5); // the clock is not what counts once the device plays them
     EXPECT_NEAR(voices[0].position, 0.1, 1e-3);
     EXPECT_NEAR(voices[1].position, 0.2, 1e-3);

@@ -36,9 +36,9 @@ TEST_P(CostWithCondition, IsTheFullCostTimesTheConditionRoundedDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, CostWithCondition,
-                         ::testing::Values(CostCase{25, 0.5f, 12}, CostCase{25, 1.0f, 25}, CostCase{25, 0.0f, 0},
-                                           CostCase{3, 0.99f, 2}, CostCase{1000, 0.999f, 999},
-                                           CostCase{0, 0.5f, 0}));
+                         ::testing::Values(CostCase{25, 0.5f, 12}, CostCase{25, 1.0f, 25},
+                                           CostCase{25, 0.0f, 0}, CostCase{3, 0.99f, 2},
+                                           CostCase{1000, 0.999f, 999}, CostCase{0, 0.5f, 0}));
 
 TEST(ItemCondition, RaisesTheChangeEventOnEveryAssignment) {
     Types::Item item;
@@ -91,7 +91,8 @@ TEST(RangedWeapon, PicksEachOfItsAttackSoundsAndNoneWhenItHasNone) {
     EXPECT_TRUE(bow.GetRandomClip().Empty());
     bow.audioClipsAttack = {dv::SoundRef("Sounds/a"), dv::SoundRef("Sounds/b"), dv::SoundRef("Sounds/c")};
     std::set<std::string> picked;
-    for (int i = 0; i < 200; ++i) picked.insert(bow.GetRandomClip().Path());
+    for (int i = 0; i < 200; ++i)
+        picked.insert(bow.GetRandomClip().Path());
     EXPECT_EQ(picked, (std::set<std::string>{"Sounds/a", "Sounds/b", "Sounds/c"}));
 }
 
@@ -122,7 +123,8 @@ protected:
     }
     dv::Color ColorOf(const Types::Item& item) const { return item.itemMaterial.front()->GetMainColor(); }
     void Frames(int n, double dt) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Step(dt);
     }
     std::shared_ptr<dv::Material> shared;
 };

@@ -32,7 +32,8 @@ const Types::Item* TemplateItem(const std::string& path) {
 
 template <class T> int CountOf(const std::vector<std::string>& paths) {
     int n = 0;
-    for (const auto& path : paths) n += dynamic_cast<const T*>(TemplateItem(path)) != nullptr;
+    for (const auto& path : paths)
+        n += dynamic_cast<const T*>(TemplateItem(path)) != nullptr;
     return n;
 }
 
@@ -98,25 +99,34 @@ TEST_P(StoryNamedItem, HasATemplateOfTheRightKind) {
     const Types::Item* item = TemplateItem(std::string("Items/") + c.id);
     ASSERT_NE(item, nullptr) << c.id;
     switch (c.kind) {
-    case Kind::Melee: EXPECT_NE(dynamic_cast<const Types::Melee*>(item), nullptr); break;
-    case Kind::Provision: EXPECT_NE(dynamic_cast<const Types::Provision*>(item), nullptr); break;
-    case Kind::NoUse: EXPECT_NE(dynamic_cast<const Types::NoUse*>(item), nullptr); break;
-    case Kind::Sprout: EXPECT_NE(dynamic_cast<const Types::Sprout*>(item), nullptr); break;
+    case Kind::Melee:
+        EXPECT_NE(dynamic_cast<const Types::Melee*>(item), nullptr);
+        break;
+    case Kind::Provision:
+        EXPECT_NE(dynamic_cast<const Types::Provision*>(item), nullptr);
+        break;
+    case Kind::NoUse:
+        EXPECT_NE(dynamic_cast<const Types::NoUse*>(item), nullptr);
+        break;
+    case Kind::Sprout:
+        EXPECT_NE(dynamic_cast<const Types::Sprout*>(item), nullptr);
+        break;
     }
     EXPECT_EQ(item->IsDroped(), c.droppable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoryAndSaves, StoryNamedItem,
-    ::testing::Values(NamedItem{"weapon_pipe", Kind::Melee, true}, NamedItem{"MeleeBacksword", Kind::Melee, true},
-                      NamedItem{"MeleeAxe", Kind::Melee, true}, NamedItem{"bangage", Kind::Provision, true},
-                      NamedItem{"ProvisionFood", Kind::Provision, true},
-                      NamedItem{"nouse_case_kit", Kind::NoUse, false},
-                      NamedItem{"nouse_music_quest", Kind::NoUse, false},
-                      NamedItem{"nouse_photo_quest", Kind::NoUse, false},
-                      NamedItem{"nouse_sprouts_for_healer", Kind::NoUse, false},
-                      NamedItem{"nouse_sprouts_food_start_game", Kind::Sprout, false}),
-    [](const auto& info) { return std::string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(StoryAndSaves, StoryNamedItem,
+                         ::testing::Values(NamedItem{"weapon_pipe", Kind::Melee, true},
+                                           NamedItem{"MeleeBacksword", Kind::Melee, true},
+                                           NamedItem{"MeleeAxe", Kind::Melee, true},
+                                           NamedItem{"bangage", Kind::Provision, true},
+                                           NamedItem{"ProvisionFood", Kind::Provision, true},
+                                           NamedItem{"nouse_case_kit", Kind::NoUse, false},
+                                           NamedItem{"nouse_music_quest", Kind::NoUse, false},
+                                           NamedItem{"nouse_photo_quest", Kind::NoUse, false},
+                                           NamedItem{"nouse_sprouts_for_healer", Kind::NoUse, false},
+                                           NamedItem{"nouse_sprouts_food_start_game", Kind::Sprout, false}),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 TEST(ItemTemplateLookup, FindsAnItemByIdAndNamesThePathOfAMissingOne) {
     dv::Engine engine;

@@ -3,8 +3,8 @@
 #include "items/Provision.h"
 #include "items/Ranged.h"
 #include "tests/items/ItemsTestScene.h"
-#include "text/UIText.h"
 #include "tests/services/AnalyticsTestSupport.h"
+#include "text/UIText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ using BagStacking = ItemsScene;
 
 TEST_F(BagStacking, TheTenthIdenticalItemFillsTheStackAndTheEleventhStartsANewOne) {
     Types::Item* bandage = Ground("bangage");
-    for (int i = 0; i < 9; ++i) ASSERT_TRUE(items->MoveToBag(*bandage));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(items->MoveToBag(*bandage));
     ASSERT_EQ(StackCount(), 1);
     ASSERT_EQ(CountAt(0), 9);
 
@@ -72,7 +73,8 @@ TEST_F(BagStacking, AFullBagStillTakesAnItemThatFitsAStackButRefusesANewKind) {
 
 TEST_F(BagStacking, CountsWhetherSeveralItemsFitIntoOneStack) {
     Types::Item* arrow = Ground("AmmoArrow");
-    for (int i = 0; i < 7; ++i) items->MoveToBag(*arrow);
+    for (int i = 0; i < 7; ++i)
+        items->MoveToBag(*arrow);
     EXPECT_EQ(items->GetNewBagIndex(*arrow, 3), 0);
     EXPECT_EQ(items->GetNewBagIndex(*arrow, 4), 1); // would make 11: a new stack
 }
@@ -121,16 +123,19 @@ using Belt = ItemsScene;
 
 TEST_F(Belt, HoldsTenItemsAtFullConditionAndRefusesTheEleventh) {
     Types::Item* arrow = Ground<Types::Ammo>("AmmoArrow", 0.3f);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(items->MoveToBelt(*arrow));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(items->MoveToBelt(*arrow));
     EXPECT_FALSE(items->MoveToBelt(*arrow));
     ASSERT_EQ(Content().ItemsOnBelt.size(), 10u);
-    for (const auto& handle : Content().ItemsOnBelt) EXPECT_EQ(handle.Get()->State(), 1.0f);
+    for (const auto& handle : Content().ItemsOnBelt)
+        EXPECT_EQ(handle.Get()->State(), 1.0f);
     EXPECT_EQ(items->GetCountAmmoOnBelt("AmmoArrow"), 10);
 }
 
 TEST_F(Belt, MovingAmmunitionFromTheBagToAFullBeltChangesNothing) {
     Types::Item* arrow = Ground<Types::Ammo>("AmmoArrow");
-    for (int i = 0; i < 10; ++i) items->MoveToBelt(*arrow);
+    for (int i = 0; i < 10; ++i)
+        items->MoveToBelt(*arrow);
     items->MoveToBag(*arrow);
     items->MoveToBag(*arrow);
 

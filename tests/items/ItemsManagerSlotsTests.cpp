@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using DuskvaneTest::ItemsScene;
 using Duskvane::ItemsManager;
+using DuskvaneTest::ItemsScene;
 namespace Types = Duskvane::Behaviour::Inventory::Types;
 
 namespace {
@@ -25,7 +25,8 @@ TEST_F(WeaponSlots, EquippingIntoAnEmptySlotTakesOneFromTheBagAndHoldsTheWeapon)
     EXPECT_FALSE(Visible(held->GetGameObject()));
     EXPECT_EQ(CountAt(0), 1);
     EXPECT_EQ(weapons->SwitchedItem(), held);
-    EXPECT_FLOAT_EQ(ui->stateLine.Get()->FillAmount(), 0.75f * Duskvane::GameUIManager::radialProgressBarMaxFill);
+    EXPECT_FLOAT_EQ(ui->stateLine.Get()->FillAmount(),
+                    0.75f * Duskvane::GameUIManager::radialProgressBarMaxFill);
     EXPECT_FALSE(ui->buttonChangeSlot.Get()->ActiveSelf()); // one slot filled: nothing to switch to
 
     items->EquipItem(0, ItemsManager::weaponSlot2);
@@ -136,7 +137,8 @@ TEST_F(OutfitSlot, EveryHitWearsTheOutfitByAHundredthToTwoAndAHalfHundredthsAndT
         before = now;
     }
     EXPECT_FLOAT_EQ(OutfitBar(), before * Duskvane::GameUIManager::radialProgressBarMaxFill);
-    for (int hit = 0; hit < 100; ++hit) items->TakeDamageOutfit();
+    for (int hit = 0; hit < 100; ++hit)
+        items->TakeDamageOutfit();
     EXPECT_EQ(Content().Outfit.Get()->State(), 0.0f); // worn out, never below
     EXPECT_EQ(items->ProtectionPercent(), 0.0f);
 }

@@ -45,7 +45,8 @@ protected:
         dv::GameObject* hud = scene.CreateGameObject("HUD");
         ui = hud->AddComponent<Duskvane::GameUIManager>();
         ui->stateLine = scene.CreateGameObject("StateLine", &hud->GetTransform())->AddComponent<dv::Image>();
-        ui->outfitStateLine = scene.CreateGameObject("OutfitLine", &hud->GetTransform())->AddComponent<dv::Image>();
+        ui->outfitStateLine =
+            scene.CreateGameObject("OutfitLine", &hud->GetTransform())->AddComponent<dv::Image>();
         ui->countAmmo = scene.CreateGameObject("CountAmmo", &hud->GetTransform())->AddComponent<dv::Text>();
         ui->buttonChangeSlot = scene.CreateGameObject("ChangeSlot", &hud->GetTransform());
 
@@ -70,7 +71,8 @@ protected:
 
     /// Fills the bag with `stacks` stacks of distinct single items ("filler0", "filler1", ...).
     void FillBag(int stacks) {
-        for (int i = 0; i < stacks; ++i) ASSERT_TRUE(items->MoveToBag(*Ground("filler" + std::to_string(i))));
+        for (int i = 0; i < stacks; ++i)
+            ASSERT_TRUE(items->MoveToBag(*Ground("filler" + std::to_string(i))));
     }
 
     const Duskvane::InventoryContent& Content() const { return items->ItemsInInventory; }

@@ -40,17 +40,20 @@ TEST_P(SerializedItemText, WritesTheCollectionTextAndReadsTheSameItemsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collections, SerializedItemText,
-    ::testing::Values(
-        TextCase{"no items", {}, ""},
-        TextCase{"one item at full condition", {{"bangage", 1.0f}}, "bangage:1"},
-        TextCase{"two items joined by one separator", {{"weapon_pipe", 0.8f}, {"bangage", 1.0f}},
-                 "weapon_pipe:0.8;bangage:1"},
-        TextCase{"conditions keep every bit", {{"MeleeAxe", 0.79f}, {"MeleeAxe", 0.1f + 0.2f}},
-                 "MeleeAxe:0.79;MeleeAxe:0.3"},
-        TextCase{"tiny conditions use the exponent form", {{"OutfitJacket", 1e-05f}, {"OutfitJacket", 0.0f}},
-                 "OutfitJacket:1E-05;OutfitJacket:0"},
-        TextCase{"repeated ids stay separate entries", {{"ammo_9mm", 1.0f}, {"ammo_9mm", 1.0f}, {"ammo_9mm", 1.0f}},
-                 "ammo_9mm:1;ammo_9mm:1;ammo_9mm:1"}),
+    ::testing::Values(TextCase{"no items", {}, ""},
+                      TextCase{"one item at full condition", {{"bangage", 1.0f}}, "bangage:1"},
+                      TextCase{"two items joined by one separator",
+                               {{"weapon_pipe", 0.8f}, {"bangage", 1.0f}},
+                               "weapon_pipe:0.8;bangage:1"},
+                      TextCase{"conditions keep every bit",
+                               {{"MeleeAxe", 0.79f}, {"MeleeAxe", 0.1f + 0.2f}},
+                               "MeleeAxe:0.79;MeleeAxe:0.3"},
+                      TextCase{"tiny conditions use the exponent form",
+                               {{"OutfitJacket", 1e-05f}, {"OutfitJacket", 0.0f}},
+                               "OutfitJacket:1E-05;OutfitJacket:0"},
+                      TextCase{"repeated ids stay separate entries",
+                               {{"ammo_9mm", 1.0f}, {"ammo_9mm", 1.0f}, {"ammo_9mm", 1.0f}},
+                               "ammo_9mm:1;ammo_9mm:1;ammo_9mm:1"}),
     CaseName);
 
 TEST(SerializedItem, WritesOneEntryWithItsTrailingSeparator) {
@@ -59,7 +62,8 @@ TEST(SerializedItem, WritesOneEntryWithItsTrailingSeparator) {
 
 TEST(SerializedItem, ConditionsReadBackBitForBitWhateverTheirValue) {
     for (float state : {0.7999999f, 0.8000001f, 0.33333334f, 0.01f, 1.0f - 1e-7f}) {
-        const Items back = SerializedItem::FromStringCollection(SerializedItem::ToStringCollection({{"x", state}}));
+        const Items back =
+            SerializedItem::FromStringCollection(SerializedItem::ToStringCollection({{"x", state}}));
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0].State, state);
     }
@@ -102,15 +106,15 @@ TEST_P(SerializedItemBrokenText, ReportsTheFaultAndKeepsTheItemsReadBeforeIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     FailureRule, SerializedItemBrokenText,
-    ::testing::Values(BrokenCase{"no colon first", "bangage;weapon_pipe:1", {}},
-                      BrokenCase{"no colon in the middle", "bangage:1;weapon_pipe;MeleeAxe:1", {{"bangage", 1.0f}}},
-                      BrokenCase{"condition not a number", "bangage:1;MeleeAxe:worn", {{"bangage", 1.0f}}},
-                      BrokenCase{"comma decimal", "bangage:0,5", {}},
-                      BrokenCase{"empty name", ":1", {}},
-                      BrokenCase{"empty condition", "bangage:", {}},
-                      // A stray final ";" leaves an empty last piece, which does not read.
-                      BrokenCase{"trailing separator", "bangage:1;MeleeAxe:0.5;", {{"bangage", 1.0f}, {"MeleeAxe", 0.5f}}},
-                      BrokenCase{"doubled separator", "bangage:1;;MeleeAxe:0.5", {{"bangage", 1.0f}}}),
+    ::testing::Values(
+        BrokenCase{"no colon first", "bangage;weapon_pipe:1", {}},
+        BrokenCase{"no colon in the middle", "bangage:1;weapon_pipe;MeleeAxe:1", {{"bangage", 1.0f}}},
+        BrokenCase{"condition not a number", "bangage:1;MeleeAxe:worn", {{"bangage", 1.0f}}},
+        BrokenCase{"comma decimal", "bangage:0,5", {}}, BrokenCase{"empty name", ":1", {}},
+        BrokenCase{"empty condition", "bangage:", {}},
+        // A stray final ";" leaves an empty last piece, which does not read.
+        BrokenCase{"trailing separator", "bangage:1;MeleeAxe:0.5;", {{"bangage", 1.0f}, {"MeleeAxe", 0.5f}}},
+        BrokenCase{"doubled separator", "bangage:1;;MeleeAxe:0.5", {{"bangage", 1.0f}}}),
     CaseName);
 
 TEST(SerializedItem, ThrowsForASingleEntryThatDoesNotRead) {

@@ -1,9 +1,9 @@
 // The locations' content check: missing meshes, materials and textures, chest ids a save could not
 // hold or that two chests share, exits to nowhere, each named by file and line.
 #include "engine/core/Engine.h"
+#include "persistence/LocationContentCheck.h"
 #include "tests/engine/assets/TestAssets.h"
 #include "tests/engine/platform/LogCapture.h"
-#include "persistence/LocationContentCheck.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -118,20 +118,25 @@ TEST(SaveLayout, EachKindOfCharacterCarriesExactlyItsAttributes) {
     const Case cases[] = {
         {"a person at a guard point", DuskvaneTest::GuardWithPost(),
          "<npc0 id=\"npc_people_comendant\" pos=\"12.5;0.25;-3\" rot=\"0;270;0\" health=\"80\" "
-         "corpseItems=\"MeleeAxe:0.5;bangage:1\" type=\"p\" agg=\"False\" spawnZone=\"4\" st=\"GuardingState\" "
+         "corpseItems=\"MeleeAxe:0.5;bangage:1\" type=\"p\" agg=\"False\" spawnZone=\"4\" "
+         "st=\"GuardingState\" "
          "gPos=\"12;0;-2.5\" gRot=\"0;90;0\" money=\"35\" dPh=\"12\"/>"},
         {"a person without a guard point", DuskvaneTest::PersonWithoutPost(),
-         "<npc0 id=\"npc_people_trader\" pos=\"1E-05;123456.7;0.1\" rot=\"10.5;0;359.5\" health=\"100\" corpseItems=\"\" "
+         "<npc0 id=\"npc_people_trader\" pos=\"1E-05;123456.7;0.1\" rot=\"10.5;0;359.5\" health=\"100\" "
+         "corpseItems=\"\" "
          "type=\"p\" agg=\"True\" st=\"PeopleIdleState\" money=\"0\" dPh=\"3\"/>"},
         {"a beast", DuskvaneTest::Beast(),
-         "<npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"60\" corpseItems=\"\" type=\"m\" "
+         "<npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"60\" corpseItems=\"\" "
+         "type=\"m\" "
          "agg=\"True\" spawnZone=\"2\"/>"},
         {"a dead person", DuskvaneTest::DeadPerson(),
          "<npc0 id=\"npc_people_enemy_cave_1\" pos=\"12.5;0.25;-3\" rot=\"0;270;0\" health=\"0\" "
-         "corpseItems=\"AmmoPistol:1\" type=\"p\" agg=\"False\" st=\"GuardingState\" gPos=\"12;0;-2.5\" gRot=\"0;90;0\" "
+         "corpseItems=\"AmmoPistol:1\" type=\"p\" agg=\"False\" st=\"GuardingState\" gPos=\"12;0;-2.5\" "
+         "gRot=\"0;90;0\" "
          "money=\"35\" dPh=\"12\" timeDead=\"03/02/2031 13:05:09\"/>"},
         {"a dead beast still bound to its spawn zone", deadBeast,
-         "<npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"0\" corpseItems=\"\" type=\"m\" "
+         "<npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"0\" corpseItems=\"\" "
+         "type=\"m\" "
          "agg=\"True\" timeDead=\"03/02/2031 13:05:09\"/>"},
     };
     for (const Case& c : cases) {
@@ -154,10 +159,9 @@ TEST(SaveLayout, ContainersWriteTheirEmptyFormsAndTheirEntriesInOrder) {
     d.inventory.belt = {"AmmoPistol", "bangage"};
     const std::string xml = Xml(d);
     EXPECT_NE(xml.find("<slot2 id=\"MeleeAxe\" st=\"0.79\"/>"), std::string::npos);
-    EXPECT_NE(
-        xml.find(
-            "<bag><item0 id=\"bangage\" st=\"0.8\" c=\"10\"/><item1 id=\"bangage\" st=\"0.8\" c=\"3\"/></bag>"),
-        std::string::npos);
+    EXPECT_NE(xml.find("<bag><item0 id=\"bangage\" st=\"0.8\" c=\"10\"/><item1 id=\"bangage\" st=\"0.8\" "
+                       "c=\"3\"/></bag>"),
+              std::string::npos);
     EXPECT_NE(xml.find("<belt item0=\"AmmoPistol\" item1=\"bangage\"/>"), std::string::npos);
 }
 
@@ -312,15 +316,21 @@ const std::string loadedText =
     "<section><version value=\"0.1.02\"/><world><main date=\"03/02/2031 13:05:09\" loc=\"l1_vilage\"/>"
     "<nonCombatantsDialogs/></world><params><main health=\"5\" level=\"1\" scoresToLevel=\"0\" agility=\"1\" "
     "lastSleep=\"03/02/2031 06:00:00\"/><upgrade scores=\"0\" interval=\"0\" accuracy=\"0\" money=\"0\"/>"
-    "<placement pos=\"0;0;0\" pRot=\"0;0;0\"/></params><slots><outfit id=\"\" st=\"\"/><slot1 id=\"\" st=\"\"/>"
+    "<placement pos=\"0;0;0\" pRot=\"0;0;0\"/></params><slots><outfit id=\"\" st=\"\"/><slot1 id=\"\" "
+    "st=\"\"/>"
     "<slot2 id=\"\" st=\"\"/></slots><bag/>"
     "<characters><l2_forest><npc0 id=\"WolfInForest\" pos=\"1.50;0;-2.0\" rot=\"0;90.0;0\" health=\"60\" "
-    "corpseItems=\"\" type=\"m\" agg=\"True\" mood=\"grim\"/></l2_forest><l1_vilage><npc0 id=\"old\" pos=\"0;0;0\" "
-    "rot=\"0;0;0\" health=\"1\" corpseItems=\"\" type=\"m\" agg=\"False\"/></l1_vilage><l5_cave/></characters>"
-    "<nonCombatants><l1_vilage/><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" index=\"0\" "
+    "corpseItems=\"\" type=\"m\" agg=\"True\" mood=\"grim\"/></l2_forest><l1_vilage><npc0 id=\"old\" "
+    "pos=\"0;0;0\" "
+    "rot=\"0;0;0\" health=\"1\" corpseItems=\"\" type=\"m\" "
+    "agg=\"False\"/></l1_vilage><l5_cave/></characters>"
+    "<nonCombatants><l1_vilage/><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" "
+    "index=\"0\" "
     "date=\"03/02/2031 06:00:00\"/></l2_forest></nonCombatants>"
-    "<items_on_scene><l1_vilage/><l2_forest><item0 id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" st=\"0.50\"/></l2_forest>"
-    "</items_on_scene><behaviour currentPhase=\"3\" notepadLastPhase=\"2\"/><planted><l1_vilage/></planted></section>";
+    "<items_on_scene><l1_vilage/><l2_forest><item0 id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" "
+    "st=\"0.50\"/></l2_forest>"
+    "</items_on_scene><behaviour currentPhase=\"3\" "
+    "notepadLastPhase=\"2\"/><planted><l1_vilage/></planted></section>";
 
 SaveDocument SaveInVillage(const SaveDocument& loaded, std::vector<CharacterRecord> villageCharacters) {
     SaveDocument next = EmptyDocument();
@@ -344,17 +354,17 @@ TEST(SaveLayout, OtherLocationsAreCopiedUnchangedFromTheDocumentLoadedLast) {
         ElementText(xml, "characters"),
         "<characters><l1_vilage><npc0 id=\"WolfInForest\" pos=\"-40;2;7.75\" rot=\"0;45;0\" health=\"60\" "
         "corpseItems=\"\" type=\"m\" agg=\"True\" spawnZone=\"2\"/></l1_vilage>"
-        "<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.50;0;-2.0\" rot=\"0;90.0;0\" health=\"60\" corpseItems=\"\" "
+        "<l2_forest><npc0 id=\"WolfInForest\" pos=\"1.50;0;-2.0\" rot=\"0;90.0;0\" health=\"60\" "
+        "corpseItems=\"\" "
         "type=\"m\" agg=\"True\" mood=\"grim\"/></l2_forest><l5_cave/></characters>")
         << "the saved location first, rewritten; the others in their old order, as they were";
-    EXPECT_EQ(
-        ElementText(xml, "items_on_scene"),
-        "<items_on_scene><l1_vilage/><l2_forest><item0 id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" st=\"0.50\"/>"
-        "</l2_forest></items_on_scene>");
-    EXPECT_EQ(
-        ElementText(xml, "nonCombatants"),
-        "<nonCombatants><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" index=\"0\" "
-        "date=\"03/02/2031 06:00:00\"/></l2_forest><l1_vilage/></nonCombatants>")
+    EXPECT_EQ(ElementText(xml, "items_on_scene"), "<items_on_scene><l1_vilage/><l2_forest><item0 "
+                                                  "id=\"MeleeAxe\" pos=\"1;1;1\" rot=\"0;0;0\" st=\"0.50\"/>"
+                                                  "</l2_forest></items_on_scene>");
+    EXPECT_EQ(ElementText(xml, "nonCombatants"),
+              "<nonCombatants><l2_forest><npc name=\"hermit\" pos=\"1;1;1\" rot=\"0;0;0\" got=\"False\" "
+              "index=\"0\" "
+              "date=\"03/02/2031 06:00:00\"/></l2_forest><l1_vilage/></nonCombatants>")
         << "peaceful characters: the copied locations first, the saved one last";
 }
 

@@ -360,12 +360,15 @@ TEST(SaveReader, ReadsTheOldestLayoutFromItsOwnSubset) {
     const std::string legacy =
         "<section><version value=\"0.1.01\"/><jumping point=\"2\"/>"
         "<world><main date=\"3/2/2031 1:05:09 PM\" loc=\"l3_swamp\"/></world>"
-        "<params><main health=\"40\"/><upgrade interval=\"3\" money=\"77\"/><placement pos=\"1;2;3\" pRot=\"10;20;30\"/></params>"
+        "<params><main health=\"40\"/><upgrade interval=\"3\" money=\"77\"/><placement pos=\"1;2;3\" "
+        "pRot=\"10;20;30\"/></params>"
         "<slots><outfit id=\"\" st=\"\"/><slot1 id=\"MeleeAxe\" st=\"0.5\"/><slot2 id=\"\" st=\"\"/></slots>"
         "<bag><item0 id=\"ProvisionFood\" st=\"1\" c=\"2\"/></bag>"
-        "<items_on_scene><l3_swamp><item0 id=\"bangage\" pos=\"0;0;0\" rot=\"0;0;0\" st=\"1\"/></l3_swamp></items_on_scene>"
+        "<items_on_scene><l3_swamp><item0 id=\"bangage\" pos=\"0;0;0\" rot=\"0;0;0\" "
+        "st=\"1\"/></l3_swamp></items_on_scene>"
         "<characters><l3_swamp><npc0 id=\"WolfInForest\" pos=\"5;0;5\" rot=\"0;10;0\" health=\"30\"/>"
-        "<npc1 id=\"broken\" pos=\"5;0;5\"/></l3_swamp></characters><behaviour currentPhase=\"38\"/></section>";
+        "<npc1 id=\"broken\" pos=\"5;0;5\"/></l3_swamp></characters><behaviour "
+        "currentPhase=\"38\"/></section>";
     const SaveDocument d = SaveReader::FromXml(legacy);
     EXPECT_TRUE(d.IsLegacy());
     EXPECT_EQ(d.jumpPoint, 2);

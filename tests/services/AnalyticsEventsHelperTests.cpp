@@ -54,7 +54,8 @@ TEST_F(Analytics, BeforeTheDependencyCheckHasFinishedNothingIsSentAndNothingFail
 
 TEST_F(Analytics, AFailedCheckLogsItsStatusAndLeavesSendingOff) {
     LogCapture log;
-    AnalyticsEventsHelper::InitializeWith(FinishedCheck(service, AnalyticsDependencyStatus::UnavailableMissing));
+    AnalyticsEventsHelper::InitializeWith(
+        FinishedCheck(service, AnalyticsDependencyStatus::UnavailableMissing));
     AnalyticsEventsHelper::SendReviewEvent();
     EXPECT_FALSE(AnalyticsEventsHelper::IsSendingEnabled());
     EXPECT_TRUE(service->events.empty());
@@ -98,7 +99,8 @@ TEST(AnalyticsStoryEventName, IsSEAndThePhaseNameCutTo40Characters) {
     EXPECT_EQ(AnalyticsEventsHelper::StoryEventName(Phase::Planting), "SE_Planting");
     EXPECT_EQ(AnalyticsEventsHelper::StoryEventName(Phase(56)), "SE_56");
     // 39 letters: longer than 37, so the name is cut to exactly 40.
-    const std::string longName = AnalyticsEventsHelper::StoryEventName(Phase::SpeakWithSwampLeaderAfterKillCommandant);
+    const std::string longName =
+        AnalyticsEventsHelper::StoryEventName(Phase::SpeakWithSwampLeaderAfterKillCommandant);
     EXPECT_EQ(longName, "SE_SpeakWithSwampLeaderAfterKillCommanda");
     EXPECT_EQ(longName.size(), 40u);
     EXPECT_EQ(AnalyticsEventsHelper::StoryEventName(Phase::SpeakWithCommendantAfterKillMonsters).size(), 39u);
@@ -165,7 +167,8 @@ TEST_F(SerializedInventory, BeltLinesFollowOnlyWhileTheTextIsAtMost98Characters)
 }
 
 TEST_F(SerializedInventory, ALongBagListOmitsTheBeltAndIsCutTo99Characters) {
-    for (int i = 0; i < 12; ++i) Bag("nouse_case_kit", 10);
+    for (int i = 0; i < 12; ++i)
+        Bag("nouse_case_kit", 10);
     inv.ItemsOnBelt = {Make("arrow")};
     const std::string text = AnalyticsEventsHelper::GetSerializedInventory(inv);
     EXPECT_EQ(text.size(), 99u);

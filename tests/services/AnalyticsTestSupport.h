@@ -34,7 +34,8 @@ public:
         }
     };
 
-    void LogEvent(std::string_view name, const std::vector<Duskvane::AnalyticsParameter>& parameters) override {
+    void LogEvent(std::string_view name,
+                  const std::vector<Duskvane::AnalyticsParameter>& parameters) override {
         if (throwOnEvent) throw std::runtime_error("service down");
         events.push_back({std::string(name), parameters});
     }
@@ -45,7 +46,8 @@ public:
 
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
-        for (auto& e : events) names.push_back(e.name);
+        for (auto& e : events)
+            names.push_back(e.name);
         return names;
     }
 

@@ -21,7 +21,8 @@ namespace {
 // A game scene running at a steady 40 frames a second, with the quality set to Middle.
 class FpsTracking : public ::testing::Test {
 protected:
-    FpsTracking() : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
+    FpsTracking()
+        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
         dv::Paths::ResetForTests();
         dv::Preferences::ResetInstanceForTests();
         Duskvane::GameSettings::SetQualityLevel(Duskvane::TypeQualityLevel::Middle);
@@ -36,7 +37,8 @@ protected:
         Duskvane::GameSettings::OnQualityLevelChanged().Clear();
     }
     void Run(double seconds) {
-        for (int i = 0; i < int(seconds * 40 + 0.5); ++i) engine.Step(1.0 / 40);
+        for (int i = 0; i < int(seconds * 40 + 0.5); ++i)
+            engine.Step(1.0 / 40);
     }
 
     TempDir dir;

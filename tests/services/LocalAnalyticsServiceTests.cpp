@@ -35,15 +35,18 @@ protected:
     std::vector<std::string> Lines(const char* file) const {
         std::ifstream in(dir / file);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
     fs::path dir;
 };
 
 TEST(LocalAnalyticsLine, IsOneJsonObjectWithEscapedTextAndTypedNumbers) {
-    const std::vector<AnalyticsParameter> parameters = {
-        {"inv", std::string("0:bangage&3; \n\"q\"\\")}, {"m", int64_t(-5)}, {"c", 59.5}, {"ru", std::string("Фаза")}};
+    const std::vector<AnalyticsParameter> parameters = {{"inv", std::string("0:bangage&3; \n\"q\"\\")},
+                                                        {"m", int64_t(-5)},
+                                                        {"c", 59.5},
+                                                        {"ru", std::string("Фаза")}};
     EXPECT_EQ(LocalAnalyticsService::EventLine("2024-03-02T13:05:09Z", "SE_Planting", parameters),
               "{\"time\":\"2024-03-02T13:05:09Z\",\"event\":\"SE_Planting\",\"params\":{"
               "\"inv\":\"0:bangage&3; \\n\\\"q\\\"\\\\\",\"m\":-5,\"c\":59.5,\"ru\":\"Фаза\"}}");
@@ -73,7 +76,8 @@ TEST_F(LocalAnalytics, ADirectoryThatCannotBeMadeLeavesAnalyticsUnavailable) {
     std::ofstream(dir / "file") << "x";
     EXPECT_EQ(LocalAnalyticsService::CheckDependencies(dir / "file" / "sub").status,
               AnalyticsDependencyStatus::UnavailableMissing);
-    EXPECT_EQ(LocalAnalyticsService::CheckDependencies({}).status, AnalyticsDependencyStatus::UnavailableMissing);
+    EXPECT_EQ(LocalAnalyticsService::CheckDependencies({}).status,
+              AnalyticsDependencyStatus::UnavailableMissing);
 }
 
 TEST_F(LocalAnalytics, InitializeSendsToTheDataDirectoryOnceTheCheckIsBack) {

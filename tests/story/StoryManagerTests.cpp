@@ -113,10 +113,11 @@ TEST_F(StoryScene, PhaseOneEndsInPhaseTwoWithThreeBehavioursTheBarrierAndTwoStor
     story->SetCurrentPhase(Phase::EnemySpawn);
 
     EXPECT_EQ(story->CurrentPhase(), Phase::BetweenForestAndCamp);
-    EXPECT_EQ(ActiveBehaviours(),
-              (Names{"afterWolfInForestDead", "spawnMonsterInForest", "startGameBarrier", "vilageBaseBlackout"}));
+    EXPECT_EQ(ActiveBehaviours(), (Names{"afterWolfInForestDead", "spawnMonsterInForest", "startGameBarrier",
+                                         "vilageBaseBlackout"}));
     EXPECT_EQ(counters["afterWolfInForestDead"]->enables, 1) << "switched on twice, started once";
-    EXPECT_EQ(log.Lines(dv::LogLevel::Info), (Names{"Phase check: EnemySpawn", "Phase check: BetweenForestAndCamp"}));
+    EXPECT_EQ(log.Lines(dv::LogLevel::Info),
+              (Names{"Phase check: EnemySpawn", "Phase check: BetweenForestAndCamp"}));
     EXPECT_EQ(analytics->EventNames(), (Names{"SE_BetweenForestAndCamp", "SE_BetweenForestAndCamp"}));
     EXPECT_EQ(changes, 2);
 }
@@ -222,7 +223,8 @@ TEST_F(StoryScene, EmptyReferencesAndDestroyedBehavioursAreSkipped) {
     Build({{"killMonstersInForest", &StoryManager::killMonstersInForest}});
     dv::GameObject::DestroyImmediate(objects["killMonstersInForest"]);
     objects.clear();
-    EXPECT_NO_THROW(story->SetCurrentPhase(Phase::SpawnGroupFromForestAfterVilage)); // on: empty, off: destroyed
+    EXPECT_NO_THROW(
+        story->SetCurrentPhase(Phase::SpawnGroupFromForestAfterVilage)); // on: empty, off: destroyed
     EXPECT_EQ(story->CurrentPhase(), Phase::SpawnGroupFromForestAfterVilage);
 }
 

@@ -136,7 +136,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndDestroyImmediateAtO
     go->AddComponent<SelfDestroyer>("d");
     dv::Handle<GameObject> handle(go);
     Frame(); // Start, Update (schedules the destroy), LateUpdate still runs this frame
-    EXPECT_EQ(Take(), (V{"d.Awake", "d.OnEnable", "d.Start", "d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"}));
+    EXPECT_EQ(Take(), (V{"d.Awake", "d.OnEnable", "d.Start", "d.Update", "d.LateUpdate", "d.OnDisable",
+                         "d.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_EQ(GameObject::Find("d"), nullptr);
 
@@ -174,7 +175,8 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObjectAndOtherComponents) {
     EXPECT_NE(go->GetComponent<Recorder>(), nullptr);
     Frame();
     auto after = Take();
-    EXPECT_EQ(after, (V{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(after,
+              (V{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(go->GetComponent<Recorder>()->id, "b");
     Frame();
     EXPECT_EQ(Take(), (V{"b.Update", "b.LateUpdate"}));
@@ -184,17 +186,20 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTimeAndFreezesWithTimeScaleZer
     auto* go = engine.ActiveScene().CreateGameObject("t");
     dv::Handle<GameObject> h(go);
     GameObject::Destroy(go, 0.5f);
-    for (int i = 0; i < 20; ++i) engine.Step(0.1); // 0.1 s frames: gone after the fifth
+    for (int i = 0; i < 20; ++i)
+        engine.Step(0.1); // 0.1 s frames: gone after the fifth
     EXPECT_FALSE(h);
 
     auto* frozen = engine.ActiveScene().CreateGameObject("f");
     dv::Handle<GameObject> hf(frozen);
     GameObject::Destroy(frozen, 0.5f);
     dv::Time::SetTimeScale(0);
-    for (int i = 0; i < 20; ++i) engine.Step(0.1);
+    for (int i = 0; i < 20; ++i)
+        engine.Step(0.1);
     EXPECT_TRUE(hf);
     dv::Time::SetTimeScale(1);
-    for (int i = 0; i < 6; ++i) engine.Step(0.1);
+    for (int i = 0; i < 6; ++i)
+        engine.Step(0.1);
     EXPECT_FALSE(hf);
 }
 
@@ -225,7 +230,8 @@ TEST_F(LifecycleTest, ReplacingTheSceneDestroysTheOldObjectsWithTheirDestroyStep
 class NoHooks : public Component {};
 
 TEST_F(LifecycleTest, ComponentsWithoutPerFrameHooksLeaveTheUpdateList) {
-    for (int i = 0; i < 5; ++i) engine.ActiveScene().CreateGameObject("n")->AddComponent<NoHooks>();
+    for (int i = 0; i < 5; ++i)
+        engine.ActiveScene().CreateGameObject("n")->AddComponent<NoHooks>();
     engine.ActiveScene().CreateGameObject("r")->AddComponent<Recorder>("r");
     Frame();
     Frame();
@@ -256,8 +262,8 @@ TEST_F(LifecycleTest, InstantiateClonesATreeRemapsInternalReferencesAndWakesItCo
     ASSERT_TRUE(cc->target);
     EXPECT_NE(cc->target.Get(), child);
     EXPECT_EQ(cc->target.Get(), copy->GetTransform().Find("child")->GetGameObject().IsAlive()
-                                   ? &copy->GetTransform().Find("child")->GetGameObject()
-                                   : nullptr);
+                                    ? &copy->GetTransform().Find("child")->GetGameObject()
+                                    : nullptr);
     EXPECT_EQ(cc->target->GetTransform().Position(), dv::Vector3(11, 2, 3));
     auto* cc2 = copy->GetTransform().Find("child")->GetGameObject().GetComponent<Cloneable>();
     EXPECT_EQ(cc2->target.Get(), outside); // references out of the tree stay as they were

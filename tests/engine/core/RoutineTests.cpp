@@ -65,7 +65,8 @@ protected:
         r = go->AddComponent<Runner>();
     }
     void Frames(int n, double dt = 0.1) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Step(dt);
     }
     Engine engine;
     GameObject* go = nullptr;

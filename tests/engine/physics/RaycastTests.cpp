@@ -155,7 +155,8 @@ TEST_F(RaycastTest, QueriesSeeMovedDisabledAndDestroyedCollidersAtOnce) {
 TEST_F(RaycastTest, InstantiatedCopiesCollideOnTheirOwn) {
     dv::BoxCollider* original = Box("crate", {0, 0, 5}, {1, 2, 1});
     original->isTrigger = true;
-    dv::GameObject* copy = dv::GameObject::Instantiate(original->GetGameObject(), {3, 0, 5}, Quaternion::identity());
+    dv::GameObject* copy =
+        dv::GameObject::Instantiate(original->GetGameObject(), {3, 0, 5}, Quaternion::identity());
     auto* copied = copy->GetComponent<dv::BoxCollider>();
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->isTrigger);

@@ -41,8 +41,8 @@ TEST_F(CameraTest, PointsOnTheEdgesOfTheViewLandOnTheScreenEdges) {
     struct Case {
         Vector3 world;
         float x, y;
-    } cases[] = {{{0, h, d}, 640, 720}, {{0, -h, d}, 640, 0}, {{w, 0, d}, 1280, 360}, {{-w, 0, d}, 0, 360},
-                 {{w, h, d}, 1280, 720}, {{-w * 0.5f, -h * 0.5f, d}, 320, 180}};
+    } cases[] = {{{0, h, d}, 640, 720}, {{0, -h, d}, 640, 0},   {{w, 0, d}, 1280, 360},
+                 {{-w, 0, d}, 0, 360},  {{w, h, d}, 1280, 720}, {{-w * 0.5f, -h * 0.5f, d}, 320, 180}};
     for (const Case& c : cases) {
         const Vector3 s = camera->WorldToScreenPoint(c.world);
         EXPECT_NEAR(s.x, c.x, 1e-2) << c.world;

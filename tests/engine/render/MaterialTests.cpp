@@ -17,9 +17,9 @@ TEST(Material, EachShaderKindDeclaresItsPropertiesWithDefaults) {
     EXPECT_EQ(lit.GetMainColor(), dv::Color::white());
 
     Material sky(MaterialShader::Skybox);
-    for (const char* side : {"_FrontTex1", "_BackTex1", "_LeftTex1", "_RightTex1", "_UpTex1", "_DownTex1",
-                             "_FrontTex2", "_BackTex2", "_LeftTex2", "_RightTex2", "_UpTex2", "_DownTex2",
-                             "_Blend", "_Rotation", "_Tint"})
+    for (const char* side :
+         {"_FrontTex1", "_BackTex1", "_LeftTex1", "_RightTex1", "_UpTex1", "_DownTex1", "_FrontTex2",
+          "_BackTex2", "_LeftTex2", "_RightTex2", "_UpTex2", "_DownTex2", "_Blend", "_Rotation", "_Tint"})
         EXPECT_TRUE(sky.HasProperty(side)) << side;
     EXPECT_FALSE(sky.HasProperty("_Color"));
     EXPECT_EQ(sky.GetFloat("_Blend"), 0.0f);

@@ -11,8 +11,8 @@ using dv::Mesh;
 using dv::PrimitiveType;
 using dv::Vector3;
 
-const PrimitiveType AllPrimitives[] = {PrimitiveType::Box,   PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                       PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad};
+const PrimitiveType AllPrimitives[] = {PrimitiveType::Box,      PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                       PrimitiveType::Cylinder, PrimitiveType::Plane,  PrimitiveType::Quad};
 
 TEST(PrimitiveMeshes, EveryTriangleFacesTheWayItsVertexNormalsPoint) {
     // Front faces are clockwise; a flipped triangle would be culled away and show a hole.
@@ -38,13 +38,15 @@ TEST(PrimitiveMeshes, HaveTheirDocumentedSizesAroundTheOrigin) {
     struct Case {
         PrimitiveType type;
         Vector3 size;
-    } cases[] = {{PrimitiveType::Box, {1, 1, 1}},      {PrimitiveType::Sphere, {1, 1, 1}},
-                 {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-                 {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}}};
+    } cases[] = {{PrimitiveType::Box, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
+                 {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+                 {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
     for (const Case& c : cases) {
         const dv::Bounds& b = dv::PrimitiveMeshes::Get(c.type)->LocalBounds();
-        EXPECT_TRUE(Vector3::Approximately(b.size(), c.size, 1e-3f)) << dv::PrimitiveMeshes::Name(c.type) << b;
-        EXPECT_TRUE(Vector3::Approximately(b.center, Vector3::zero(), 1e-3f)) << dv::PrimitiveMeshes::Name(c.type);
+        EXPECT_TRUE(Vector3::Approximately(b.size(), c.size, 1e-3f))
+            << dv::PrimitiveMeshes::Name(c.type) << b;
+        EXPECT_TRUE(Vector3::Approximately(b.center, Vector3::zero(), 1e-3f))
+            << dv::PrimitiveMeshes::Name(c.type);
     }
 }
 
@@ -82,8 +84,13 @@ TEST(Mesh, ValidateNamesTheFault) {
         std::function<void(Mesh&)> spoil;
     } cases[] = {{"index", [](Mesh& x) { x.triangles[2] = 3; }},
                  {"multiple of three", [](Mesh& x) { x.triangles.push_back(0); }},
-                 {"normals", [](Mesh& x) { x.normals = {{0, 0, 1}}; }},
-                 {"uv2", [](Mesh& x) { x.uv2 = {{0, 0}}; }}};
+                 {"normals",
+                  [](Mesh& x) {
+                      x.normals = {{0, 0, 1}};
+                  }},
+                 {"uv2", [](Mesh& x) {
+                      x.uv2 = {{0, 0}};
+                  }}};
     for (const Case& c : cases) {
         Mesh bad(m);
         c.spoil(bad);
@@ -132,7 +139,8 @@ TEST(ObjMeshLoader, ReadsTheCornerFormsAndFansPolygonsIntoTriangles) {
 TEST(ObjMeshLoader, MirroringKeepsFacesFrontFacingForOurClockwiseRule) {
     // Counter-clockwise seen from +Z in OBJ's right-handed space, normal +Z.
     std::string error;
-    auto mesh = dv::ObjMeshLoader::Parse("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", "t", error);
+    auto mesh =
+        dv::ObjMeshLoader::Parse("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", "t", error);
     ASSERT_NE(mesh, nullptr);
     const auto& v = mesh->vertices;
     const auto& t = mesh->triangles;
@@ -158,7 +166,8 @@ TEST(ObjMeshLoader, BadLinesAreSkippedWithTheirLineNumberAndTheRestLoads) {
     EXPECT_EQ(mesh->vertices[2], Vector3(0, 1, 0)); // vertex 4, not the placeholder
     ASSERT_EQ(warnings.size(), 5u);
     const char* lines[] = {"rock.obj:3:", "rock.obj:6:", "rock.obj:7:", "rock.obj:8:", "rock.obj:9:"};
-    for (size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i].rfind(lines[i], 0), 0u) << warnings[i];
+    for (size_t i = 0; i < warnings.size(); ++i)
+        EXPECT_EQ(warnings[i].rfind(lines[i], 0), 0u) << warnings[i];
 }
 
 TEST(ObjMeshLoader, TextWithoutFacesIsAnErrorNamingTheOrigin) {

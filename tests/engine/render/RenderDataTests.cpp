@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(RenderData, EveryRenderComponentIsCreatedByItsName) {
-    for (const char* name : {"Camera", "Light", "MeshFilter", "MeshRenderer", "Terrain", "TextMesh", "Outline",
-                             "Skybox", "SceneRenderSettings"}) {
+    for (const char* name : {"Camera", "Light", "MeshFilter", "MeshRenderer", "Terrain", "TextMesh",
+                             "Outline", "Skybox", "SceneRenderSettings"}) {
         auto c = dv::ComponentRegistry::Create(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_STREQ(c->TypeName(), name);
@@ -120,8 +120,10 @@ TEST(RenderAssets, BrokenMaterialsNameTheLineAndTheFault) {
     } cases[] = {
         {"<material shader=\"Shiny\"/>", "m.xml:1: unknown shader 'Shiny'"},
         {"<material>\n  <color name=\"_Color\" value=\"red\"/>\n</material>", "m.xml:2: colour 'red'"},
-        {"<material>\n\n  <float name=\"_Blend\" value=\"half\"/>\n</material>", "m.xml:3: '_Blend' needs a number"},
-        {"<material>\n  <texture name=\"_MainTex\" tiling=\"2\"/>\n</material>", "m.xml:2: tiling of '_MainTex'"},
+        {"<material>\n\n  <float name=\"_Blend\" value=\"half\"/>\n</material>",
+         "m.xml:3: '_Blend' needs a number"},
+        {"<material>\n  <texture name=\"_MainTex\" tiling=\"2\"/>\n</material>",
+         "m.xml:2: tiling of '_MainTex'"},
         {"<material>\n  <float value=\"1\"/>\n</material>", "m.xml:2: <float> needs a name"},
         {"<material>\n  <glow name=\"x\"/>\n</material>", "m.xml:2: unknown element <glow>"},
         {"<mat/>", "m.xml:1: the root element must be <material>"},
@@ -133,9 +135,9 @@ TEST(RenderAssets, BrokenMaterialsNameTheLineAndTheFault) {
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
     std::string error;
-    auto fine = dv::RenderAssets::ParseMaterial(
-        "<material shader=\"Unlit\" transparent=\"true\"><color name=\"_Color\" value=\"#FF000080\"/></material>", "m.xml",
-        error);
+    auto fine = dv::RenderAssets::ParseMaterial("<material shader=\"Unlit\" transparent=\"true\"><color "
+                                                "name=\"_Color\" value=\"#FF000080\"/></material>",
+                                                "m.xml", error);
     ASSERT_NE(fine, nullptr) << error;
     EXPECT_TRUE(fine->IsTransparent());
     EXPECT_EQ(fine->Shader(), dv::MaterialShader::Unlit);

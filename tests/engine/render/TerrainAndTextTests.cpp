@@ -29,7 +29,8 @@ TEST_F(TerrainTest, SampleHeightInterpolatesBetweenSamplesInWorldSpace) {
     struct Case {
         float x, z, y;
     } cases[] = {{100, 50, 5}, {110, 55, 15}, {105, 60, 10}, {120, 70, 5}, {50, 50, 5} /* outside: edge */};
-    for (const Case& c : cases) EXPECT_NEAR(terrain->SampleHeight({c.x, 0, c.z}), c.y, 1e-4) << c.x << "," << c.z;
+    for (const Case& c : cases)
+        EXPECT_NEAR(terrain->SampleHeight({c.x, 0, c.z}), c.y, 1e-4) << c.x << "," << c.z;
 }
 
 TEST_F(TerrainTest, WrongHeightCountsAreRefusedAndOutOfRangeValuesClamped) {
@@ -78,8 +79,10 @@ TEST(TextMesh, TheAnchorDecidesWhereTheTextSitsAroundItsObject) {
     struct Case {
         dv::TextAnchor anchor;
         int sx, sy; ///< expected side of the centre: -1, 0 or +1
-    } cases[] = {{dv::TextAnchor::UpperLeft, +1, -1},  {dv::TextAnchor::MiddleCenter, 0, 0},
-                 {dv::TextAnchor::LowerRight, -1, +1}, {dv::TextAnchor::MiddleLeft, +1, 0}};
+    } cases[] = {{dv::TextAnchor::UpperLeft, +1, -1},
+                 {dv::TextAnchor::MiddleCenter, 0, 0},
+                 {dv::TextAnchor::LowerRight, -1, +1},
+                 {dv::TextAnchor::MiddleLeft, +1, 0}};
     for (const Case& c : cases) {
         label->anchor = c.anchor;
         const dv::Bounds b = label->LocalBounds();

@@ -28,7 +28,8 @@ TEST_F(UiCastTest, AnAnswerKeptFromEarlierStaysValidAfterManyNewClassesAreAnswer
 
     auto& holder = MakeRect("Holder", canvas);
     AddUnseen<>(holder.GetGameObject(), std::make_integer_sequence<int, 160>{});
-    for (const auto& c : holder.GetGameObject().Components()) dv::UiCast::RolesOf(*c);
+    for (const auto& c : holder.GetGameObject().Components())
+        dv::UiCast::RolesOf(*c);
 
     EXPECT_EQ(kept.graphic, before.graphic);
     EXPECT_EQ(kept.element, before.element);

@@ -116,7 +116,8 @@ TEST_F(WidgetTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     ASSERT_EQ(mesh.size(), 9u * 6u); // nine quads of two triangles
     auto hasCorner = [&](dv::Vector2 position, dv::Vector2 uv) {
         for (const auto& v : mesh)
-            if (dv::Vector2::Distance(v.position, position) < 1e-3f && dv::Vector2::Distance(v.uv, uv) < 1e-4f)
+            if (dv::Vector2::Distance(v.position, position) < 1e-3f &&
+                dv::Vector2::Distance(v.uv, uv) < 1e-4f)
                 return true;
         return false;
     };
