@@ -27,8 +27,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
 Engine::~Engine() {
     // Unload the scene with its destroy steps, then drop every routine still held.
     if (scene_) {
-        for (auto* s : systems_)
-            s->SceneUnloading(*scene_);
+        EachSystem([&](EngineSystem& s) { s.SceneUnloading(*scene_); });
         KillAll(*scene_);
     }
     routines_.Clear();
@@ -323,8 +322,7 @@ void Engine::Step(double realDeltaSeconds) {
     t.unscaledTime += unscaled;
     t.realtime += unscaled;
 
-    for (auto* s : systems_)
-        s->BeginFrame();
+    EachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     RunStarts();
 
     // Fixed steps catch up with scaled time; none run while the time scale is 0.
@@ -337,8 +335,7 @@ void Engine::Step(double realDeltaSeconds) {
         t.fixedStepCount += 1;
         t.fixedTime += t.fixedDelta;
         RunFrameList(2);
-        for (auto* s : systems_)
-            s->FixedStep(t.fixedDelta);
+        EachSystem([&](EngineSystem& s) { s.FixedStep(t.fixedDelta); });
         routines_.RunFixedStep();
         t.inFixedStep = false;
     }
@@ -347,14 +344,11 @@ void Engine::Step(double realDeltaSeconds) {
 
     RunFrameList(0);
     routines_.RunFrameStep();
-    for (auto* s : systems_)
-        s->AfterUpdate();
+    EachSystem([&](EngineSystem& s) { s.AfterUpdate(); });
     RunFrameList(1);
-    for (auto* s : systems_)
-        s->Render();
+    EachSystem([&](EngineSystem& s) { s.Render(); });
     routines_.RunEndOfFrameStep();
-    for (auto* s : systems_)
-        s->EndFrame();
+    EachSystem([&](EngineSystem& s) { s.EndFrame(); });
     ProcessDestroys();
     FreeGraveyard();
 }
@@ -363,8 +357,7 @@ void Engine::Step(double realDeltaSeconds) {
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     if (scene_) {
-        for (auto* s : systems_)
-            s->SceneUnloading(*scene_);
+        EachSystem([&](EngineSystem& s) { s.SceneUnloading(*scene_); });
         KillAll(*scene_);
         delayed_.clear();
         FreeGraveyard();

@@ -94,6 +94,12 @@ private:
     void DropFromList(Component& c, int list);
     void AddToLists(Component& c);
 
+    /// By index: a system may add another while it is called (a scene load that wakes an audio
+    /// listener adds the audio system), which would move the vector under an iterator.
+    template <class Call> void EachSystem(Call call) {
+        for (size_t i = 0; i < systems_.size(); ++i)
+            call(*systems_[i]);
+    }
     void RunStarts();
     void RunFrameList(int list);
     void ProcessDestroys();
