@@ -33,9 +33,9 @@ struct Spawner : Recorder {
 
 TEST(EngineSystems, ASystemAddedWhileTheSystemsAreCalledIsCalledInTheSameStepAfterTheOthers) {
     std::vector<std::string> calls;
-    dv::Engine engine;
     Spawner spawner("spawner", calls);
     Recorder last("last", calls);
+    dv::Engine engine; // goes first, while its systems still live
     engine.AddSystem(&spawner);
     engine.AddSystem(&last);
     engine.Step(0.02);
@@ -43,8 +43,6 @@ TEST(EngineSystems, ASystemAddedWhileTheSystemsAreCalledIsCalledInTheSameStepAft
     EXPECT_EQ(calls[0], "spawner");
     EXPECT_EQ(calls[1], "last");
     EXPECT_EQ(calls[17], "added15");
-    for (auto& added : spawner.added)
-        engine.RemoveSystem(added.get());
 }
 
 } // namespace
