@@ -113,3 +113,30 @@ TEST(StoryTemplates, EveryLocationBindsEveryPhaseBehaviour) {
 }
 
 } // namespace
+
+// Away from the village, a phase whose talk is in the village points the minimap at the way there
+// and does nothing else in that location.
+TEST(StoryTemplates, AwayFromTheVillageItsPhasesPointAtTheWayThere) {
+    using Phase = StoryManager::StoryPhase;
+    for (const char* location : {"Forest", "Swamp", "Sawmill", "Cave"}) {
+        for (Phase phase : {Phase::FindingTraderItems, Phase::DialogWithComendant, Phase::ForestGroupMeeting,
+                            Phase::SpeakWithCommendantAfterKillMonsters}) {
+            dv::Engine engine;
+            LogCapture quiet(dv::LogLevel::Warning); // the bare template has no managers around it
+            ASSERT_NE(dv::Templates::Instantiate(std::string("Story/") + location + "Story"), nullptr);
+            dv::GameObject* way = dv::GameObject::Find("WayToVillage");
+            ASSERT_NE(way, nullptr) << location;
+            std::vector<std::optional<dv::Vector3>> targets;
+            const auto token = StoryRequests::OnMinimapTarget().Add(
+                [&](std::optional<dv::Vector3> t) { targets.push_back(t); });
+            StoryManager::Instance()->SetCurrentPhase(phase);
+            for (int i = 0; i < 5; ++i)
+                engine.Step(1.0 / 60);
+            StoryRequests::OnMinimapTarget().Remove(token);
+            const std::string what = std::string(location) + " in phase " + std::to_string(int(phase));
+            ASSERT_EQ(targets.size(), 1u) << what << ": one pointing, then nothing more";
+            ASSERT_TRUE(targets[0].has_value()) << what;
+            EXPECT_LT(dv::Vector3::Distance(*targets[0], way->GetTransform().Position()), 1e-3f) << what;
+        }
+    }
+}

@@ -61,8 +61,8 @@ BUILT = {
         "afterWolfInForestDead": ((124, 1.5, 296), [
             '<component type="AfterWolfInForestDead"><enterToVilage ref="enterToVilage"/>'
             '<attackButtonTransform>BtnAttack</attackButtonTransform></component>',
-            # the forest's way out towards the village, where the path leaves the wood
-            '<object name="EnterToVilage" id="enterToVilage"><transform position="143 2 44"/></object>',
+            # the forest's way out towards the village, at the foot of the path north of the clearing
+            '<object name="EnterToVilage" id="enterToVilage"><transform position="127.9 2.5 324"/></object>',
         ]),
         # the monsters wait on the patrol's far ground, in the south of the wood
         "spawnGroupInForest": ((140, 2, 79), [
@@ -73,6 +73,18 @@ BUILT = {
             '</enemiesToSpawn></component>',
         ]),
         "killMonstersInForest": ((140, 2, 79), ['<component type="KillMonstersInForest"/>']),
+        # after the wolf the way leads north to the village; the deep wood south of the clearing is
+        # closed by fog and a wall until the patrol goes there
+        "startGameBarrier": ((140, 11.6, 268), [
+            '<object name="Message"><transform position="0 0 2"/>'
+            '<component type="BoxCollider"><isTrigger>true</isTrigger><size>194 40 4</size></component>'
+            '<component type="BoundaryMessage"/></object>',
+            '<object name="Fog"><transform position="0 0 -3"/>'
+            '<component type="BoxCollider"><isTrigger>true</isTrigger><size>194 40 5</size></component>'
+            '<component type="BarrierFog"/></object>',
+            '<object name="Wall"><transform position="0 10 -7"/>'
+            '<component type="BoxCollider"><size>194 60 1</size></component></object>',
+        ]),
     },
     "l1_vilage": {
         "vilageBaseBlackout": ((42, 51.8, 236), [
@@ -116,6 +128,22 @@ ALWAYS = {
     ],
 }
 
+# Where a phase's action is in the village, the other locations point the minimap at their way there.
+GUIDED_TO_VILLAGE = {
+    "findingTraderItems": ("FindingTraderItems", "targetExceptVillage"),
+    "dialogWithComendant": ("DialogWithComendant", "targetExceptVillage"),
+    "forestGroupMeeting": ("ForestGroupMeeting", "targetsExceptVillage"),
+    "speakWithCommendantAfterKillMonsters": ("SpeakWithCommendantAfterKillMonsters", "targetExceptVillage"),
+}
+
+# Each location's exit to the village, where the pointer leads
+WAY_TO_VILLAGE = {
+    "l2_forest": (127.9, 2.5, 326),
+    "l3_swamp": (121.97, 103, 70),
+    "l4_sawmill": (58, 103, 170),
+    "l5_cave": (24, 2.5, -8.2),
+}
+
 NAMES = {"l1_vilage": "Village", "l2_forest": "Forest", "l3_swamp": "Swamp", "l4_sawmill": "Sawmill", "l5_cave": "Cave"}
 
 
@@ -129,9 +157,17 @@ def template(location):
     lines.append('    <component type="StoryManager">%s</component>' % refs)
     if any("blackout" in " ".join(body) for _, body in built.values()):
         lines.append(BLACKOUT.rstrip("\n"))
+    way = WAY_TO_VILLAGE.get(location)
+    if way:
+        lines.append('    <object name="WayToVillage" id="wayToVillage"><transform position="%g %g %g"/></object>' % way)
     for field in FIELDS:
         name = field[0].upper() + field[1:]
-        if field in built:
+        if way and field in GUIDED_TO_VILLAGE and field not in built:
+            component, target = GUIDED_TO_VILLAGE[field]
+            lines.append('    <object name="%s" id="%s">' % (name, field))
+            lines.append('      <component type="%s"><%s ref="wayToVillage"/></component>' % (component, target))
+            lines.append('    </object>')
+        elif field in built:
             (x, y, z), body = built[field]
             # a phase behaviour waits switched off until its phase; the phase machine switches it on
             lines.append('    <object name="%s" id="%s">' % (name, field))
