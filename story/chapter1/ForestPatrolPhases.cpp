@@ -4,6 +4,7 @@
 #include "characters/ai/GuardingState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "services/StoreReviewManager.h"
 #include "story/StoryManager.h"
 #include "story/StoryScript.h"
 #include "story/chapter1/ForestPatrol.h"
@@ -120,6 +121,7 @@ void SpawnGroupFromForestAfterVilage::Start() {
                                      .dialogPhase = 3});
     }
     SetPhase(StoryManager::StoryPhase::SpeakWithCommendantAfterKillMonsters);
+    StoreReviewManager::Instance().ShowReviewPopupWithInterval();
     StoryScript::SetDialogPhase(commandantId, 5);
     StoryScript::NamedSave(saveName);
     GetGameObject().SetActive(false);

@@ -1,0 +1,68 @@
+#include "services/StoreReviewManager.h"
+
+#include "core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
+#include "services/AnalyticsEventsHelper.h"
+
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+namespace Duskvane {
+
+namespace {
+
+DateTime LocalNow() {
+    const std::time_t t = StoreReviewManager::WallClock::to_time_t(StoreReviewManager::Now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec)
+        .value_or(DateTime{});
+}
+
+} // namespace
+
+StoreReviewManager& StoreReviewManager::Instance() {
+    static StoreReviewManager instance;
+    return instance;
+}
+
+void StoreReviewManager::ShowReviewPopupWithInterval() {
+    try {
+        dv::Preferences& preferences = dv::Preferences::Instance();
+        const std::optional<DateTime> last =
+            DateTime::ParseExact(preferences.GetString(lastDateOfReviewShowPreferenceKey));
+        if (last && LocalNow().SecondsSince(*last) < int64_t(minutesBetweenReviewShot) * 60) return;
+        ShowReviewPopup([] {
+            AnalyticsEventsHelper::SendReviewEvent();
+            dv::Preferences::Instance().SetString(lastDateOfReviewShowPreferenceKey, LocalNow().ToString());
+        });
+    } catch (const std::exception& e) {
+        AnalyticsEventsHelper::LogException(e);
+    }
+}
+
+void StoreReviewManager::ShowReviewPopup(std::function<void()> successfulCallback) {
+    if (GameSettings::CurrentLanguage() != Language::Russian) return;
+    if (!reviewFlow) {
+        dv::Log::Info("[StoreReviewManager] no store review flow on this platform; nothing asked");
+        return;
+    }
+    try {
+        reviewFlow([callback = std::move(successfulCallback)](const std::string& error) {
+            try {
+                if (!error.empty()) throw std::runtime_error(error);
+                if (callback) callback();
+            } catch (const std::exception& e) {
+                AnalyticsEventsHelper::LogException(e);
+            }
+        });
+    } catch (const std::exception& e) {
+        AnalyticsEventsHelper::LogException(e);
+    }
+}
+
+} // namespace Duskvane
