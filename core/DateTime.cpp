@@ -1,6 +1,7 @@
 #include "core/DateTime.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace Duskvane {
 
@@ -114,6 +115,15 @@ bool TakeTime(std::string_view& text, int& hour, int& minute, int& second) {
 }
 
 } // namespace
+
+DateTime DateTime::Local(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     local.tm_sec)
+        .value_or(DateTime{});
+}
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))

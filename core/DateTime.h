@@ -3,6 +3,7 @@
 // the process locale.
 #pragma once
 
+#include <chrono>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ public:
     /// Empty when a part is out of range (month 13, 30 February, hour 24...).
     static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                                              int second = 0);
+
+    /// The player's local wall-clock time at `when`, to the second.
+    static DateTime Local(std::chrono::system_clock::time_point when);
 
     int Year() const;
     int Month() const;

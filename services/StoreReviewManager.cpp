@@ -5,7 +5,6 @@
 #include "engine/platform/Preferences.h"
 #include "services/AnalyticsEventsHelper.h"
 
-#include <ctime>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -15,12 +14,7 @@ namespace Duskvane {
 namespace {
 
 DateTime LocalNow() {
-    const std::time_t t = StoreReviewManager::WallClock::to_time_t(StoreReviewManager::Now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                               local.tm_min, local.tm_sec)
-        .value_or(DateTime{});
+    return DateTime::Local(StoreReviewManager::Now());
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "ui/UiTexts.h"
 
 #include <cstdio>
-#include <ctime>
 #include <exception>
 
 namespace Duskvane {
@@ -22,12 +21,7 @@ namespace Duskvane {
 namespace {
 
 DateTime LocalNow() {
-    const std::time_t t = DeadScreen::WallClock::to_time_t(DeadScreen::Now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                               local.tm_min, local.tm_sec)
-        .value_or(DateTime{});
+    return DateTime::Local(DeadScreen::Now());
 }
 
 template <class Method> void Bind(dv::Button* button, DeadScreen* screen, Method method) {
