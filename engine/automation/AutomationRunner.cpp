@@ -5,10 +5,16 @@
 #include "engine/core/OnDemandSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -27,20 +33,60 @@ void AutomationRunner::Add(const AutomationCommand& c, Step step, int64_t frame)
         .push_back(std::move(step));
 }
 
+AutomationRunner::AutomationRunner() {
+    SetValue("scene", [](const std::string&) -> std::optional<std::string> {
+        if (!Engine::HasCurrent()) return std::nullopt;
+        return Engine::Current().ActiveScene().Name();
+    });
+    SetValue("frame", [](const std::string&) -> std::optional<std::string> {
+        return std::to_string(Time::FrameCount());
+    });
+}
+
+void AutomationRunner::SetValue(const std::string& name, ValueReader reader) {
+    values_[name] = std::move(reader);
+}
+
+std::vector<std::string> AutomationRunner::ValueNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, reader] : values_)
+        names.push_back(name);
+    return names;
+}
+
+bool AutomationRunner::Finished() const {
+    return nextInput_ >= input_.size() && nextEnd_ >= atEnd_.size() && !holding_ &&
+           nextPart_ >= commands_.size();
+}
+
 void AutomationRunner::Load(const AutomationScript& script, std::string origin) {
     origin_ = std::move(origin);
+    commands_ = script.commands;
     input_.clear();
     atEnd_.clear();
     nextInput_ = nextEnd_ = 0;
+    holding_.reset();
     errors_.clear();
-    for (const AutomationCommand& c : script.commands) {
-        const int64_t f = c.frame;
+    failure_.clear();
+    LoadPart(0, 0);
+    const int64_t now = Time::FrameCount();
+    if ((!input_.empty() && input_.front().frame <= now) || (!atEnd_.empty() && atEnd_.front().frame <= now))
+        Log::Warning("automation ", origin_, ": commands for frames up to ", now, " run late, on frame ",
+                     now + 1);
+}
+
+void AutomationRunner::LoadPart(size_t first, int64_t shift) {
+    size_t i = first;
+    for (; i < commands_.size(); ++i) {
+        const AutomationCommand& c = commands_[i];
+        const int64_t f = c.frame + shift;
         Step s; // for the commands that are one step
         s.kind = StepKind::Key;
         s.id = c.finger;
         s.point = c.from;
         s.value = c.value;
         s.text = c.text;
+        s.command = i;
         auto key = [&](int64_t at, bool down) {
             Step k;
             k.kind = StepKind::Key;
@@ -56,6 +102,7 @@ void AutomationRunner::Load(const AutomationScript& script, std::string origin) 
             t.phase = phase;
             Add(c, t, at);
         };
+        bool holds = false;
         switch (c.action) {
         case AutomationAction::Press:
             key(f, true);
@@ -73,8 +120,8 @@ void AutomationRunner::Load(const AutomationScript& script, std::string origin) 
             break;
         case AutomationAction::Drag:
             touch(f, c.from, TouchPhase::Began);
-            for (int i = 1; i <= c.steps; ++i)
-                touch(f + i, Vector2::Lerp(c.from, c.to, float(i) / float(c.steps)), TouchPhase::Moved);
+            for (int j = 1; j <= c.steps; ++j)
+                touch(f + j, Vector2::Lerp(c.from, c.to, float(j) / float(c.steps)), TouchPhase::Moved);
             touch(f + c.steps + 1, c.to, TouchPhase::Ended);
             break;
         case AutomationAction::Click:
@@ -106,16 +153,25 @@ void AutomationRunner::Load(const AutomationScript& script, std::string origin) 
         case AutomationAction::Quit:
             s.kind = StepKind::Quit;
             break;
+        case AutomationAction::Console:
+            s.kind = StepKind::Console;
+            break;
+        case AutomationAction::Check:
+            s.kind = StepKind::Check;
+            break;
+        case AutomationAction::Wait:
+        case AutomationAction::WalkTo:
+            s.kind = StepKind::Hold;
+            holds = true;
+            break;
         }
         if (s.kind != StepKind::Key && s.kind != StepKind::Touch) Add(c, s, f); // the single-step commands
+        if (holds) break;
     }
+    nextPart_ = i < commands_.size() ? i + 1 : commands_.size();
     auto byFrame = [](const Step& a, const Step& b) { return a.frame < b.frame; };
-    std::stable_sort(input_.begin(), input_.end(), byFrame);
-    std::stable_sort(atEnd_.begin(), atEnd_.end(), byFrame);
-    const int64_t now = Time::FrameCount();
-    if ((!input_.empty() && input_.front().frame <= now) || (!atEnd_.empty() && atEnd_.front().frame <= now))
-        Log::Warning("automation ", origin_, ": commands for frames up to ", now, " run late, on frame ",
-                     now + 1);
+    std::stable_sort(input_.begin() + long(nextInput_), input_.end(), byFrame);
+    std::stable_sort(atEnd_.begin() + long(nextEnd_), atEnd_.end(), byFrame);
 }
 
 void AutomationRunner::Fail(int line, const std::string& message) {
@@ -123,35 +179,161 @@ void AutomationRunner::Fail(int line, const std::string& message) {
     Log::Error("automation ", errors_.back());
 }
 
-bool AutomationRunner::ElementCentre(const std::string& path, Vector2& centre, std::string& why) const {
+void AutomationRunner::Stop(int line, const std::string& message) {
+    Fail(line, message);
+    failure_ = errors_.back();
+    nextInput_ = input_.size();
+    nextEnd_ = atEnd_.size();
+    nextPart_ = commands_.size();
+    holding_.reset();
+    Engine::Current().RequestQuit(); // the frame runner stops after this frame
+}
+
+bool AutomationRunner::Resolve(const std::string& path, GameObject*& found, std::string& why) const {
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
     const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
     Scene& scene = Engine::Current().ActiveScene();
-    Transform* found = nullptr;
+    Transform* at = nullptr;
     for (Transform* root : scene.Roots()) {
         if (root->GetGameObject().Name() != first) continue;
-        found = rest.empty() ? root : root->Find(rest);
-        if (found) break;
+        at = rest.empty() ? root : root->Find(rest);
+        if (at) break;
     }
-    if (!found)
+    if (!at)
         if (GameObject* start = scene.Find(first))
-            found = rest.empty() ? &start->GetTransform() : start->GetTransform().Find(rest);
-    if (!found) {
+            at = rest.empty() ? &start->GetTransform() : start->GetTransform().Find(rest);
+    if (!at) // an inactive start: "exists" still finds it
+        for (Transform* t : scene.FindObjectsOfType<Transform>(true)) {
+            if (t->GetGameObject().Name() != first) continue;
+            at = rest.empty() ? t : t->Find(rest);
+            if (at) break;
+        }
+    if (!at) {
+        why = "no object '" + path + "'";
+        return false;
+    }
+    found = &at->GetGameObject();
+    return true;
+}
+
+bool AutomationRunner::ElementCentre(const std::string& path, Vector2& centre, std::string& why) const {
+    GameObject* found = nullptr;
+    if (!Resolve(path, found, why)) {
         why = "no element '" + path + "'";
         return false;
     }
-    if (!found->GetGameObject().ActiveInHierarchy()) {
+    if (!found->ActiveInHierarchy()) {
         why = "element '" + path + "' is not active";
         return false;
     }
-    RectTransform* rect = RectTransform::Of(*found);
+    RectTransform* rect = RectTransform::Of(found->GetTransform());
     if (!rect) {
         why = "'" + path + "' is not an interface element";
         return false;
     }
     centre = rect->WorldRect().center();
     return true;
+}
+
+namespace {
+
+bool AsNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+std::string Metres(float d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", double(d));
+    return buffer;
+}
+
+} // namespace
+
+std::optional<bool> AutomationRunner::Evaluate(const AutomationCondition& c, std::string& now) const {
+    using K = AutomationCondition::Kind;
+    using Op = AutomationCondition::Op;
+    now.clear();
+    std::optional<bool> result;
+    switch (c.kind) {
+    case K::Exists:
+    case K::Active: {
+        GameObject* found = nullptr;
+        std::string why;
+        const bool exists = Resolve(c.subject, found, why);
+        result = exists && (c.kind == K::Exists || found->ActiveInHierarchy());
+        now = !exists ? why : found->ActiveInHierarchy() ? "it is active" : "it is inactive";
+        break;
+    }
+    case K::TextShown: {
+        result = false;
+        for (Text* text : Engine::Current().ActiveScene().FindObjectsOfType<Text>())
+            if (text->IsActiveAndEnabled() && text->text.find(c.subject) != std::string::npos) result = true;
+        break;
+    }
+    case K::Near: {
+        GameObject *a = nullptr, *b = nullptr;
+        std::string why;
+        if (!Resolve(c.subject, a, why) || !Resolve(c.argument, b, why)) {
+            now = why;
+            result = false;
+            break;
+        }
+        const float d = Vector3::Distance(a->GetTransform().Position(), b->GetTransform().Position());
+        now = "they are " + Metres(d) + " apart";
+        result = d <= c.distance;
+        break;
+    }
+    case K::Compare: {
+        const auto reader = values_.find(c.subject);
+        if (reader == values_.end()) {
+            now = "the game has no value '" + c.subject + "'";
+            return std::nullopt;
+        }
+        const std::optional<std::string> value = reader->second(c.argument);
+        const std::string name = c.argument.empty() ? c.subject : c.subject + ":" + c.argument;
+        if (!value) {
+            now = name + " has no value now";
+            result = false;
+            break;
+        }
+        now = name + " is " + *value;
+        double x = 0, y = 0;
+        if (AsNumber(*value, x) && AsNumber(c.operand, y)) {
+            switch (c.op) {
+            case Op::Equal:
+                result = x == y;
+                break;
+            case Op::NotEqual:
+                result = x != y;
+                break;
+            case Op::Less:
+                result = x < y;
+                break;
+            case Op::LessOrEqual:
+                result = x <= y;
+                break;
+            case Op::Greater:
+                result = x > y;
+                break;
+            case Op::GreaterOrEqual:
+                result = x >= y;
+                break;
+            }
+        } else if (c.op == Op::Equal || c.op == Op::NotEqual) {
+            result = (*value == c.operand) == (c.op == Op::Equal);
+        } else {
+            now += ", which cannot be ordered against '" + c.operand + "'";
+            return std::nullopt;
+        }
+        break;
+    }
+    }
+    if (result && c.negated) result = !*result;
+    return result;
 }
 
 void AutomationRunner::Run(InputSystem& input, const Step& s) {
@@ -197,14 +379,168 @@ void AutomationRunner::Run(InputSystem& input, const Step& s) {
         else
             input.InjectJoystickDisconnected(1);
         break;
+    case StepKind::Console: {
+        if (!consoleHandler) return Stop(s.line, "console \"" + s.text + "\": this run has no console");
+        std::string reply;
+        const bool ok = consoleHandler(s.text, reply);
+        if (!ok) return Stop(s.line, "console \"" + s.text + "\": " + reply);
+        Log::Info("automation ", origin_, ":", s.line, ": console \"", s.text, "\": ", reply);
+        break;
+    }
+    case StepKind::Check: {
+        const AutomationCondition& condition = commands_[s.command].condition;
+        std::string now;
+        const std::optional<bool> holds = Evaluate(condition, now);
+        if (!holds || !*holds)
+            return Stop(s.line, "check " + condition.source + " is false" + (now.empty() ? "" : ": " + now));
+        break;
+    }
+    case StepKind::Hold: {
+        Holding hold;
+        hold.command = s.command;
+        hold.frame = s.frame;
+        hold.started = Time::UnscaledTime();
+        holding_ = hold;
+        if (Advance(input, *holding_, Time::FrameCount()) && !Failed()) {
+            const int64_t shift = std::max<int64_t>(0, Time::FrameCount() - holding_->frame);
+            holding_.reset();
+            LoadPart(nextPart_, shift);
+        }
+        break;
+    }
     case StepKind::Screenshot:
     case StepKind::Quit:
         break;
     }
 }
 
+bool AutomationRunner::Advance(InputSystem& input, Holding& hold, int64_t frame) {
+    const AutomationCommand& c = commands_[hold.command];
+    if (c.action == AutomationAction::WalkTo) return Walk(input, hold, frame);
+    std::string now;
+    const std::optional<bool> holds = Evaluate(c.condition, now);
+    if (!holds) {
+        Stop(c.line, "wait " + c.condition.source + ": " + now);
+        return true;
+    }
+    if (*holds) return true;
+    if (Time::UnscaledTime() - hold.started >= double(c.timeout)) {
+        Stop(c.line, "wait " + c.condition.source + ": still not true after " + Metres(c.timeout) + " s" +
+                         (now.empty() ? "" : " (" + now + ")"));
+        return true;
+    }
+    return false;
+}
+
+void AutomationRunner::ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c) {
+    input.InjectKey(KeyCode::W, false);
+    if (c.run) input.InjectKey(KeyCode::LeftShift, false);
+    input.InjectKey(KeyCode::Space, false);
+}
+
+bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
+    const AutomationCommand& c = commands_[hold.command];
+    const double elapsed = Time::UnscaledTime() - hold.started;
+    const std::string what = "walk-to " + c.text;
+    if (playerObject.empty()) {
+        Stop(c.line, what + ": the game names no player object");
+        return true;
+    }
+    GameObject *player = nullptr, *target = nullptr;
+    std::string why;
+    const bool found =
+        Resolve(playerObject, player, why) && player->ActiveInHierarchy() && Resolve(c.text, target, why);
+    if (!found || elapsed >= double(c.timeout)) {
+        if (hold.moving) ReleaseWalkKeys(input, c);
+        hold.moving = false;
+        if (elapsed < double(c.timeout)) return false; // a scene still loading
+        const float left =
+            found ? Vector3::Distance(player->GetTransform().Position(), target->GetTransform().Position())
+                  : 0;
+        Stop(c.line, what + ": not there after " + Metres(c.timeout) + " s (" +
+                         (found ? Metres(left) + " m away" : why) + ")");
+        return true;
+    }
+    const Transform& body = player->GetTransform();
+    const Vector3 at = body.Position();
+    const Vector3 goal = target->GetTransform().Position();
+    auto flat = [](const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+    if (flat(at, goal) <= c.value) {
+        if (hold.moving) ReleaseWalkKeys(input, c);
+        Log::Info("automation ", origin_, ":", c.line, ": ", what, " arrived after ", Metres(float(elapsed)),
+                  " s");
+        return true;
+    }
+    // The way along the navigation mesh, asked again now and then as the target may move; straight
+    // at the target where there is no mesh.
+    if (frame - hold.pathFrame >= 60 || hold.corner >= hold.corners.size()) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(at, goal, NavMesh::AllAreas, path);
+        hold.corners.assign(path.corners.size() > 1 ? path.corners.begin() + 1 : path.corners.end(),
+                            path.corners.end());
+        if (hold.corners.empty() || path.status == NavMeshPathStatus::PathInvalid) hold.corners = {goal};
+        hold.corner = 0;
+        hold.pathFrame = frame;
+    }
+    while (hold.corner + 1 < hold.corners.size() && flat(at, hold.corners[hold.corner]) < 0.75f)
+        ++hold.corner;
+    const Vector3 aim = hold.corner + 1 < hold.corners.size() ? hold.corners[hold.corner] : goal;
+
+    // Turning with the mouse as a player does: how far a pixel turns is learnt from the first moves.
+    const Vector3 forward = body.Forward();
+    const float yaw = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+    if (std::fabs(hold.lastMotion) >= 2) {
+        const float turned = Mathf::NormalizeAngle180(yaw - hold.lastYaw);
+        if (std::fabs(turned) > 0.05f) {
+            const float measured = turned / hold.lastMotion;
+            hold.degreesPerPixel =
+                hold.degreesPerPixel == 0 ? measured : 0.5f * (hold.degreesPerPixel + measured);
+        }
+    }
+    const float wanted = std::atan2(aim.x - at.x, aim.z - at.z) * Mathf::Rad2Deg;
+    const float error = Mathf::NormalizeAngle180(wanted - yaw);
+    float motion = 0;
+    if (std::fabs(error) > 1) {
+        if (hold.degreesPerPixel == 0) {
+            motion = error > 0 ? 10.0f : -10.0f;
+        } else {
+            const float maxTurn = 25; // degrees a frame, so the view does not jump
+            motion = std::clamp(error, -maxTurn, maxTurn) / hold.degreesPerPixel;
+        }
+        input.InjectMouseMotion({motion, 0});
+    }
+    hold.lastMotion = motion;
+    hold.lastYaw = yaw;
+
+    const bool move = std::fabs(error) < 40;
+    if (move != hold.moving) {
+        input.InjectKey(KeyCode::W, move);
+        if (c.run) input.InjectKey(KeyCode::LeftShift, move);
+        hold.moving = move;
+        hold.progressAt = at;
+        hold.progressTime = Time::UnscaledTime();
+    }
+    // Stuck against something for two seconds: jump, and ask for the way again.
+    input.InjectKey(KeyCode::Space, false);
+    if (hold.moving && Time::UnscaledTime() - hold.progressTime > 2) {
+        if (flat(at, hold.progressAt) < 0.5f) {
+            input.InjectKey(KeyCode::Space, true);
+            hold.pathFrame = -1000;
+        }
+        hold.progressAt = at;
+        hold.progressTime = Time::UnscaledTime();
+    }
+    return false;
+}
+
 void AutomationRunner::PumpInput(InputSystem& input, int64_t frame) {
-    // Index loop: a click adds its release further down the list.
+    if (holding_ && Advance(input, *holding_, frame) && !Failed()) { // a failure has let go already
+        const int64_t shift = frame - holding_->frame;
+        holding_.reset();
+        LoadPart(nextPart_, shift);
+    }
+    // Index loop: a click adds its release further down the list, a hold that is over at once
+    // loads the next part of the script.
     while (nextInput_ < input_.size() && input_[nextInput_].frame <= frame) {
         const Step step = input_[nextInput_++];
         Run(input, step);
@@ -237,7 +573,22 @@ bool InstallAutomationScript(Engine& engine, const std::string& path, std::strin
     }
     std::optional<AutomationScript> script = AutomationScript::Parse(*text, error, path);
     if (!script) return false;
-    AutomationRunner::Of(engine).Load(*script, path);
+    AutomationRunner& runner = AutomationRunner::Of(engine);
+    std::string problems;
+    for (const auto& [line, name] : script->ValueNames()) {
+        if (runner.HasValue(name)) continue;
+        std::string known;
+        for (const std::string& n : runner.ValueNames())
+            known += (known.empty() ? "" : ", ") + n;
+        problems += path + ":" + std::to_string(line) + ": the game has no value '" + name + "' (it has " +
+                    known + ")\n";
+    }
+    if (!problems.empty()) {
+        problems.pop_back();
+        error = problems;
+        return false;
+    }
+    runner.Load(*script, path);
     Log::Info("automation script '", path, "': ", script->commands.size(), " commands up to frame ",
               script->LastFrame());
     return true;

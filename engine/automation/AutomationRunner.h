@@ -1,36 +1,66 @@
 // Plays an automation script into an engine: input actions are injected just before the input of
 // their frame is latched (so "10 press Space" is GetKeyDown in frame 10), screenshots and quitting
-// happen at the end of their frame. Problems while running (an element path that names nothing)
-// are logged with the script line and kept in Errors().
+// happen at the end of their frame. A wait holds the rest of the script until its condition is
+// true, and everything after it moves later by the frames it waited; a wait that runs out of time,
+// a check that is false, a console command the game refuses or a walk that never arrives fails the
+// run: the script stops, the game quits after that frame and Failure() names the line. Lesser
+// problems (an element path that names nothing) are logged with the script line and kept in
+// Errors().
 #pragma once
 
 #include "engine/automation/AutomationScript.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/Touch.h"
+#include "engine/math/Vector3.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace dv {
 
 class InputSystem;
+class GameObject;
 
 class AutomationRunner : public EngineSystem, public InputSource {
 public:
+    /// Runs a console command; false (with the reason in `reply`) when the game refused it.
+    using ConsoleHandler = std::function<bool(const std::string& command, std::string& reply)>;
+    /// A value of the running game as text ("12", "l2_forest"), or none when it has none now (no
+    /// player in the menu). `argument` is what follows the name's colon ("Pipe" of "item:Pipe").
+    using ValueReader = std::function<std::optional<std::string>(const std::string& argument)>;
+
     /// The runner of `engine`, made on first use and fed into the engine's input.
     static AutomationRunner& Of(Engine& engine);
+
+    AutomationRunner(); ///< knows the values "scene" and "frame"
 
     /// Replaces whatever ran before. Frames are the engine's frame count; commands whose frame has
     /// passed already run on the next frame.
     void Load(const AutomationScript& script, std::string origin = "script");
-    bool Finished() const { return nextInput_ >= input_.size() && nextEnd_ >= atEnd_.size(); }
+    bool Finished() const;
     const std::vector<std::string>& Errors() const { return errors_; }
+    /// The problem that stopped the run ("origin:line: ..."); empty while it has not failed.
+    const std::string& Failure() const { return failure_; }
+    bool Failed() const { return !failure_.empty(); }
 
     /// Saves the frame just drawn to a file; set by the front end. Without one, screenshots are
     /// skipped with a note in the log (a headless run draws nothing).
     std::function<bool(const std::string& file)> screenshotHandler;
+    /// Set by the game; without one a console command fails the run.
+    ConsoleHandler consoleHandler;
+    /// The object the player moves and turns (walk-to); set by the game.
+    std::string playerObject;
+
+    void SetValue(const std::string& name, ValueReader reader);
+    bool HasValue(const std::string& name) const { return values_.count(name) != 0; }
+    std::vector<std::string> ValueNames() const;
+    /// The condition now: true or false, or none with the reason when it cannot be told (an
+    /// unknown value); `now` describes what was found, for messages.
+    std::optional<bool> Evaluate(const AutomationCondition& condition, std::string& now) const;
 
     void PumpInput(InputSystem& input, int64_t frame) override;
     void EndFrame() override;
@@ -46,7 +76,10 @@ private:
         Scroll,
         Gamepad,
         Screenshot,
-        Quit
+        Quit,
+        Console,
+        Check,
+        Hold, ///< a wait or a walk: the next part of the script starts when it is done
     };
     struct Step {
         int64_t frame = 0;
@@ -59,21 +92,50 @@ private:
         TouchPhase phase = TouchPhase::Began;
         float value = 0;
         std::string text;
+        size_t command = 0; ///< Hold, Check: its command in the script
+    };
+    /// The wait or walk the script is held by.
+    struct Holding {
+        size_t command = 0;
+        int64_t frame = 0;  ///< the frame it was due in
+        double started = 0; ///< unscaled time when it started
+        // walk-to
+        std::vector<Vector3> corners;
+        size_t corner = 0;
+        int64_t pathFrame = -1000;
+        float degreesPerPixel = 0; ///< learnt from how far the first motions turned the player
+        float lastYaw = 0, lastMotion = 0;
+        bool moving = false;
+        Vector3 progressAt;
+        double progressTime = 0;
     };
     void Add(const AutomationCommand& c, Step step, int64_t frame);
+    void LoadPart(size_t first, int64_t shift); ///< commands from `first` up to the next hold
     void Run(InputSystem& input, const Step& step);
     void Fail(int line, const std::string& message);
+    void Stop(int line, const std::string& message); ///< fails the run
+    bool Resolve(const std::string& path, GameObject*& found, std::string& why) const;
     bool ElementCentre(const std::string& path, Vector2& centre, std::string& why) const;
+    /// True when the hold is over (or the run failed).
+    bool Advance(InputSystem& input, Holding& hold, int64_t frame);
+    bool Walk(InputSystem& input, Holding& hold, int64_t frame);
+    void ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c);
 
     std::string origin_;
+    std::vector<AutomationCommand> commands_;
+    size_t nextPart_ = 0;     ///< the first command not loaded yet
     std::vector<Step> input_; ///< sorted by frame, script order within a frame
     std::vector<Step> atEnd_; ///< screenshots and quit
     size_t nextInput_ = 0, nextEnd_ = 0;
+    std::optional<Holding> holding_;
     std::vector<std::string> errors_;
+    std::string failure_;
+    std::map<std::string, ValueReader> values_;
 };
 
 /// Reads and parses the script at `path` and runs it in `engine` from its next frame. On a
-/// missing or broken file returns false with the reason (every bad line) in `error`.
+/// missing or broken file, or one that compares a value the game does not have, returns false
+/// with the reason (every bad line) in `error`.
 bool InstallAutomationScript(Engine& engine, const std::string& path, std::string& error);
 
 } // namespace dv

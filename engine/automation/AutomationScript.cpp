@@ -1,6 +1,7 @@
 #include "engine/automation/AutomationScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +53,8 @@ public:
     LineReader(const std::vector<std::string>& words, size_t first) : words_(words), at_(first) {}
 
     bool More() const { return at_ < words_.size(); }
+    bool Next(const char* word) const { return More() && words_[at_] == word; }
+    const std::string& Back() const { return words_[at_ - 1]; } ///< the word just read
     const std::string& Word(const char* what) {
         if (!More()) throw std::string("missing ") + what;
         return words_[at_++];
@@ -97,11 +100,80 @@ public:
     void End() {
         if (More()) throw "unexpected '" + words_[at_] + "'";
     }
+    /// The seconds after "timeout", when the next words are one.
+    float Timeout() {
+        if (!Next("timeout")) return AutomationScript::DefaultTimeout;
+        ++at_;
+        const float seconds = Float("the timeout");
+        if (!(seconds > 0) || seconds > AutomationScript::MaxTimeout)
+            throw "the timeout must be more than 0 and at most " +
+                std::to_string(int(AutomationScript::MaxTimeout)) + " seconds";
+        return seconds;
+    }
 
 private:
     const std::vector<std::string>& words_;
     size_t at_;
 };
+
+bool ComparisonOp(const std::string& w, AutomationCondition::Op& op) {
+    using Op = AutomationCondition::Op;
+    static const std::pair<const char*, Op> ops[] = {{"==", Op::Equal},  {"!=", Op::NotEqual},
+                                                     {"<", Op::Less},    {"<=", Op::LessOrEqual},
+                                                     {">", Op::Greater}, {">=", Op::GreaterOrEqual}};
+    for (const auto& [name, o] : ops)
+        if (w == name) {
+            op = o;
+            return true;
+        }
+    return false;
+}
+
+/// "[not] exists PATH", "[not] active PATH", "[not] text WORDS", "[not] near PATH PATH R" or
+/// "[not] NAME[:ARG] OP VALUE"; stops before a trailing "timeout".
+AutomationCondition ReadCondition(LineReader& r) {
+    using K = AutomationCondition::Kind;
+    AutomationCondition c;
+    if (r.Next("not")) {
+        r.Word("not");
+        c.negated = true;
+    }
+    const std::string first = r.Word("a condition");
+    if (first == "exists" || first == "active") {
+        c.kind = first == "exists" ? K::Exists : K::Active;
+        c.subject = r.Word("an object path");
+        c.source = first + " " + c.subject;
+    } else if (first == "text") {
+        c.kind = K::TextShown;
+        c.subject = r.Word("the words to look for");
+        if (c.subject.empty()) throw std::string("text needs some words to look for");
+        c.source = "text \"" + c.subject + "\"";
+    } else if (first == "near") {
+        c.kind = K::Near;
+        c.subject = r.Word("an object path");
+        c.argument = r.Word("a second object path");
+        c.distance = r.Float("the distance");
+        if (!(c.distance >= 0)) throw std::string("the distance must not be negative");
+        c.source = "near " + c.subject + " " + c.argument + " " + r.Back();
+    } else {
+        c.kind = K::Compare;
+        const size_t colon = first.find(':');
+        c.subject = first.substr(0, colon);
+        if (colon != std::string::npos) c.argument = first.substr(colon + 1);
+        const bool named = !c.subject.empty() && std::all_of(c.subject.begin(), c.subject.end(), [](char ch) {
+            return std::isalnum((unsigned char)ch) || ch == '_' || ch == '-';
+        });
+        if (!named)
+            throw "a condition is exists, active, text, near or a value compared ('phase >= 2'), not '" +
+                first + "'";
+        const std::string op = r.Word("a comparison (== != < <= > >=)");
+        if (!ComparisonOp(op, c.op)) throw "a comparison is one of == != < <= > >=, not '" + op + "'";
+        c.operand = r.Word("the value to compare with");
+        c.source = first + " " + op + " " + c.operand;
+    }
+    if (c.negated) c.source = "not " + c.source;
+    return c;
+}
 
 AutomationCommand ReadCommand(const std::string& verb, LineReader& r) {
     AutomationCommand c;
@@ -159,6 +231,35 @@ AutomationCommand ReadCommand(const std::string& verb, LineReader& r) {
     } else if (verb == "quit") {
         c.action = A::Quit;
         r.End();
+    } else if (verb == "console") {
+        c.action = A::Console;
+        c.text = r.Word("a console command");
+        if (c.text.empty()) throw std::string("the console command is empty");
+        r.End();
+    } else if (verb == "wait" || verb == "check") {
+        c.action = verb == "wait" ? A::Wait : A::Check;
+        c.condition = ReadCondition(r);
+        if (c.action == A::Wait) c.timeout = r.Timeout();
+        r.End();
+    } else if (verb == "walk-to") {
+        c.action = A::WalkTo;
+        c.text = r.Word("an object path");
+        c.value = 1.5f;
+        while (r.More()) {
+            if (r.Next("within")) {
+                r.Word("within");
+                c.value = r.Float("the distance");
+                if (!(c.value > 0)) throw std::string("the distance must be more than 0");
+            } else if (r.Next("run")) {
+                r.Word("run");
+                c.run = true;
+            } else if (r.Next("timeout")) {
+                c.timeout = r.Timeout();
+            } else {
+                r.End();
+            }
+        }
+        if (c.timeout == 0) c.timeout = AutomationScript::DefaultTimeout;
     } else {
         throw "unknown command '" + verb + "'";
     }
@@ -236,6 +337,15 @@ int64_t AutomationScript::LastFrame() const {
         last = std::max(last, f);
     }
     return last;
+}
+
+std::vector<std::pair<int, std::string>> AutomationScript::ValueNames() const {
+    std::vector<std::pair<int, std::string>> names;
+    for (const AutomationCommand& c : commands)
+        if ((c.action == AutomationAction::Wait || c.action == AutomationAction::Check) &&
+            c.condition.kind == AutomationCondition::Kind::Compare)
+            names.emplace_back(c.line, c.condition.subject);
+    return names;
 }
 
 } // namespace dv
