@@ -17,6 +17,7 @@
 #include "persistence/SaveGameManager.h"
 #include "persistence/SaveSummary.h"
 #include "persistence/SaveVerifier.h"
+#include "ui/ConsoleAutomation.h"
 
 #include <charconv>
 #include <cstdio>
@@ -260,6 +261,7 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     else if (!dv::SceneManager::LoadScene(sceneName))
         return 1;
     if (!options.script.empty()) {
+        ConnectAutomation(dv::AutomationRunner::Of(engine));
         std::string error;
         if (!dv::InstallAutomationScript(engine, options.script, error)) {
             std::cerr << "duskvane: " << error << "\n";
@@ -277,6 +279,10 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     const bool dumped = options.dumpState.empty() || DumpState(options.dumpState);
     if (host && !host->Finish(engine)) return 1;
     if (!dumped) return 1;
+    if (!options.script.empty() && dv::AutomationRunner::Of(engine).Failed()) {
+        std::cerr << "duskvane: automation: " << dv::AutomationRunner::Of(engine).Failure() << "\n";
+        return 1;
+    }
     if (options.printStateHash)
         std::printf("state-hash %016llx\n", (unsigned long long)dv::SceneStateHash(engine));
     return 0;

@@ -130,3 +130,30 @@ TEST_F(StartingGame, SkippingTheMenuContinuesTheNewestSaveOrStartsANewGame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartingGame, AScriptChecksTheRunningGameAndAWaitInVainFailsTheRunNamingItsLine) {
+    WriteAll(dir / "good.script", "5 check phase == 0\n"
+                                  "+0 check scene == l2_forest\n"
+                                  "+0 check health > 0\n"
+                                  "+0 wait frame >= 20\n"
+                                  "+1 quit\n");
+    ASSERT_EQ(Run("--new-game --frames 100 --script " + Quoted(dir / "good.script")), 0) << errors;
+
+    WriteAll(dir / "vain.script",
+             "5 check phase == 0\n+0 wait phase >= 3 timeout 0.5\n+1 check health > 0\n");
+    EXPECT_EQ(Run("--new-game --frames 600 --script " + Quoted(dir / "vain.script") + " --dump-state " +
+                  Quoted(dir / "state.json")),
+              1);
+    EXPECT_TRUE(Has(errors, "vain.script:2: wait phase >= 3: still not true after 0.50 s (phase is 0)"))
+        << errors;
+    EXPECT_TRUE(Has(log, "ran ") && !Has(log, "ran 600 frames")) << "the run stops at the failure:\n" << log;
+    EXPECT_TRUE(Has(Dump(), "\"phase\": 0,")) << "the state is still written for the tester";
+
+    WriteAll(dir / "typo.script", "5 check phse == 0\n");
+    EXPECT_EQ(Run("--new-game --frames 10 --script " + Quoted(dir / "typo.script")), 2);
+    EXPECT_TRUE(Has(errors, "typo.script:1: the game has no value 'phse'")) << errors;
+}
+
+} // namespace
