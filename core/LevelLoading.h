@@ -4,10 +4,14 @@
 
 #include "engine/core/Event.h"
 
+#include <string>
+
 namespace Duskvane {
 
 struct LevelLoading {
     static inline dv::Event<> OnLoadingComplete;
+    /// A load stopped before it changed anything; the text says why, for the player.
+    static inline dv::Event<const std::string&> OnLoadingFailed;
 };
 
 } // namespace Duskvane

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Managers.h"
 #include "engine/scene/SceneLoadOperation.h"
@@ -14,7 +15,9 @@
 #include "persistence/ChestsManager.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
+#include "persistence/SaveVerifier.h"
 #include "persistence/SavedCachesService.h"
+#include "persistence/SceneContent.h"
 #include "story/StoryManager.h"
 #include "world/JumpPoints.h"
 #include "world/LoadLevelProgress.h"
@@ -46,7 +49,12 @@ void LoadGameManager::Fail(const std::string& message) {
     dv::Log::Error("[LoadGameManager] ", message);
     SaveGamePath.clear();
     SceneLoaded = false;
+    if (dv::Managers::Find<GameManager>())
+        GameManager::SetFreezeGame(false); // an open list of saves keeps the game frozen behind it
+    else
+        dv::Time::SetTimeScale(1);
     if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetVisible(false);
+    LevelLoading::OnLoadingFailed.Invoke(message);
 }
 
 bool LoadGameManager::LoadGame(const std::string& savePath) {
@@ -111,10 +119,26 @@ bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<
     SaveGamePath = savePath;
     try {
         SaveDocument document = SaveFiles::Read(savePath);
+        // Everything that would stop the restore half way is found before anything changes.
+        const std::vector<std::string> problems = SaveVerifier::Problems(document);
+        if (!problems.empty()) {
+            std::string reason = problems.front();
+            for (size_t i = 1; i < problems.size(); ++i)
+                reason += "; " + problems[i];
+            throw SaveError(SaveError::Failure::BadValue, savePath, reason);
+        }
+        const std::string scene = dv::SceneManager::ActiveSceneName();
+        if (SaveVerifier::IsLocation(scene) && scene != document.world.loc)
+            throw SaveError(SaveError::Failure::BadValue, savePath,
+                            "it belongs to " + document.world.loc + ", not to this location (" + scene + ")");
+        SceneContent::AddMissingLocations(document);
         Restore(document);
         restored = std::move(document);
     } catch (const SaveError& e) {
         Fail(std::string("cannot restore the save: ") + e.what());
+        return false;
+    } catch (const std::exception& e) {
+        Fail("cannot restore the save " + savePath + ": " + e.what());
         return false;
     }
     SaveGamePath.clear();
@@ -123,13 +147,26 @@ bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<
     return true;
 }
 
+void LoadGameManager::RememberCharacters(const SaveDocument& written) {
+    if (restored)
+        restored->characters = written.characters;
+    else
+        restored = written;
+}
+
 void LoadGameManager::Restore(const SaveDocument& document) {
+    const bool legacy = document.IsLegacy();
+    SceneContent::RestoreDialogPhases(document);
     RestorePlayerState(document); // the clock first, then the player's attributes
     dv::GameObject* player = FindPlayerRoot();
     if (player) {
-        player->GetTransform().SetPositionAndRotation(document.params.pos,
-                                                      dv::Quaternion::Euler(0, document.params.pRot.y, 0));
+        // The oldest saves kept the whole turn; later ones only the heading.
+        const dv::Vector3& r = document.params.pRot;
+        player->GetTransform().SetPositionAndRotation(
+            document.params.pos, legacy ? dv::Quaternion::Euler(r) : dv::Quaternion::Euler(0, r.y, 0));
     }
+    SceneContent::RestoreInventory(document);
+    SceneContent::RestoreGroundItems(document);
     if (auto* story = StoryManager::Instance()) {
         const auto phase = StoryManager::StoryPhase(document.story.currentPhase);
         if (StoryManager::IsDefined(phase))
@@ -137,8 +174,13 @@ void LoadGameManager::Restore(const SaveDocument& document) {
         else
             dv::Log::Error("[LoadGameManager] unknown story phase ", document.story.currentPhase);
     }
-    if (auto* chests = ChestsManager::Instance()) chests->Initialize(document);
-    if (auto* caches = Level::SavedCachesService::Instance()) caches->InitializeFromXml(document);
+    SceneContent::RestoreCharacters(document);
+    SceneContent::RestoreNonCombatants(document);
+    SceneContent::RestoreCrops(document);
+    if (!legacy) {
+        if (auto* chests = ChestsManager::Instance()) chests->Initialize(document);
+        if (auto* caches = Level::SavedCachesService::Instance()) caches->InitializeFromXml(document);
+    }
     // Last: the arrival point wins over the saved placement; a point the scene lacks leaves him
     // where the save put him.
     if (player && document.jumpPoint) {

@@ -2,9 +2,9 @@
 // runs, restores the file into it. The path to restore and whether a scene change is under way are
 // static, so they survive the change of scene between asking for a load and restoring it.
 //
-// Restored so far: the story phase, the player's placement and arrival point, the chests and the
-// discovered caches; the clock, attributes, inventory, ground items, characters and plants are
-// kept in the restored document for the next save and join as their parts of the game land.
+// A restore is checked whole before it changes anything (every item, crop and AI state it names
+// exists, and it belongs to this location); a failure is logged, raised for the player and leaves
+// the game running and unfrozen, with nothing half restored.
 #pragma once
 
 #include "core/LevelLoading.h"
@@ -55,6 +55,9 @@ public:
     /// The document restored last in this scene, with every location's records kept for the
     /// next save; none before a restore.
     const std::optional<SaveDocument>& RestoredDocument() const { return restored; }
+    /// After a save wrote them: the characters sent ahead to other locations stay in the
+    /// remembered document, so that the next save still carries them.
+    void RememberCharacters(const SaveDocument& written);
 
     void Start() override;
     static void Reflect(dv::TypeBuilder<LoadGameManager>&) {}

@@ -13,7 +13,9 @@
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveReader.h"
+#include "persistence/SaveVerifier.h"
 #include "persistence/SavedCachesService.h"
+#include "persistence/SceneContent.h"
 #include "story/StoryManager.h"
 #include "world/LocationRequests.h"
 
@@ -47,6 +49,7 @@ SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) con
     document.warnings.clear();
     document.world.loc = locationName;
     document.jumpPoint.reset();
+    SceneContent::AddMissingLocations(document);
     if (const StoryManager* story = StoryManager::Instance())
         document.story.currentPhase = int(story->CurrentPhase());
     if (dv::GameObject* player = FindPlayerRoot()) {
@@ -56,10 +59,25 @@ SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) con
         document.params.pRot = {Normalized(e.x), Normalized(e.y), Normalized(e.z)};
     }
     CapturePlayerState(document);
+    SceneContent::CaptureDialogPhases(document);
+    // What is in the scene is written under the location being left, even on travel.
+    const std::string here = dv::SceneManager::ActiveSceneName();
+    if (SaveVerifier::IsLocation(here)) {
+        SceneContent::CaptureInventory(document);
+        SceneContent::CaptureGroundItems(document, here);
+        SceneContent::CaptureCharacters(document, here);
+        SceneContent::CaptureCrops(document, here);
+    }
     if (const ChestsManager* chests = ChestsManager::Instance()) chests->SerializeChests(document);
     if (const Level::SavedCachesService* caches = Level::SavedCachesService::Instance())
         caches->SerializeToXml(document);
     return document;
+}
+
+void SaveGameManager::Written(const SaveDocument& document) const {
+    // Only now are the characters sent ahead safely in a file: until then they stay in the game.
+    if (LoadGameManager* loader = LoadGameManager::Instance()) loader->RememberCharacters(document);
+    SceneContent::ForgetContinueCharacters();
 }
 
 bool SaveGameManager::SaveGame(const std::string& locationName, int jumpPoint) {
@@ -67,6 +85,7 @@ bool SaveGameManager::SaveGame(const std::string& locationName, int jumpPoint) {
         SaveDocument document = BuildDocument(locationName);
         document.jumpPoint = jumpPoint;
         SaveFiles::Write(SaveFiles::PathFor(SaveFiles::LocationSaveFileName), document);
+        Written(document);
         return true;
     } catch (const SaveError& e) {
         dv::Log::Error("[SaveGameManager] the travel save to ", locationName, " failed: ", e.what());
@@ -82,7 +101,9 @@ void SaveGameManager::Awake() {
 
 bool SaveGameManager::SaveGame(const std::string& saveName) {
     try {
-        SaveFiles::Write(SaveFiles::PathFor(saveName), BuildDocument(dv::SceneManager::ActiveSceneName()));
+        const SaveDocument document = BuildDocument(dv::SceneManager::ActiveSceneName());
+        SaveFiles::Write(SaveFiles::PathFor(saveName), document);
+        Written(document);
         return true;
     } catch (const SaveError& e) {
         dv::Log::Error("[SaveGameManager] the save ", saveName, " failed: ", e.what());

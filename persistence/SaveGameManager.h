@@ -1,9 +1,10 @@
 // Writes the running game to a save file. A location save ("autosave.xml") names the location to
 // travel to and the arrival point there; the next load of it restores the game in that location.
 //
-// The document is the one this scene restored (so other locations' records carry over) with what
-// the running scene knows today: the story phase, the player's placement, the chests and the
-// discovered caches. Attributes, inventory and characters join as their parts of the game land.
+// The document is a copy of the one this scene restored (so other locations' records carry over)
+// with the running scene written over it: the clock, the player, the inventory, the ground items,
+// the characters (and those sent ahead to other locations), the crops, the story, the chests and
+// the discovered caches. A failed save changes nothing in the game.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -38,6 +39,8 @@ public:
     static void Reflect(dv::TypeBuilder<SaveGameManager>&) {}
 
 private:
+    /// What follows a written save: the characters sent ahead leave the game for the file.
+    void Written(const SaveDocument& document) const;
     void OnTravelRequested(const std::string& locationName, int jumpPoint) {
         TravelTo(locationName, jumpPoint);
     }

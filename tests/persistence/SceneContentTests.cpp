@@ -1,0 +1,365 @@
+// A save restored into a real location and saved again: the inventory, the ground, the characters
+// (the dead, those of a spawn zone, those sent ahead to another location) and the crops come back as
+// they were written, and a save that cannot be restored whole changes nothing.
+#include "characters/NPCController.h"
+#include "characters/NPCSpawner.h"
+#include "characters/PeopleController.h"
+#include "characters/SpawnZone.h"
+#include "characters/ai/State.h"
+#include "core/GameLayers.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/SceneManager.h"
+#include "items/Item.h"
+#include "items/ItemsManager.h"
+#include "items/PlantingArea.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveFiles.h"
+#include "persistence/SaveGameManager.h"
+#include "persistence/SaveReader.h"
+#include "persistence/SaveWriter.h"
+#include "persistence/SceneContent.h"
+#include "tests/engine/platform/LogCapture.h"
+#include "tests/engine/platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace Duskvane;
+using Item = Behaviour::Inventory::Types::Item;
+
+DateTime Date(int year, int month, int day, int hour, int minute) {
+    return *DateTime::FromParts(year, month, day, hour, minute, 0);
+}
+
+SaveDocument NewGame() {
+    const std::optional<std::string> text = dv::AssetDatabase::FindText(SaveFiles::NewGameTemplate);
+    EXPECT_TRUE(text) << "no new-game template";
+    return SaveReader::FromXml(SaveWriter::CompactXml(text.value_or(""), "start.xml"), "start.xml");
+}
+
+CharacterRecord Person(std::string id, std::string state) {
+    CharacterRecord c;
+    c.id = std::move(id);
+    c.pos = {60, 51, 300};
+    c.rot = {0, 90, 0};
+    c.health = 100;
+    c.type = CharacterRecord::Type::Person;
+    c.agg = false;
+    c.st = std::move(state);
+    c.money = 40;
+    c.dPh = 2;
+    return c;
+}
+
+CharacterRecord Wolf(int health, int zone) {
+    CharacterRecord c;
+    c.id = "WolfInForest";
+    c.pos = {70, 51, 310};
+    c.rot = {0, 180, 0};
+    c.health = health;
+    c.agg = true;
+    c.spawnZone = zone;
+    if (health == 0) {
+        c.timeDead = Date(2027, 6, 21, 9, 30);
+        c.corpseItems = {{"AmmoPistol", 1.0f}, {"bangage", 0.5f}};
+    }
+    return c;
+}
+
+// Positions and turns pass through transforms and quaternions, so they come back to float precision.
+bool Near(const dv::Vector3& a, const dv::Vector3& b) {
+    return dv::Vector3::Distance(a, b) < 1e-3f;
+}
+
+void ExpectSameGround(const std::vector<GroundItemRecord>& actual,
+                      const std::vector<GroundItemRecord>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].id, expected[i].id);
+        EXPECT_EQ(actual[i].st, expected[i].st);
+        EXPECT_TRUE(Near(actual[i].pos, expected[i].pos)) << expected[i].id;
+        EXPECT_TRUE(Near(actual[i].rot, expected[i].rot)) << expected[i].id;
+    }
+}
+
+// The village as the game runs it, restoring the documents the tests write into its save folder.
+class VillageSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameLayers::Install();
+        dv::Physics::ResetSettings();
+        dv::Time::SetTimeScale(1);
+        dv::Paths::SetDataDirOverride(dir.path);
+        ASSERT_TRUE(dv::SceneManager::LoadScene("l1_vilage"));
+        Frames(2);
+        loader = LoadGameManager::Instance();
+        saver = SaveGameManager::Instance();
+        items = ItemsManager::Instance();
+        ASSERT_TRUE(loader && saver && items);
+        document = NewGame();
+        document.world.loc = "l1_vilage";
+    }
+    void TearDown() override {
+        dv::Paths::SetDataDirOverride({});
+        dv::Cursor::Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0 / 60);
+    }
+    bool Restore(const SaveDocument& d) {
+        const std::filesystem::path file = dir / "restored.xml";
+        SaveFiles::Write(file, d);
+        return loader->LoadGameParams(file.string(), {});
+    }
+    // The village's records, no longer the template's element as it was read.
+    template <class Record> static auto& Village(std::vector<LocationSection<Record>>& sections) {
+        LocationSection<Record>& section = *FindLocation(sections, "l1_vilage");
+        section.Rewrite();
+        return section.records;
+    }
+    auto& Characters() { return Village(document.characters); }
+    std::vector<NPCController*> SceneCharacters() {
+        return engine.ActiveScene().FindObjectsOfType<NPCController>();
+    }
+    std::vector<InventoryRecord::BagStack> Bag() {
+        std::vector<InventoryRecord::BagStack> bag;
+        const InventoryContent& c = items->ItemsInInventory;
+        for (size_t i = 0; i < c.ItemsInBag.size(); ++i)
+            bag.push_back({c.ItemsInBag[i].Get()->ID, c.ItemsInBag[i].Get()->State(), c.CountInBagSlot[i]});
+        return bag;
+    }
+    SaveDocument ReadBack(const std::string& name) const {
+        return SaveFiles::Read(SaveFiles::PathFor(name), SaveReader::Records::OfEveryLocation);
+    }
+
+    TempDir dir;
+    dv::Engine engine;
+    LoadGameManager* loader = nullptr;
+    SaveGameManager* saver = nullptr;
+    ItemsManager* items = nullptr;
+    SaveDocument document;
+};
+
+TEST_F(VillageSave, ANewGameHasTheGateGuardAtHisPostAndTheForestItsBandageAndPipe) {
+    ASSERT_TRUE(Restore(document));
+    const auto people = SceneCharacters();
+    ASSERT_EQ(people.size(), 1u);
+    auto* guard = dynamic_cast<PeopleController*>(people[0]);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->Id(), "npc_people_gate_security");
+    EXPECT_STREQ(guard->CurrentState()->TypeName(), "GuardingState");
+    ASSERT_TRUE(guard->PointToGuardPosition());
+    EXPECT_LT(dv::Vector3::Distance(*guard->PointToGuardPosition(), {45.5f, 50.86f, 244}), 0.5f);
+    EXPECT_EQ(guard->Money(), 40);
+
+    // The forest's two items are lying there once the forest is loaded.
+    document.world.loc = "l2_forest";
+    ASSERT_TRUE(dv::SceneManager::LoadScene("l2_forest"));
+    Frames(2);
+    SaveFiles::Write(dir / "forest.xml", document);
+    ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams((dir / "forest.xml").string(), {}));
+    std::vector<std::string> lying;
+    for (const Item* item : engine.ActiveScene().FindObjectsOfType<Item>())
+        lying.push_back(item->ID);
+    std::sort(lying.begin(), lying.end());
+    EXPECT_EQ(lying, (std::vector<std::string>{"bangage", "weapon_pipe"}));
+    EXPECT_TRUE(SceneCharacters().empty()) << "the guard stays in the village";
+}
+
+TEST_F(VillageSave, WhatIsRestoredIsWhatTheNextSaveWrites) {
+    InventoryRecord& inv = document.inventory;
+    inv.outfit = {"OutfitJacket", 0.75f};
+    inv.slot1 = {"weapon_pipe", 0.5f};
+    inv.slot2 = {"RangedPistol", 0.25f};
+    inv.activeSlot = 2;
+    inv.bag = {{"bangage", 0.8f, 10}, {"bangage", 0.8f, 3}, {"nouse_case_kit", 1.0f, 1}};
+    inv.belt = {"AmmoPistol", "AmmoPistol"};
+    Village(document.itemsOnScene) = {{"MeleeAxe", {50, 51, 250}, {0, 30, 0}, 0.25f},
+                                      {"AmmoRifle", {51, 51, 251}, {0, 0, 0}, 1.0f}};
+    CharacterRecord guard = Person("npc_people_gate_security", "PeopleIdleState");
+    Characters() = {guard, Wolf(0, -1)};
+    Village(document.planted) = {
+        {"Plants/landed_plant_food_start_game", {100, 50, 300}, Date(2027, 6, 20, 8, 0), 3}};
+    ASSERT_TRUE(Restore(document));
+
+    const SaveDocument saved = saver->BuildDocument("l1_vilage");
+    EXPECT_EQ(saved.inventory, document.inventory) << "slots, selected slot, two stacks of 10 and 3, belt";
+    ExpectSameGround(FindLocation(saved.itemsOnScene, "l1_vilage")->records,
+                     FindLocation(document.itemsOnScene, "l1_vilage")->records);
+    EXPECT_EQ(FindLocation(saved.planted, "l1_vilage")->records,
+              FindLocation(document.planted, "l1_vilage")->records);
+    const auto& characters = FindLocation(saved.characters, "l1_vilage")->records;
+    ASSERT_EQ(characters.size(), 2u);
+    CharacterRecord person = characters[0];
+    EXPECT_TRUE(Near(person.pos, guard.pos));
+    EXPECT_TRUE(Near(person.rot, guard.rot));
+    person.pos = guard.pos, person.rot = guard.rot;
+    EXPECT_EQ(person, guard);
+    const CharacterRecord& corpse = characters[1];
+    EXPECT_TRUE(corpse.IsDead());
+    EXPECT_EQ(corpse.timeDead, Wolf(0, -1).timeDead);
+    EXPECT_EQ(corpse.corpseItems, Wolf(0, -1).corpseItems);
+}
+
+TEST_F(VillageSave, RestoringOverAFullBagLeavesExactlyTheSavedStacks) {
+    const Item* apple = ItemsManager::FindItemTemplate("ProvisionApple");
+    ASSERT_NE(apple, nullptr);
+    while (items->MoveToBag(*apple)) {
+    }
+    ASSERT_EQ(items->ItemsInInventory.ItemsInBag.size(), size_t(ItemsManager::maxBagStacks));
+    document.inventory.bag = {{"bangage", 1.0f, 2}, {"ProvisionFood", 1.0f, 1}, {"MeleeKnife", 0.5f, 1}};
+    ASSERT_TRUE(Restore(document));
+    EXPECT_EQ(Bag(), (std::vector<InventoryRecord::BagStack>{{"bangage", 1.0f, 2}, {"MeleeKnife", 0.5f, 1}}))
+        << "the food of the old bag and of the save is gone";
+    size_t objects = 0;
+    for (const Item* item : engine.ActiveScene().FindObjectsOfType<Item>(true))
+        objects += item->ID == "ProvisionApple";
+    EXPECT_EQ(objects, 0u) << "the old bag's objects are destroyed";
+}
+
+TEST_F(VillageSave, ACorpseIsNotCountedInItsZoneAndACharacterOfAMissingZoneIsSkipped) {
+    dv::GameObject* zoneObject = engine.ActiveScene().CreateGameObject("TestZone");
+    auto* zone = zoneObject->AddComponent<SpawnZone>();
+    zone->UniqueAreaIndex = 7;
+    Characters() = {Wolf(60, 7), Wolf(0, -1), Wolf(60, 99), Person("npc_people_trader", "PeopleIdleState")};
+    LogCapture log;
+    ASSERT_TRUE(Restore(document));
+    EXPECT_EQ(zone->CountAlreadySpawned, 1) << "the living wolf only";
+    int wolves = 0, dead = 0;
+    for (const NPCController* npc : SceneCharacters()) {
+        wolves += npc->Id() == "WolfInForest";
+        dead += npc->Health() == 0;
+    }
+    EXPECT_EQ(wolves, 2);
+    EXPECT_EQ(dead, 1);
+    EXPECT_EQ(SceneCharacters().size(), 3u) << "the trader after the skipped one is there";
+    EXPECT_TRUE(log.Count(dv::LogLevel::Error, "spawn zone 99") == 1) << log.All();
+}
+
+TEST_F(VillageSave, PersonsComeBackInTheStateTheirTextNames) {
+    const struct {
+        const char* text;
+        const char* state;
+    } cases[] = {{"GuardingState", "GuardingState"}, {"3", "GuardingState"}, {"0", "PeopleIdleState"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Characters() = {Person("npc_people_trader", c.text)};
+        ASSERT_TRUE(Restore(document));
+        const auto people = SceneCharacters();
+        ASSERT_EQ(people.size(), 1u);
+        EXPECT_STREQ(people[0]->CurrentState()->TypeName(), c.state);
+    }
+}
+
+TEST_F(VillageSave, ASaveThatCannotBeRestoredWholeChangesNothing) {
+    document.inventory.bag = {{"bangage", 1.0f, 4}};
+    ASSERT_TRUE(Restore(document));
+    const auto before = Bag();
+    const size_t charactersBefore = SceneCharacters().size();
+
+    const struct {
+        const char* name;
+        std::function<void(SaveDocument&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"unknown state",
+         [&](SaveDocument& d) { Village(d.characters) = {Person("npc_people_trader", "9")}; },
+         "It's impossible to convert legacy state with serialized value 9"},
+        {"no such item", [](SaveDocument& d) { d.inventory.belt = {"AmmoLaser"}; }, "AmmoLaser"},
+        {"another location", [](SaveDocument& d) { d.world.loc = "l3_swamp"; }, "l3_swamp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDocument damaged = document;
+        damaged.inventory.bag = {{"MeleeAxe", 1.0f, 1}};
+        c.damage(damaged);
+        LogCapture log;
+        EXPECT_FALSE(Restore(damaged));
+        EXPECT_EQ(log.Count(dv::LogLevel::Error, c.reason), 1) << log.All();
+        EXPECT_EQ(Bag(), before);
+        EXPECT_EQ(SceneCharacters().size(), charactersBefore);
+        EXPECT_TRUE(LoadGameManager::SaveGamePath.empty());
+        EXPECT_FALSE(LoadGameManager::SceneLoaded);
+        EXPECT_EQ(dv::Time::TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(VillageSave, ThePlayerKeepsOnlyHisHeadingExceptFromTheOldestSaves) {
+    document.params.pRot = {20, 135, 10};
+    const struct {
+        const char* version;
+        dv::Vector3 turn;
+    } cases[] = {{"0.1.03", {0, 135, 0}}, {"0.1.02", {0, 135, 0}}, {"0.1.01", {20, 135, 10}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string xml = SaveWriter::ToXml(document);
+        xml.replace(xml.find(SaveDocument::currentVersion), 6, c.version);
+        const std::filesystem::path file = dir / "turned.xml";
+        SaveFiles::WriteText(file, xml);
+        ASSERT_TRUE(loader->LoadGameParams(file.string(), {}));
+        const dv::Quaternion expected = dv::Quaternion::Euler(c.turn);
+        const dv::Quaternion actual = FindPlayerRoot()->GetTransform().Rotation();
+        const float dot = std::fabs(expected.x * actual.x + expected.y * actual.y + expected.z * actual.z +
+                                    expected.w * actual.w);
+        EXPECT_GT(dot, 0.9999f);
+    }
+}
+
+TEST_F(VillageSave, ACharacterSentToTheForestIsWrittenThereOnceAndLeavesTheVillage) {
+    ASSERT_TRUE(Restore(document));
+    NPCSpawner* spawner = NPCSpawner::Instance();
+    spawner->SpawnContinueNPC("l2_forest", "WolfInForest", {10, 2, 10}, {0, 0, 0}, 60, nullptr, DateTime(),
+                              nullptr, {}, dv::Quaternion(0, 0, 0, 0), 0, {}, -1, true, 0);
+    ASSERT_EQ(spawner->continuesOnForest.size(), 1u);
+    const dv::GameObject* sent = spawner->continuesOnForest[0].Get();
+
+    const auto inForest = [&](const std::string& name) {
+        const SaveDocument saved = ReadBack(name);
+        const auto& forest = FindLocation(saved.characters, "l2_forest")->records;
+        return std::count_if(forest.begin(), forest.end(),
+                             [](const CharacterRecord& c) { return c.id == "WolfInForest"; });
+    };
+    ASSERT_TRUE(saver->SaveGame("first"));
+    EXPECT_EQ(inForest("first"), 1);
+    EXPECT_TRUE(spawner->continuesOnForest.empty());
+    EXPECT_FALSE(dv::Handle<const dv::GameObject>(sent).Get()) << "its object is gone from the village";
+    for (const NPCController* npc : engine.ActiveScene().FindObjectsOfType<NPCController>(true))
+        EXPECT_NE(npc->Id(), "WolfInForest");
+    ASSERT_TRUE(saver->SaveGame("second"));
+    EXPECT_EQ(inForest("second"), 1) << "kept by the next save, and only once";
+}
+
+TEST_F(VillageSave, ATravelSaveWritesTheVillageUnderItsOwnNameAndTheForestAsLocation) {
+    Village(document.itemsOnScene) = {{"MeleeAxe", {50, 51, 250}, {0, 30, 0}, 1}};
+    ASSERT_TRUE(Restore(document));
+    ASSERT_TRUE(saver->SaveGame("l2_forest", 0));
+    const SaveDocument saved = ReadBack(SaveFiles::LocationSaveFileName);
+    EXPECT_EQ(saved.world.loc, "l2_forest");
+    EXPECT_EQ(saved.jumpPoint, 0);
+    EXPECT_EQ(FindLocation(saved.itemsOnScene, "l1_vilage")->records.size(), 1u);
+    EXPECT_EQ(FindLocation(saved.characters, "l1_vilage")->records.size(), 1u) << "the gate guard";
+    EXPECT_EQ(FindLocation(saved.itemsOnScene, "l2_forest")->records.size(), 2u) << "the forest as it was";
+    for (const char* location : SceneContent::locations) {
+        SCOPED_TRACE(location);
+        EXPECT_TRUE(FindLocation(saved.characters, location));
+        EXPECT_TRUE(FindLocation(saved.itemsOnScene, location));
+        EXPECT_TRUE(FindLocation(saved.planted, location));
+        EXPECT_TRUE(FindLocation(*saved.nonCombatants, location));
+    }
+}
+
+} // namespace
