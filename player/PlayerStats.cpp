@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "items/ItemsManager.h"
+#include "items/PlayerRequests.h"
 #include "world/GameTimeManager.h"
 #include "world/SoundManager.h"
 
@@ -21,6 +22,22 @@ void PlayerStats::Reflect(dv::TypeBuilder<PlayerStats>& b) {
 void PlayerStats::Awake() {
     // Numbers in saves and texts read the same on every machine, whatever its locale.
     std::setlocale(LC_NUMERIC, "C");
+    AnswerItemRequests();
+}
+
+void PlayerStats::AnswerItemRequests() {
+    static bool answering = false;
+    if (answering) return;
+    answering = true;
+    PlayerRequests::OnMoneyAsked().Add([](std::optional<int>& money) {
+        if (const PlayerStats* stats = dv::Managers::Find<PlayerStats>()) money = stats->Money();
+    });
+    PlayerRequests::OnMoneySetRequested().Add([](int money) {
+        if (PlayerStats* stats = dv::Managers::Find<PlayerStats>()) stats->SetMoney(money);
+    });
+    PlayerRequests::OnLuckAsked().Add([](int& luck) {
+        if (const PlayerStats* stats = dv::Managers::Find<PlayerStats>()) luck = stats->Luck();
+    });
 }
 
 void PlayerStats::Start() {

@@ -90,6 +90,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     static void Reflect(dv::TypeBuilder<PlayerStats>& b);
+    /// Answers the item screens' questions for money and luck with the scene's stats (once per run).
+    static void AnswerItemRequests();
 
     // Scene data.
     dv::Handle<Player::StaminaParameter> staminaParameter;
