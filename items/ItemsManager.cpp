@@ -18,6 +18,7 @@
 #include "player/WeaponController.h"
 #include "ui/GameUIManager.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -109,6 +110,17 @@ int ItemsManager::GetNewBagIndex(const Item& item, int count) const {
             return int(i);
     }
     return c.ItemsInBag.size() < size_t(maxBagStacks) ? int(c.ItemsInBag.size()) : -1;
+}
+
+int ItemsManager::RoomInBagFor(const Item& item) const {
+    const InventoryContent& c = ItemsInInventory;
+    int room = std::max(0, maxBagStacks - int(c.ItemsInBag.size())) * maxStackCount;
+    for (size_t i = 0; i < c.ItemsInBag.size(); ++i) {
+        const Item* stack = c.ItemsInBag[i].Get();
+        if (stack && stack->ID == item.ID && stack->State() == item.State())
+            room += std::max(0, maxStackCount - c.CountInBagSlot[i]);
+    }
+    return room;
 }
 
 bool ItemsManager::MoveToBag(const Item& movedItem) {

@@ -54,6 +54,9 @@ public:
     /// condition that stays within 10, else a new stack while there are fewer than 20, else -1.
     int GetNewBagIndex(const Item& item, int count) const;
     bool CapableAddItems(const Item& item, int count) const { return GetNewBagIndex(item, count) != -1; }
+    /// How many more like `item` the bag takes one by one: the room left in its stacks of the same ID
+    /// and condition, and 10 for every free stack.
+    int RoomInBagFor(const Item& item) const;
     /// One more like `movedItem` in the bag; false, changing nothing, when there is no room.
     bool MoveToBag(const Item& movedItem);
     /// A copy at condition 1 on the belt; false, changing nothing, when the belt holds 10.
