@@ -87,13 +87,6 @@ std::string Number(float value) {
     return text == "-0" ? "0" : text;
 }
 
-/// The level a weapon or an outfit asks for; 0 for any other item.
-int MinLevelOf(const Item& item) {
-    if (const auto* weapon = dynamic_cast<const Types::Weapon*>(&item)) return weapon->MinLevel;
-    if (const auto* outfit = dynamic_cast<const Types::Outfit*>(&item)) return outfit->MinLevel;
-    return 0;
-}
-
 int PlayerLevel() {
     const ItemsManager* items = dv::Managers::Find<ItemsManager>();
     return items ? items->PlayerLevel() : 1;
@@ -120,6 +113,20 @@ void InventoryScreen::Reflect(dv::TypeBuilder<InventoryScreen>& b) {
         .Field("clipActionUsualy", &InventoryScreen::clipActionUsualy)
         .Field("clipActionOutfit", &InventoryScreen::clipActionOutfit)
         .Field("clipActionAmmo", &InventoryScreen::clipActionAmmo);
+}
+
+int InventoryScreen::MinLevelOf(const Item& item) {
+    if (const auto* weapon = dynamic_cast<const Types::Weapon*>(&item)) return weapon->MinLevel;
+    if (const auto* outfit = dynamic_cast<const Types::Outfit*>(&item)) return outfit->MinLevel;
+    return 0;
+}
+
+std::string InventoryScreen::LevelMarkText(int minLevel) {
+    // The table's text carries the level's place ("Lv. {0}"); an older one without it is followed by it.
+    const std::string caption = Ui("inventoryLevelIcon");
+    return caption.find("{0}") != std::string::npos
+               ? FormatText(caption, {std::to_string(minLevel)}, GameSettings::LanguageAlias())
+               : caption + " " + std::to_string(minLevel);
 }
 
 void InventoryScreen::Start() {
@@ -244,12 +251,7 @@ void InventoryScreen::DrawItems() {
         const int minLevel = item ? MinLevelOf(*item) : 0;
         if (minLevel <= 0) continue;
         if (dv::Text* mark = Part<dv::Text>(cell, "Level")) {
-            // The table's text carries the level's place ("Lv. {0}"); an older one without it is followed by
-            // it.
-            const std::string caption = Ui("inventoryLevelIcon");
-            mark->text = caption.find("{0}") != std::string::npos
-                             ? FormatText(caption, {std::to_string(minLevel)}, GameSettings::LanguageAlias())
-                             : caption + " " + std::to_string(minLevel);
+            mark->text = LevelMarkText(minLevel);
             mark->color = level < minLevel ? unvaialableLevelColor : availableLevelColor;
         }
     }

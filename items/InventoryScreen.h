@@ -84,6 +84,10 @@ public:
 
     /// The description text of an item as the panel shows it, for a player of `playerLevel`.
     static std::string DescriptionOf(const Item& item, int playerLevel);
+    /// The level a weapon or an outfit asks for; 0 for any other item.
+    static int MinLevelOf(const Item& item);
+    /// The level mark of a cell: "inventoryLevelIcon" with the level.
+    static std::string LevelMarkText(int minLevel);
 
     void Start() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "items/ItemsComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/AssetValidator.h"
 #include "items/Ammo.h"
 #include "items/ChestModel.h"
 #include "items/InventoryScreen.h"
@@ -39,6 +40,7 @@ void RegisterItemsComponents() {
     R::RegisterManager<ItemsManager>();
     R::RegisterManager<PlantingArea>();
     R::RegisterManager<TradingScreen>();
+    dv::AssetValidator::AddCheck("trader files", TradingScreen::CheckTraderFiles);
 }
 
 } // namespace Duskvane
