@@ -19,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "items/InventoryScreen.h"
+#include "items/TradingScreen.h"
 #include "player/PlayerStats.h"
 #include "player/SleepManager.h"
 #include "services/AnalyticsEventsHelper.h"
@@ -245,7 +247,7 @@ void GameUIManager::SetStartScreens() {
     SetVisiblePlayerStatsScreen(false);
     SetDeadScreenVisible(false);
     SetLandedZoneIcon(false);
-    // TODO(#18): TradingScreen.Close() once the trading screen lands.
+    if (TradingScreen* trading = dv::Managers::Find<TradingScreen>()) trading->Close();
     HideAcceptJumpToLevel();
 }
 
@@ -326,8 +328,12 @@ void GameUIManager::HandleEscape() {
         SetFixPopupVisible(false);
         return;
     }
-    // TODO(#18): the inventory (InventoryScreen.Visbily) and the corpse panel (CorpseItemsPanel.Visible,
-    // Hide) close first once those screens can be shown.
+    if (InventoryScreen* inventory = dv::Managers::Find<InventoryScreen>();
+        inventory && inventory->Visbily()) {
+        inventory->SetVisbily(false);
+        return;
+    }
+    // TODO(#18): the corpse panel (CorpseItemsPanel.Visible, Hide) closes next once it can be shown.
     // TODO(#17): the notepad is a screen of every location once it is built; until then it may be absent.
     if (NotepadScreen* notepad = dv::Managers::Find<NotepadScreen>(); notepad && notepad->Visible()) {
         notepad->SetVisible(false);

@@ -7,6 +7,7 @@
 #include "engine/automation/AutomationScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "items/ItemsManager.h"
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
+#include "ui/GameUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,27 @@ TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking)
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->ID, "weapon_pipe");
     EXPECT_TRUE(items->ItemsInInventory.ItemsInBag.empty());
+}
+
+TEST_F(InventoryInTheDisplay, EscapeClosesTheOpenInventoryAndOnlyThat) {
+    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+    Frames(3);
+    InventoryScreen* screen = InventoryScreen::Instance();
+    GameUIManager* ui = GameUIManager::Instance();
+    ASSERT_TRUE(screen && ui);
+    dv::InputSystem& input = dv::InputSystem::Of(engine);
+    auto tap = [&](dv::KeyCode key) {
+        input.InjectKey(key, true);
+        Frames(1);
+        input.InjectKey(key, false);
+        Frames(1);
+    };
+    tap(dv::KeyCode::I);
+    ASSERT_TRUE(screen->Visbily());
+    tap(dv::KeyCode::Escape);
+    EXPECT_FALSE(screen->Visbily());
+    EXPECT_FALSE(GameManager::FreezeGame());
+    EXPECT_FALSE(ui->VisiblePlayerStatsScreen()) << "the same Escape does not open the stats panel";
 }
 
 } // namespace
