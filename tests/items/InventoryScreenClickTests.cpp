@@ -2,61 +2,22 @@
 // the panel, a click on the pipe's cell selects it and a click on the first action puts it into
 // weapon slot 1 - all through the interface's real input.
 #include "core/GameManager.h"
-#include "core/GameSettings.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/CanvasUpdateSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
-#include "tests/engine/platform/ScopedEnv.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/items/DisplayTestGround.h"
 #include "ui/GameUIManager.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace Duskvane;
 
-class InventoryInTheDisplay : public ::testing::Test {
-protected:
-    InventoryInTheDisplay()
-        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
-        dv::Paths::ResetForTests();
-        dv::Preferences::ResetInstanceForTests();
-        dv::Preferences::Instance().SetInt(PreferenceKeys::Lang, Language::English);
-        dv::Screen::SetResolution(1280, 720);
-        dv::Time::SetTimeScale(1);
-        engine.AddSystem(&events);
-        engine.AddSystem(&canvasUpdate);
-    }
-    ~InventoryInTheDisplay() override {
-        dv::Time::SetTimeScale(1);
-        dv::Screen::Reset();
-        dv::Preferences::ResetInstanceForTests();
-        dv::Paths::ResetForTests();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(1.0 / 60);
-    }
-
-    TempDir dir;
-    ScopedEnv config;
-    ScopedEnv data;
-    dv::EventSystem events; // outlives the engine, which calls it while tearing its scene down
-    dv::CanvasUpdateSystem canvasUpdate;
-    dv::Engine engine;
-};
+using InventoryInTheDisplay = DuskvaneTest::DisplayTestGround;
 
 TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking) {
     ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));

@@ -4,79 +4,25 @@
 #include "characters/NPCSpawner.h"
 #include "characters/PeopleController.h"
 #include "core/GameManager.h"
-#include "core/GameSettings.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/navigation/NavMesh.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
-#include "engine/ui/CanvasUpdateSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Screen.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
 #include "items/TradingScreen.h"
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
-#include "tests/engine/platform/ScopedEnv.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/items/DisplayTestGround.h"
 #include "text/DialogScreen.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace Duskvane;
 
-class TradingInTheDisplay : public ::testing::Test {
-protected:
-    TradingInTheDisplay()
-        : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
-        dv::Paths::ResetForTests();
-        dv::Preferences::ResetInstanceForTests();
-        dv::Preferences::Instance().SetInt(PreferenceKeys::Lang, Language::English);
-        dv::Screen::SetResolution(1280, 720);
-        dv::Time::SetTimeScale(1);
-        dv::NavMesh::SetCacheDirectory(dir.path);
-        engine.AddSystem(&events);
-        engine.AddSystem(&canvasUpdate);
-    }
-    ~TradingInTheDisplay() override {
-        dv::NavMesh::SetCacheDirectory({});
-        dv::Time::SetTimeScale(1);
-        dv::Screen::Reset();
-        dv::Preferences::ResetInstanceForTests();
-        dv::Paths::ResetForTests();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Step(1.0 / 60);
-    }
-    /// Clicks the element on the next frame and lets the screens answer (press and release take two
-    /// frames; the layout after a change one more).
-    void Click(const std::string& path) {
-        std::string error;
-        auto script = dv::AutomationScript::Parse(
-            std::to_string(dv::Time::FrameCount() + 1) + " click " + path + "\n", error, "trading clicks");
-        ASSERT_TRUE(script) << error;
-        dv::AutomationRunner& runner = dv::AutomationRunner::Of(engine);
-        runner.Load(*script);
-        Frames(4);
-        ASSERT_TRUE(runner.Errors().empty()) << runner.Errors().front();
-    }
-
-    TempDir dir;
-    ScopedEnv config;
-    ScopedEnv data;
-    dv::EventSystem events; // outlives the engine, which calls it while tearing its scene down
-    dv::CanvasUpdateSystem canvasUpdate;
-    dv::Engine engine;
-};
+using TradingInTheDisplay = DuskvaneTest::DisplayTestGround;
 
 TEST_F(TradingInTheDisplay, APlayerBuysAKnifeEquipsItInTheInventoryAndSellsTheOldPipe) {
     ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
