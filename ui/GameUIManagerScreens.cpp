@@ -10,12 +10,9 @@
 #include "engine/ui/Text.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
-#include "text/LocalizationSavesNames.h"
+#include "ui/SaveListRows.h"
 #include "ui/UiTexts.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -35,22 +32,6 @@ dv::Transform* Descendant(const dv::Transform& parent, std::string_view name) {
 dv::Button* ChildButton(dv::GameObject& parent, std::string_view name) {
     dv::Transform* child = Descendant(parent.GetTransform(), name);
     return child ? child->GetGameObject().GetComponent<dv::Button>() : nullptr;
-}
-
-/// " dd.MM HH:mm" of a file's last write, in local time as the player's clock reads it.
-std::string WriteTimeLabel(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(file, error);
-    if (error) return "";
-    const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-        written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
-    const std::time_t t = std::chrono::system_clock::to_time_t(system);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, " %02d.%02d %02d:%02d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_hour, local.tm_min);
-    return buffer;
 }
 
 } // namespace
@@ -93,24 +74,11 @@ void GameUIManager::ShowLoadGameScreen() {
     if (dv::GameObject* screen = loadGameScreen.Get()) screen->SetActive(true);
     dv::Transform* parent = parentSavesButton.Get();
     if (!parent) return;
-    for (int i = parent->ChildCount() - 1; i >= 0; --i)
-        dv::GameObject::DestroyImmediate(&parent->GetChild(i)->GetGameObject());
-
-    const LocalizationSavesNames* names = LocalizationSavesNames::Instance();
-    for (const std::filesystem::path& file : SaveFiles::GetSavesFromDevice()) {
-        dv::GameObject* row = dv::Templates::Instantiate(saveFieldTemplate, parent);
-        if (!row) return; // logged by the template lookup
-        const std::string name = file.stem().string();
-        std::string shown = names ? names->GetTextFromDict(name) : std::string();
-        if (shown.empty()) shown = name;
-        if (dv::Text* label = row->GetComponentInChildren<dv::Text>(true))
-            label->text = shown + "\n<i>" + WriteTimeLabel(file) + "</i>";
-        if (dv::Button* button = row->GetComponent<dv::Button>()) {
-            button->onClick.AddListener([path = file.string()] {
-                if (LoadGameManager* loader = LoadGameManager::Instance()) loader->LoadGame(path);
-            });
-        }
-    }
+    SaveListRows::Fill(
+        *parent, [](dv::Transform& rows) { return dv::Templates::Instantiate(saveFieldTemplate, &rows); },
+        [](const std::string& path) {
+            if (LoadGameManager* loader = LoadGameManager::Instance()) loader->LoadGame(path);
+        });
 }
 
 void GameUIManager::HideLoadGameScreen() {
