@@ -84,12 +84,13 @@ void GameSettings::SetCurrentLanguage(int language) {
     if (language == CurrentLanguage()) return;
     Store().SetInt(PreferenceKeys::Lang, language);
     // The interface table first: its refresh event redraws every open screen.
-    if (auto* t = UIText::Instance()) t->FillDictionary(true);
-    if (auto* t = LocalizationSavesNames::Instance()) t->FillDictionary();
-    if (auto* t = ItemsText::Instance()) t->FillDictionary();
-    if (auto* t = HelpText::Instance()) t->FillDictionary();
-    if (auto* t = NotepadText::Instance()) t->FillNotepad();
-    if (auto* t = NamesText::Instance()) t->FillNotepad();
+    // The menu carries only the interface and save-name tables, so each table may be absent.
+    if (auto* t = dv::Managers::Find<UIText>()) t->FillDictionary(true);
+    if (auto* t = dv::Managers::Find<LocalizationSavesNames>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<ItemsText>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<HelpText>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<NotepadText>()) t->FillNotepad();
+    if (auto* t = dv::Managers::Find<NamesText>()) t->FillNotepad();
 }
 
 std::string GameSettings::LanguageAlias() {

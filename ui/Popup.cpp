@@ -28,7 +28,7 @@ void Popup::Close() {
 }
 
 void Popup::PlayUiButtonSound() {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->PlayButtonSound();
+    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->PlayButtonSound();
 }
 
 void Popup::FreezeGame() {
