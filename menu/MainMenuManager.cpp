@@ -1,9 +1,14 @@
 #include "menu/MainMenuManager.h"
 
+#include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/SceneLoadOperation.h"
 #include "engine/scene/SceneManager.h"
@@ -11,6 +16,8 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
+#include "services/AnalyticsEventsHelper.h"
+#include "services/SocialSitesProvider.h"
 #include "world/LoadLevelProgress.h"
 
 #include <algorithm>
@@ -23,6 +30,7 @@ void MainMenuManager::Reflect(dv::TypeBuilder<MainMenuManager>& b) {
         .Field("buttonLoadGame", &MainMenuManager::buttonLoadGame)
         .Field("buttonHelp", &MainMenuManager::buttonHelp)
         .Field("buttonSettings", &MainMenuManager::buttonSettings)
+        .Field("buttonVkontakte", &MainMenuManager::buttonVkontakte)
         .Field("loadGamePopup", &MainMenuManager::loadGamePopup)
         .Field("helpPopup", &MainMenuManager::helpPopup)
         .Field("settingsPopup", &MainMenuManager::settingsPopup)
@@ -31,9 +39,12 @@ void MainMenuManager::Reflect(dv::TypeBuilder<MainMenuManager>& b) {
 }
 
 void MainMenuManager::Start() {
+    AnalyticsEventsHelper::Initialize();
     dv::Time::SetTimeScale(1);
     StartRoutine(TurnSky());
     UpdateVisibilityOfContinueButton();
+    SetButtonVkontakteAnimation();
+    SendConfigurationEvent();
     auto bind = [this](dv::Handle<dv::Button>& button, void (MainMenuManager::*click)()) {
         if (dv::Button* b = button.Get()) b->onClick.AddListener([this, click] { (this->*click)(); });
     };
@@ -42,6 +53,29 @@ void MainMenuManager::Start() {
     bind(buttonLoadGame, &MainMenuManager::ButtonLoadGame_Click);
     bind(buttonHelp, &MainMenuManager::ButtonHelp_Click);
     bind(buttonSettings, &MainMenuManager::ButtonSettings_Click);
+    bind(buttonVkontakte, &MainMenuManager::ButtonVkontakte_Click);
+}
+
+void MainMenuManager::SendConfigurationEvent() {
+    AnalyticsEventsHelper::SendConfigurationEvent(
+        AnalyticsEventsHelper::ConfigurationPlaceType::Initial, GameSettings::MovementControl(),
+        GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(), GameSettings::QualityLevel());
+}
+
+void MainMenuManager::ButtonVkontakte_Click() {
+    const std::string url = SocialSitesProvider::GetInstagramUrlByLanguage();
+    if (!dv::Device::OpenURL(url)) dv::Log::Warning("[MainMenuManager] the social page could not be opened: ", url);
+    dv::Preferences::Instance().SetString(PreferenceKeys::ButtonVkontaktePressed, "");
+    SetButtonVkontakteAnimation();
+}
+
+void MainMenuManager::SetButtonVkontakteAnimation() {
+    dv::Button* button = buttonVkontakte.Get();
+    if (!button) return;
+    const bool pressed = dv::Preferences::Instance().HasKey(PreferenceKeys::ButtonVkontaktePressed);
+    if (dv::Animator* animator = button->GetGameObject().GetComponent<dv::Animator>())
+        animator->Play(pressed ? "Idle" : "Attention");
+    if (pressed) button->GetGameObject().GetTransform().SetLocalScale(dv::Vector3::one());
 }
 
 dv::Routine MainMenuManager::TurnSky() {

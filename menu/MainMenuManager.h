@@ -32,6 +32,7 @@ public:
     dv::Handle<dv::Button> buttonLoadGame;
     dv::Handle<dv::Button> buttonHelp;
     dv::Handle<dv::Button> buttonSettings;
+    dv::Handle<dv::Button> buttonVkontakte; ///< the social button; an Animator on it plays "Attention" or "Idle"
     dv::Handle<dv::GameObject> loadGamePopup;
     dv::Handle<dv::GameObject> helpPopup;
     dv::Handle<dv::GameObject> settingsPopup;
@@ -43,12 +44,18 @@ public:
     void ButtonLoadGame_Click();
     void ButtonHelp_Click();
     void ButtonSettings_Click();
+    /// Opens the maker's social page through the device and stops the button's attention animation for good.
+    void ButtonVkontakte_Click();
 
     /// Reads the save's location and loads it; false (logged, the menu stays) when the file cannot
     /// be read, names no location or a location without a scene.
     bool LoadGame(const std::string& path);
     void DisableAllPopups();
     void UpdateVisibilityOfContinueButton();
+    /// The attention animation runs until the social button was used once; then it is still, at scale 1.
+    void SetButtonVkontakteAnimation();
+    /// The configuration event from the menu's start, with the settings as they are now.
+    static void SendConfigurationEvent();
 
     void Start() override;
     static void Reflect(dv::TypeBuilder<MainMenuManager>& b);

@@ -7,8 +7,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "menu/HelpPopup.h"
+#include "menu/LoadGamePopup.h"
 #include "menu/LockScreen.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MenuSettingsPopup.h"
 #include "menu/VersionCaption.h"
 
 namespace Duskvane {
@@ -16,8 +18,10 @@ namespace Duskvane {
 void RegisterMenuComponents() {
     using R = dv::ComponentRegistry;
     R::Register<HelpPopup>();
+    R::Register<LoadGamePopup>();
     R::Register<LockScreen>();
     R::RegisterManager<MainMenuManager>();
+    R::Register<MenuSettingsPopup>();
     R::Register<MainMenu::VersionCaption>();
 }
 

@@ -23,12 +23,108 @@ def button(name, bid, key, y):
 '''
 
 
-def panel(name, pid):
-    return f'''      <object name="{name}" id="{pid}" layer="UI" active="false">
-        <transform type="RectTransform"><anchorMin>0.5 0.5</anchorMin><anchorMax>0.5 0.5</anchorMax><anchoredPosition>220 0</anchoredPosition><sizeDelta>620 480</sizeDelta></transform>
-        <component type="Image"><color>#1C1A18E6</color></component>
-      </object>
-'''
+def rect(amin, amax, pos="0 0", size="0 0", pivot="0.5 0.5"):
+    return (f'<transform type="RectTransform"><anchorMin>{amin}</anchorMin><anchorMax>{amax}</anchorMax>'
+            f'<pivot>{pivot}</pivot><anchoredPosition>{pos}</anchoredPosition><sizeDelta>{size}</sizeDelta></transform>')
+
+
+def label(name, transform, size, key=None, align="MiddleLeft", color="#F0E8D8FF", oid=None, bold=False):
+    ident = f' id="{oid}"' if oid else ""
+    style = "<fontStyle>Bold</fontStyle>" if bold else ""
+    field = f'<component type="LocalizationField"><key>{key}</key></component>' if key else ""
+    return (f'<object name="{name}"{ident} layer="UI">{transform}<component type="Text"><fontSize>{size}</fontSize>{style}'
+            f'<alignment>{align}</alignment><color>{color}</color><raycastTarget>false</raycastTarget></component>{field}</object>')
+
+
+def row_button(name, oid, height, text_size, key=None, active=True, color="#2A2620F0"):
+    """A full-width row for a layout group: a button with one child label "Text"."""
+    state = "" if active else ' active="false"'
+    return (f'<object name="{name}" id="{oid}" layer="UI"{state}>{rect("0 1", "1 1", size=f"0 {height}")}'
+            f'<component type="Image"><color>{color}</color></component>'
+            f'<component type="LayoutElement"><preferredHeight>{height}</preferredHeight></component><component type="Button"/>'
+            + label("Text", rect("0 0", "1 1", size="-32 -8"), text_size, key) + '</object>')
+
+
+def popup(name, pid, component, title_key, body):
+    title = label("Title", rect("0 1", "1 1", pos="0 -14", size="-40 50", pivot="0.5 1"), 32, title_key, "MiddleCenter",
+                  "#E2B766FF", bold=True)
+    return (f'      <object name="{name}" id="{pid}" layer="UI" active="false">\n'
+            f'        {rect("0.5 0.5", "0.5 0.5", pos="220 0", size="620 500")}\n'
+            f'        <component type="Image"><color>#1C1A18EE</color></component>\n'
+            f'        {component}\n'
+            f'        {title}\n'
+            f'{body}      </object>\n')
+
+
+def vertical_list(spacing):
+    return (f'<component type="VerticalLayoutGroup"><spacing>{spacing}</spacing><childForceExpandHeight>false</childForceExpandHeight>'
+            '<padding><left>10</left><right>10</right><top>10</top><bottom>10</bottom></padding></component>'
+            '<component type="ContentSizeFitter"><verticalFit>PreferredSize</verticalFit></component>')
+
+
+def load_popup():
+    """The saves, newest first, in a scrolling list; the row template sits outside the list."""
+    body = (f'        <object name="List" layer="UI">{rect("0 0", "1 1", pos="0 -28", size="-40 -96")}'
+            '<component type="Image"><color>#00000033</color></component><component type="RectMask2D"/>'
+            '<component type="ScrollRect"><content ref="loadRows"/><horizontal>false</horizontal><vertical>true</vertical></component>'
+            f'<object name="Content" id="loadRows" layer="UI">{rect("0 1", "1 1", pivot="0.5 1")}{vertical_list(8)}</object></object>\n'
+            f'        {row_button("SaveRow", "loadRow", 70, 22, active=False)}\n')
+    component = '<component type="LoadGamePopup"><listParent ref="loadRows"/><rowTemplate ref="loadRow"/></component>'
+    return popup("LoadGamePopup", "loadGamePopup", component, "mainMenuLoadGame", body)
+
+
+def help_popup():
+    """The seven article titles; picking one shows its text with a way back to the list."""
+    back = (f'<object name="BtnBack" id="helpBack" layer="UI">{rect("0.5 0", "0.5 0", pos="0 8", size="300 54", pivot="0.5 0")}'
+            '<component type="Image"><color>#C08A3EFF</color></component><component type="Button"/>'
+            + label("Text", rect("0 0", "1 1", size="-20 0"), 24, "mainMenuHelpBack", "MiddleCenter", "#1C140CFF") + '</object>')
+    body = (f'        <object name="Articles" id="helpList" layer="UI">{rect("0 0", "1 1", pos="0 -28", size="-40 -96")}'
+            f'<object name="Content" id="helpRows" layer="UI">{rect("0 1", "1 1", pivot="0.5 1")}{vertical_list(6)}</object></object>\n'
+            f'        {row_button("ArticleRow", "helpRow", 50, 24, key="mainMenuHelp1Head", active=False)}\n'
+            f'        <object name="Article" id="helpArticle" layer="UI" active="false">{rect("0 0", "1 1", pos="0 -28", size="-40 -96")}'
+            + label("Body", rect("0 0", "1 1", pos="0 36", size="-30 -92"), 24, align="UpperLeft", oid="helpBody")
+            + back + '</object>\n')
+    component = ('<component type="HelpPopup"><listParent ref="helpRows"/><rowTemplate ref="helpRow"/><buttonLearnMore ref="helpBack"/>'
+                 '<textSelectedArticle ref="helpBody"/><parentSelectedArticle ref="helpArticle"/><parentArticlesList ref="helpList"/></component>')
+    return popup("HelpPopup", "helpPopup", component, "mainMenuHelp", body)
+
+
+# (row name, title key, value label field, button field) of MenuSettingsPopup
+SETTINGS = [("Graphics", "settingsGraphics", "graphicValue", "buttonGraphic"),
+            ("Music", "settingsMusic", "musicValue", "buttonMusic"),
+            ("Language", "settingsLanguage", "languageValue", "buttonLanguage"),
+            ("Autoaim", "settingsAutoaim", "textAutoaimButton", "buttonAutoaim"),
+            ("RotationControl", "settingsRotationControl", "textRotaionControlButton", "buttonRotationControll")]
+
+
+def settings_popup():
+    """One row per setting: its name, and a button naming the current choice that steps to the next."""
+    body, refs = "", ""
+    for i, (name, key, value, button) in enumerate(SETTINGS):
+        y = -84 - i * 78
+        body += (f'        <object name="{name}" layer="UI">{rect("0 1", "1 1", pos=f"0 {y}", size="-40 62", pivot="0.5 1")}'
+                 + label("Name", rect("0 0", "0.5 1", pos="0 0", size="-10 0"), 26, key)
+                 + f'<object name="Btn{name}" id="{button}" layer="UI">{rect("0.5 0", "1 1")}'
+                 '<component type="Image"><color>#2A2620F0</color></component><component type="Button"/>'
+                 + label("Value", rect("0 0", "1 1", size="-20 0"), 26, align="MiddleCenter", oid=value)
+                 + '</object></object>\n')
+        refs += f'<{value} ref="{value}"/><{button} ref="{button}"/>'
+    return popup("SettingsPopup", "settingsPopup", f'<component type="MenuSettingsPopup">{refs}</component>',
+                 "mainMenuSettings", body)
+
+
+def social_button():
+    """The maker's page; it pulses until it was used once."""
+    pulse = ('<states><item><state>Attention</state><loop>true</loop><scale><key time="0" value="1"/>'
+             '<key time="0.5" value="1.08"/><key time="1" value="1"/></scale></item></states>')
+    return (f'      <object name="BtnSocial" id="btnSocial" layer="UI">\n'
+            f'        {rect("0 0", "0 0", pos="90 28", size="260 52", pivot="0 0")}\n'
+            '        <component type="Image"><color>#3A5A78E8</color></component>\n'
+            '        <component type="Button"/>\n'
+            '        <component type="Animator" id="socialAttention"><controller>UI/Animations/SocialButton</controller></component>\n'
+            f'        <component type="StateAnimationView"><animator ref="socialAttention"/>{pulse}</component>\n'
+            f'        {label("Text", rect("0 0", "1 1", size="-20 0"), 24, "mainMenuSocial", "MiddleCenter")}\n'
+            '      </object>\n')
 
 
 def main():
@@ -45,7 +141,7 @@ def main():
     buttons = (button("BtnContinue", "btnContinue", "mainMenuContinue", 130) + button("BtnNewGame", "btnNewGame", "mainMenuNewGame", 55)
                + button("BtnLoadGame", "btnLoadGame", "mainMenuLoadGame", -20) + button("BtnHelp", "btnHelp", "mainMenuHelp", -95)
                + button("BtnSettings", "btnSettings", "mainMenuSettings", -170)
-               + panel("LoadGamePopup", "loadGamePopup") + panel("HelpPopup", "helpPopup") + panel("SettingsPopup", "settingsPopup"))
+               + social_button() + load_popup() + help_popup() + settings_popup())
     scene = f'''<?xml version="1.0" encoding="utf-8"?>
 <!-- written by tools/worldgen/menuscene.py -->
 <scene>
@@ -73,11 +169,15 @@ def main():
   <object name="Menu">
     <component type="MainMenuManager">
       <buttonContinue ref="btnContinue"/><buttonNewGame ref="btnNewGame"/><buttonLoadGame ref="btnLoadGame"/>
-      <buttonHelp ref="btnHelp"/><buttonSettings ref="btnSettings"/>
+      <buttonHelp ref="btnHelp"/><buttonSettings ref="btnSettings"/><buttonVkontakte ref="btnSocial"/>
       <loadGamePopup ref="loadGamePopup"/><helpPopup ref="helpPopup"/><settingsPopup ref="settingsPopup"/>
       <loadLevelProgress ref="overlay"/><skyMaterial>Materials/Environment/sky_dusk</skyMaterial>
     </component>
     <component type="UIText"/>
+    <component type="LocalizationSavesNames"/>
+    <component type="AudioManager"><uiSource ref="uiSound"/><sfxSource ref="sfxSound"/></component>
+    <object name="UiSound" id="uiSound"><component type="AudioSource"/></object>
+    <object name="SfxSound" id="sfxSound"><component type="AudioSource"/></object>
   </object>
   <object name="Canvas" layer="UI">
     <transform type="RectTransform"/>
@@ -94,6 +194,10 @@ def main():
         <component type="Text"><fontSize>18</fontSize><alignment>LowerRight</alignment><color>#E0D8C8C0</color></component>
         <component type="VersionCaption"><_versionCaption ref="version"/></component>
       </object>
+    </object>
+    <object name="Popups" id="popups" layer="UI">
+      <transform type="RectTransform"><anchorMin>0 0</anchorMin><anchorMax>1 1</anchorMax><sizeDelta>0 0</sizeDelta></transform>
+      <component type="PopupManager"><popupsParent ref="popups"/><popups><item>UI/Popups/SelectLanguagePopup</item></popups></component>
     </object>
   </object>
 {overlay}

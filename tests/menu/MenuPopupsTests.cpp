@@ -1,0 +1,254 @@
+// The main menu's scene as shipped: the list of saves, the help articles, the settings and the
+// social button, driven through the buttons the scene wires.
+#include "core/GameSettings.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveFiles.h"
+#include "services/AnalyticsEventsHelper.h"
+#include "services/SocialSitesProvider.h"
+#include "tests/engine/platform/TempDir.h"
+#include "tests/services/AnalyticsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Duskvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class MenuScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dv::Paths::SetDataDirOverride(dir.path);
+        dv::Paths::SetConfigDirOverride(dir.path);
+        dv::Preferences::ResetInstanceForTests();
+        dv::Device::ResetForTests();
+        AnalyticsEventsHelper::ResetForTests();
+        AnalyticsEventsHelper::InitializeWith(DuskvaneTest::FinishedCheck(analytics));
+        GameSettings::SetCurrentLanguage(Language::English);
+        GameSettings::SetQualityLevel(TypeQualityLevel::Low);
+        GameSettings::SetRotationControll(TypeRotationControll::Joystick);
+        dv::Device::SetOpenURLHandler([this](std::string_view url) {
+            opened.emplace_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        LoadGameManager::SaveGamePath.clear();
+        AnalyticsEventsHelper::ResetForTests();
+        dv::Device::ResetForTests();
+        dv::Preferences::ResetInstanceForTests();
+        dv::Paths::SetDataDirOverride({});
+        dv::Paths::SetConfigDirOverride({});
+    }
+    void OpenMenu() {
+        ASSERT_TRUE(dv::SceneManager::LoadScene("MainMenu"));
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0 / 60);
+    }
+    /// The object at "Name/Child/...": the first active object of the first name, then its descendants.
+    static dv::GameObject* FindPath(const std::string& path) {
+        const size_t slash = path.find('/');
+        dv::GameObject* start = dv::GameObject::Find(path.substr(0, slash));
+        if (!start || slash == std::string::npos) return start;
+        dv::Transform* found = start->GetTransform().Find(path.substr(slash + 1));
+        return found ? &found->GetGameObject() : nullptr;
+    }
+    static dv::GameObject& Object(const std::string& path) {
+        dv::GameObject* object = FindPath(path);
+        if (!object) throw std::runtime_error("no object " + path);
+        return *object;
+    }
+    void Click(const std::string& name) {
+        dv::Button* button = Object(name).GetComponent<dv::Button>();
+        ASSERT_NE(button, nullptr) << name;
+        button->onClick.Invoke();
+        Frames(1);
+    }
+    static std::string Label(const std::string& name) {
+        dv::Text* text = Object(name).GetComponentInChildren<dv::Text>(true);
+        return text ? text->text : "<no label>";
+    }
+    /// The labels of the rows under `parent`, in screen order.
+    static std::vector<std::string> RowLabels(const std::string& parent) {
+        std::vector<std::string> labels;
+        for (dv::Transform* row : Object(parent).GetTransform().Children())
+            if (auto* text = row->GetGameObject().GetComponentInChildren<dv::Text>(true)) labels.push_back(text->text);
+        return labels;
+    }
+    /// A copy of the new-game save under `name`, written `minutesAgo` before now.
+    static fs::path Save(const std::string& name, int minutesAgo) {
+        const fs::path start = SaveFiles::WriteNewGame();
+        const fs::path file = SaveFiles::PathFor(name);
+        fs::copy_file(start, file, fs::copy_options::overwrite_existing);
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+        return file;
+    }
+    int ConfigurationEvents(const std::string& place) const {
+        int n = 0;
+        for (const auto& e : analytics->events)
+            if (e.name == AnalyticsEventsHelper::ConfigurationEvent && e.Text("place") == place) ++n;
+        return n;
+    }
+
+    TempDir dir;
+    dv::Engine engine;
+    std::shared_ptr<DuskvaneTest::RecordingAnalyticsService> analytics =
+        std::make_shared<DuskvaneTest::RecordingAnalyticsService>();
+    std::vector<std::string> opened;
+};
+
+TEST_F(MenuScene, TheLoadListShowsSavesNewestFirstByTheirLocalizedNamesAndLoadsTheClickedOne) {
+    Save("afterPlanting", 30);
+    const fs::path quick = Save("quicksave2", 5);
+    Save("mySave", 90); // no name in the table: shown as it is
+    Save("autosave", 1);
+    OpenMenu();
+    Click("BtnLoadGame");
+    const std::vector<std::string> rows = RowLabels("LoadGamePopup/List/Content");
+    ASSERT_EQ(rows.size(), 3u) << "start and autosave are not offered";
+    auto firstLine = [](const std::string& label) { return label.substr(0, label.find('\n')); };
+    EXPECT_EQ(firstLine(rows[0]), "Quick save 2");
+    EXPECT_EQ(firstLine(rows[1]), "After the planting");
+    EXPECT_EQ(firstLine(rows[2]), "mySave");
+    EXPECT_NE(rows[0].find("\n<i> "), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[0].substr(rows[0].size() - 4), "</i>");
+
+    dv::Transform* first = Object("LoadGamePopup/List/Content").GetTransform().GetChild(0);
+    first->GetGameObject().GetComponent<dv::Button>()->onClick.Invoke();
+    EXPECT_EQ(LoadGameManager::SaveGamePath, quick.string());
+}
+
+TEST_F(MenuScene, TheLoadListIsRebuiltEachTimeItOpens) {
+    Save("afterPlanting", 30);
+    OpenMenu();
+    Click("BtnLoadGame");
+    Click("BtnHelp");
+    Save("findingTraderItems", 1);
+    Click("BtnLoadGame");
+    EXPECT_EQ(RowLabels("LoadGamePopup/List/Content").size(), 2u);
+    EXPECT_FALSE(Object("Canvas/MainMenu/HelpPopup").ActiveSelf()) << "one popup at a time";
+}
+
+TEST_F(MenuScene, HelpListsSevenArticlesByTitleInTheCurrentLanguageAndShowsTheChosenOne) {
+    OpenMenu();
+    Click("BtnHelp");
+    std::vector<std::string> titles = RowLabels("HelpPopup/Articles/Content");
+    ASSERT_EQ(titles.size(), 7u);
+    EXPECT_EQ(titles[0], "Moving and looking around");
+    EXPECT_EQ(titles[6], "Sleep and the night");
+
+    Click("Article3");
+    EXPECT_TRUE(Object("HelpPopup/Article").ActiveSelf());
+    EXPECT_FALSE(Object("HelpPopup/Articles").ActiveSelf()) << "the list gives way to the article";
+    EXPECT_EQ(Label("HelpPopup/Article/Body").rfind("You carry two weapons", 0), 0u) << Label("HelpPopup/Article/Body");
+
+    Click("HelpPopup/Article/BtnBack");
+    EXPECT_TRUE(Object("HelpPopup/Articles").ActiveSelf());
+    GameSettings::SetCurrentLanguage(Language::German);
+    titles = RowLabels("HelpPopup/Articles/Content");
+    EXPECT_EQ(titles[0], "Gehen und umsehen") << "the titles follow the language";
+}
+
+TEST_F(MenuScene, EachSettingsButtonStepsItsSettingAndItsLabelAndStoresIt) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> labels; ///< after each press
+        std::function<int()> stored;
+        std::vector<int> values; ///< stored after each press
+        int menuEvents;          ///< configuration events sent by the presses
+    };
+    const std::vector<Case> cases = {
+        {"SettingsPopup/Graphics/BtnGraphics",
+         {"Medium", "High", "Low"},
+         [] { return int(GameSettings::QualityLevel()); },
+         {1, 2, 0},
+         3},
+        {"SettingsPopup/Music/BtnMusic", {"Off", "On"}, [] { return int(GameSettings::MusicEnabled()); }, {0, 1}, 0},
+        {"SettingsPopup/Autoaim/BtnAutoaim",
+         {"Off", "On"},
+         [] { return int(GameSettings::AutoaimByDistanceEnabled()); },
+         {0, 1},
+         2},
+        {"SettingsPopup/RotationControl/BtnRotationControl",
+         {"Swipe", "Joystick"},
+         [] { return int(GameSettings::RotationControll()); },
+         {1, 0},
+         2},
+    };
+    OpenMenu();
+    Click("BtnSettings");
+    EXPECT_EQ(Label("SettingsPopup/Graphics/BtnGraphics"), "Low");
+    EXPECT_EQ(Label("SettingsPopup/Language/BtnLanguage"), "English");
+    for (const Case& c : cases) {
+        const int before = ConfigurationEvents("Menu");
+        for (size_t press = 0; press < c.labels.size(); ++press) {
+            Click(c.button);
+            EXPECT_EQ(Label(c.button), c.labels[press]) << c.button << " press " << press + 1;
+            EXPECT_EQ(c.stored(), c.values[press]) << c.button << " press " << press + 1;
+        }
+        EXPECT_EQ(ConfigurationEvents("Menu") - before, c.menuEvents) << c.button;
+    }
+    EXPECT_EQ(ConfigurationEvents("Initial"), 1) << "the menu's start reports the settings once";
+}
+
+TEST_F(MenuScene, TheLanguageButtonOpensTheChoiceAndTheLabelsFollowIt) {
+    OpenMenu();
+    Click("BtnSettings");
+    Click("SettingsPopup/Language/BtnLanguage");
+    dv::GameObject& popup = Object("SelectLanguagePopup");
+    dv::Transform* german = nullptr;
+    for (dv::Transform* row : popup.GetTransform().Find("Box/Rows")->Children())
+        if (auto* text = row->GetGameObject().GetComponentInChildren<dv::Text>(true))
+            if (text->text == "Deutsch") german = row;
+    ASSERT_NE(german, nullptr);
+    german->GetGameObject().GetComponent<dv::Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_EQ(GameSettings::CurrentLanguage(), Language::German);
+    EXPECT_EQ(Label("SettingsPopup/Graphics/BtnGraphics"), "Niedrig");
+    EXPECT_EQ(Label("SettingsPopup/Language/BtnLanguage"), "Deutsch");
+}
+
+TEST_F(MenuScene, TheSocialButtonOpensThePageOnceAndStopsItsAttentionForGood) {
+    OpenMenu();
+    dv::GameObject& button = Object("BtnSocial");
+    EXPECT_TRUE(button.GetComponent<dv::Animator>()->IsInState("Attention"));
+    Click("BtnSocial");
+    EXPECT_EQ(opened, std::vector<std::string>{SocialSitesProvider::defaultSocialPageUrl});
+    EXPECT_TRUE(dv::Preferences::Instance().HasKey(PreferenceKeys::ButtonVkontaktePressed));
+    EXPECT_TRUE(button.GetComponent<dv::Animator>()->IsInState("Idle"));
+    EXPECT_FLOAT_EQ(button.GetTransform().LocalScale().x, 1.0f);
+
+    OpenMenu(); // the menu's next start
+    EXPECT_TRUE(Object("BtnSocial").GetComponent<dv::Animator>()->IsInState("Idle"));
+}
+
+TEST_F(MenuScene, TheSocialPageIsASettingAndAnAddressTheDeviceRefusesIsNotOpened) {
+    dv::Device::SetOpenURLHandler({}); // the real launcher's checks, which refuse before launching
+    dv::Preferences::Instance().SetString(SocialSitesProvider::socialPageUrlKey, "file:///etc/passwd");
+    DuskvaneTest::LogCapture log;
+    OpenMenu();
+    Click("BtnSocial");
+    EXPECT_TRUE(log.Contains(dv::LogLevel::Warning, "file:///etc/passwd"));
+}
+
+} // namespace
