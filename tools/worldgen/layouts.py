@@ -40,6 +40,16 @@ def along(points, step):
     return out
 
 
+def along_way(points, width, tag):
+    """Step areas (tag, x, z, size, yaw) covering a way, one box per piece of the polyline."""
+    areas = []
+    for (ax, az), (bx, bz) in zip(points[:-1], points[1:]):
+        length = math.hypot(bx - ax, bz - az)
+        yaw = math.degrees(math.atan2(bx - ax, bz - az))
+        areas.append((tag, (ax + bx) / 2, (az + bz) / 2, (width, 3, length + width), yaw))
+    return areas
+
+
 def path_avoid(points, radius, step=4):
     res = []
     for (ax, az), (bx, bz) in zip(points[:-1], points[1:]):
@@ -141,6 +151,7 @@ def village():
             ("SniperController", "TowerNorthEast", 170, 348, (2, 2, 2)),
         ],
         "extra": [gate_extra],
+        "steps": [("Dirt", 90, 280, (26, 3, 20), 0)],
         "eye": (33, 229, 62),
         "report": [("gate guard", 45.5, 244), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
                    ("trader 1", 120, 240), ("trader 2", 140, 240)],
@@ -223,6 +234,7 @@ def forest():
         "origin": (40, 0), "size": (200, 360), "yRange": (-2, 14), "level": 1.6, "roll": 0.6, "sigma": 3.0,
         "rim": 8.0, "rimFrac": 0.04,
         "paths": [(way, 2.5, 1.7)],
+        "steps": along_way(way, 4, "Dirt"),
         "ground": ground, "jumpPoints": jump_points, "exits": exits, "props": props,
         "playArea": (43, 3, 237, 357), "groundTag": "Ground", "groundMaterial": "forest_floor", "grass": "#3E5A26FF",
         "look": {"fog": "#7E8C84", "fogStart": 12, "fogEnd": 85, "ambient": "#4E5A58", "sky": "sky_overcast",
@@ -271,6 +283,10 @@ def swamp():
                      ["Reed", "Reed", "Reed", "Reed", "Bush"], (0.8, 1.4))
     props += scatter(rng, 70, (44, 44, 216, 356), avoid + [(p[1], p[2], 3) for p in props], 6,
                      ["TreeLeaf", "TreeLeaf", "Rock0"], (0.7, 1.1))
+    # the hamlet's landing stage, out over the water east of the houses, clear of reeds
+    stage = [(x, 247) for x in (163, 167, 171, 175)]
+    props = [p for p in props if not any(abs(p[1] - x) < 3.5 and abs(p[2] - z) < 2.5 for x, z in stage)]
+    props += [("Boardwalk", x, z, 90, 1.0, ("water", water_y + 0.4)) for x, z in stage]
     # boats float: their height is the water's, not the ground's
     fixed = []
     for p in props:
@@ -285,6 +301,7 @@ def swamp():
         "flats": [(150, 250, 12, 101.4), (137, 105, 6, 102.3)],
         "ground": ground, "jumpPoints": jump_points, "exits": exits, "props": fixed,
         "water": (water_y, (40, 40, 220, 360)),
+        "wade": (44, 44, 216, 356),
         "boatsNear": [(132, 122, 14, 3), (150, 200, 14, 2)],
         "eye": (139, 112, 300),
         "playArea": (43, 43, 217, 357), "groundTag": "Mud", "groundMaterial": "mud", "grass": "#5C6A30FF",
@@ -332,6 +349,8 @@ def sawmill():
         "flats": [(160, 136, 30, 102.2)],
         "eye": (128, 96, 48),
         "paths": [([(62, 166), (120, 140), (160, 80), (164, 34)], 3, 102.0), ([(50, 56), (120, 140)], 2.5, 102.0)],
+        # the gravelled roads to the yard
+        "steps": along_way([(62, 166), (120, 140), (160, 80), (164, 34)], 5, "Stone") + along_way([(50, 56), (120, 140)], 4, "Stone"),
         "ground": ground, "jumpPoints": jump_points, "exits": exits, "props": props,
         "playArea": (43, 3, 217, 197), "groundTag": "Ground", "groundMaterial": "dirt", "grass": "#6A7A36FF",
         "look": {"fog": "#C0B8A8", "fogStart": 30, "fogEnd": 150, "ambient": "#6E6A64", "sky": "sky_dusk",

@@ -116,41 +116,43 @@ MATERIALS = {
 
 # ---------------------------------------------------------------- prop templates
 
-def prop(parts, collider=None):
-    """parts: [(mesh, material, (x, y, z))]; collider: ("Box", size, centre) or ("Capsule", r, h)."""
-    return {"parts": parts, "collider": collider}
+def prop(parts, collider=None, surface=None):
+    """parts: [(mesh, material, (x, y, z))]; collider: ("Box", size, centre) or ("Capsule", r, h);
+    surface: the footstep tag of whoever stands on its collider (a tag of the locations' sound table)."""
+    return {"parts": parts, "collider": collider, "surface": surface}
 
 
 PROPS = {
-    "TreePine": prop([("trunk", "bark", (0, 0, 0)), ("pine_crown", "pine", (0, 0, 0))], ("Box", (0.6, 4, 0.6), (0, 2, 0))),
-    "TreeLeaf": prop([("trunk", "bark", (0, 0, 0)), ("leaf_crown", "leaves", (0, 0, 0))], ("Box", (0.6, 4, 0.6), (0, 2, 0))),
+    "TreePine": prop([("trunk", "bark", (0, 0, 0)), ("pine_crown", "pine", (0, 0, 0))], ("Box", (0.6, 4, 0.6), (0, 2, 0)), "Wood"),
+    "TreeLeaf": prop([("trunk", "bark", (0, 0, 0)), ("leaf_crown", "leaves", (0, 0, 0))], ("Box", (0.6, 4, 0.6), (0, 2, 0)), "Wood"),
     "Bush": prop([("bush", "leaves", (0, 0, 0))]),
-    "Rock0": prop([("rock0", "stone", (0, 0, 0))], ("Box", (2.6, 1.4, 2.2), (0, 0.5, 0))),
-    "Rock1": prop([("rock1", "stone", (0, 0, 0))], ("Box", (3.4, 2.0, 3.0), (0, 0.7, 0))),
-    "Rock2": prop([("rock2", "stone", (0, 0, 0))], ("Box", (4.4, 2.6, 3.8), (0, 0.9, 0))),
-    "CaveWall": prop([("wall_rock", "rock_dark", (0, 0, 0))], ("Box", (1.0, 1.0, 1.0), (0, 0.5, 0))),
-    "House": prop([("house_walls", "planks", (0, 0, 0)), ("house_roof", "roof", (0, 0, 0))], ("Box", (6, 3, 5), (0, 1.5, 0))),
-    "HouseThatch": prop([("house_walls", "planks", (0, 0, 0)), ("house_roof", "thatch", (0, 0, 0))], ("Box", (6, 3, 5), (0, 1.5, 0))),
-    "Shed": prop([("shed_walls", "planks", (0, 0, 0)), ("shed_roof", "iron", (0, 0, 0))], ("Box", (8, 4, 5), (0, 2, 0))),
-    "Fence": prop([("fence", "planks", (0, 0, 0))], ("Box", (4, 1.6, 0.3), (0, 0.8, 0))),
-    "GatePost": prop([("gate_post", "logs", (0, 0, 0))], ("Box", (0.5, 4.8, 0.5), (0, 2.4, 0))),
+    "Rock0": prop([("rock0", "stone", (0, 0, 0))], ("Box", (2.6, 1.4, 2.2), (0, 0.5, 0)), "Stone"),
+    "Rock1": prop([("rock1", "stone", (0, 0, 0))], ("Box", (3.4, 2.0, 3.0), (0, 0.7, 0)), "Stone"),
+    "Rock2": prop([("rock2", "stone", (0, 0, 0))], ("Box", (4.4, 2.6, 3.8), (0, 0.9, 0)), "Stone"),
+    "CaveWall": prop([("wall_rock", "rock_dark", (0, 0, 0))], ("Box", (1.0, 1.0, 1.0), (0, 0.5, 0)), "Stone"),
+    "House": prop([("house_walls", "planks", (0, 0, 0)), ("house_roof", "roof", (0, 0, 0))], ("Box", (6, 3, 5), (0, 1.5, 0)), "Wood"),
+    "HouseThatch": prop([("house_walls", "planks", (0, 0, 0)), ("house_roof", "thatch", (0, 0, 0))], ("Box", (6, 3, 5), (0, 1.5, 0)), "Wood"),
+    "Shed": prop([("shed_walls", "planks", (0, 0, 0)), ("shed_roof", "iron", (0, 0, 0))], ("Box", (8, 4, 5), (0, 2, 0)), "Wood"),
+    "Fence": prop([("fence", "planks", (0, 0, 0))], ("Box", (4, 1.6, 0.3), (0, 0.8, 0)), "Wood"),
+    "GatePost": prop([("gate_post", "logs", (0, 0, 0))], ("Box", (0.5, 4.8, 0.5), (0, 2.4, 0)), "Wood"),
     "Reed": prop([("reed", "reed", (0, 0, 0))]),
-    "Boat": prop([("boat", "planks", (0, 0, 0))], ("Box", (4.2, 0.6, 1.3), (0, 0.3, 0))),
-    "LogPile": prop([("log_pile", "logs", (0, 0, 0))], ("Box", (2.6, 1.6, 5), (0, 0.8, 0))),
+    "Boat": prop([("boat", "planks", (0, 0, 0))], ("Box", (4.2, 0.6, 1.3), (0, 0.3, 0)), "Wood"),
+    "LogPile": prop([("log_pile", "logs", (0, 0, 0))], ("Box", (2.6, 1.6, 5), (0, 0.8, 0)), "Wood"),
     "JailBars": prop([("jail_bars", "iron", (0, 0, 0))], ("Box", (4.2, 3, 0.2), (0, 1.5, 0))),
     "Torch": prop([("torch_stick", "bark", (0, 0, 0)), ("torch_flame", "flame", (0, 0, 0))]),
-    "Chest": prop([("chest", "planks", (0, 0, 0))], ("Box", (1.0, 0.75, 0.6), (0, 0.37, 0))),
-    "Boardwalk": prop([("boardwalk", "planks", (0, 0, 0))], ("Box", (2, 0.2, 4), (0, 0.1, 0))),
-    "Tower": prop([("tower", "logs", (0, 0, 0))], ("Box", (2.6, 0.2, 2.6), (0, 2.5, 0))),
+    "Chest": prop([("chest", "planks", (0, 0, 0))], ("Box", (1.0, 0.75, 0.6), (0, 0.37, 0)), "Wood"),
+    "Boardwalk": prop([("boardwalk", "planks", (0, 0, 0))], ("Box", (2, 0.2, 4), (0, 0.1, 0)), "Wood"),
+    "Tower": prop([("tower", "logs", (0, 0, 0))], ("Box", (2.6, 0.2, 2.6), (0, 2.5, 0)), "Wood"),
     "CropRows": prop([("crop_rows", "crops", (0, 0, 0))]),
-    "Bed": prop([("bed", "planks", (0, 0, 0))], ("Box", (2, 1, 1.2), (0, 0.5, 0))),
-    "RuinWall": prop([("ruin_wall", "stone", (0, 0, 0))], ("Box", (1.6, 2, 0.3), (0, 1, 0))),
+    "Bed": prop([("bed", "planks", (0, 0, 0))], ("Box", (2, 1, 1.2), (0, 0.5, 0)), "Wood"),
+    "RuinWall": prop([("ruin_wall", "stone", (0, 0, 0))], ("Box", (1.6, 2, 0.3), (0, 1, 0)), "Stone"),
 }
 
 
 def write_templates():
     for name, p in PROPS.items():
-        lines = ['<?xml version="1.0" encoding="utf-8"?>', "<template>", '  <object name="%s">' % name]
+        tag = ' tag="%s"' % p["surface"] if p["surface"] else ""
+        lines = ['<?xml version="1.0" encoding="utf-8"?>', "<template>", '  <object name="%s"%s>' % (name, tag)]
         if p["collider"]:
             kind, size, centre = p["collider"]
             lines.append('    <component type="BoxCollider"><size>%g %g %g</size><center>%g %g %g</center></component>'
@@ -273,6 +275,34 @@ class SceneWriter:
 
 def fmt(v):
     return " ".join("%g" % round(x, 3) for x in v)
+
+
+def shallows(plan, hf, cell=8.0, deepest=1.1):
+    """Step areas over water shallow enough to wade (ground under the surface by less than
+    `deepest`), as runs of cells along x: a wading player hears water, not the mud below."""
+    if "wade" not in plan:
+        return []
+    wy = plan["water"][0]
+    x0, z0, x1, z1 = plan["wade"]
+    # a step area would drown the planks' own sound: none where a landing stage stands
+    planks = [(p[1], p[2]) for p in plan["props"] if p[0] == "Boardwalk"]
+    areas = []
+    for j in range(int((z1 - z0) / cell)):
+        z = z0 + (j + 0.5) * cell
+        run = None
+        for i in range(int((x1 - x0) / cell) + 1):
+            x = x0 + (i + 0.5) * cell
+            inside = i < int((x1 - x0) / cell)
+            wet = inside and all(0 < wy - hf.sample(x + dx, z + dz) < deepest
+                                 for dx in (-cell / 3, 0, cell / 3) for dz in (-cell / 3, 0, cell / 3))
+            wet = wet and not any(abs(px - x) < cell / 2 + 2.5 and abs(pz - z) < cell / 2 + 2.5 for px, pz in planks)
+            if wet and run is None:
+                run = x - cell / 2
+            if not wet and run is not None:
+                end = x - cell / 2
+                areas.append(("Water", (run + end) / 2, z, (end - run, 4, cell), 0))
+                run = None
+    return areas
 
 
 def build_scene(name, plan, hf):
@@ -413,6 +443,19 @@ def build_scene(name, plan, hf):
         w.raw('<transform position="%s" scale="%s"/>' % (fmt((x, hf.sample(x, z) + size[1] / 2, z)), fmt(size)))
         w.close("</object>")
     w.close("</object>")
+
+    # where the footsteps sound as another surface than the ground's: the shallows, a field, gravel
+    areas = plan.get("steps", []) + shallows(plan, hf)
+    if areas:
+        w.open('<object name="StepAreas">')
+        for i, (tag, x, z, size, yaw) in enumerate(areas):
+            y = plan["water"][0] if tag == "Water" and "water" in plan else hf.sample(x, z) + size[1] / 2 - 0.5
+            w.open('<object name="Steps%s_%d">' % (tag, i))
+            w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, y, z)), yaw))
+            w.raw("<component type=\"BoxCollider\"><isTrigger>true</isTrigger><size>%s</size></component>" % fmt(size))
+            w.raw("<component type=\"StepTypeTrigger\"><tagToOverride>%s</tagToOverride></component>" % tag)
+            w.close("</object>")
+        w.close("</object>")
 
     for extra in plan.get("extra", []):
         for line in extra(hf):
