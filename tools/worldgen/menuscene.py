@@ -175,6 +175,7 @@ def main():
     </component>
     <component type="UIText"/>
     <component type="LocalizationSavesNames"/>
+    <component type="MainMenuGraphicsQualityManager"/>
     <component type="AudioManager"><uiSource ref="uiSound"/><sfxSource ref="sfxSound"/></component>
     <object name="UiSound" id="uiSound"><component type="AudioSource"/></object>
     <object name="SfxSound" id="sfxSound"><component type="AudioSource"/></object>
