@@ -3,6 +3,7 @@
 // second, draw calls, and the engine's own work in a frame (the same frame with nothing drawn).
 // Goals: 30 fps or more at Middle, the engine's own work under 2 ms.
 #include "core/GameSettings.h"
+#include "core/GraphicsQualityManager.h"
 #include "engine/core/Engine.h"
 #include "engine/frontend/DesktopFrontEnd.h"
 #include "engine/frontend/SceneRenderer.h"
@@ -58,6 +59,9 @@ void DrawLocation(benchmark::State& state, const char* scene) {
         engineFrames;
 
     frontEnd.Attach(engine);
+    // The window came after the location, which had already chosen its share of the window for
+    // this level: choose again, as a game started in a window does, so it renders at that size.
+    if (auto* quality = dv::Managers::Find<Duskvane::GraphicsQualityManager>()) quality->UpdateQualityLevel();
     for (int i = 0; i < 3; ++i)
         engine.Step(1.0 / 60); // shaders compiled, meshes uploaded
     int64_t frames = 0;
@@ -69,6 +73,7 @@ void DrawLocation(benchmark::State& state, const char* scene) {
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = double(stats.drawCalls);
     state.counters["engineMs"] = engineMs;
+    state.counters["pixels"] = double(dv::Screen::Width()) * double(dv::Screen::Height());
     state.SetLabel(std::string(scene) + " " + std::string(dv::EnumName(level)) + " " +
                    frontEnd.RendererName());
     frontEnd.Detach();
