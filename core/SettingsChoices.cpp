@@ -4,22 +4,29 @@ namespace Duskvane::SettingsChoices {
 
 TypeQualityLevel NextQualityLevel(TypeQualityLevel level) {
     switch (level) {
-    case TypeQualityLevel::Low: return TypeQualityLevel::Middle;
-    case TypeQualityLevel::Middle: return TypeQualityLevel::High;
-    case TypeQualityLevel::High: break;
+    case TypeQualityLevel::Low:
+        return TypeQualityLevel::Middle;
+    case TypeQualityLevel::Middle:
+        return TypeQualityLevel::High;
+    case TypeQualityLevel::High:
+        break;
     }
     return TypeQualityLevel::Low;
 }
 
 TypeRotationControll NextRotationControll(TypeRotationControll type) {
-    return type == TypeRotationControll::Joystick ? TypeRotationControll::Touchpad : TypeRotationControll::Joystick;
+    return type == TypeRotationControll::Joystick ? TypeRotationControll::Touchpad
+                                                  : TypeRotationControll::Joystick;
 }
 
 std::string QualityLevelKey(TypeQualityLevel level) {
     switch (level) {
-    case TypeQualityLevel::Low: return "graphicsLow";
-    case TypeQualityLevel::High: return "graphicsHigh";
-    case TypeQualityLevel::Middle: break;
+    case TypeQualityLevel::Low:
+        return "graphicsLow";
+    case TypeQualityLevel::High:
+        return "graphicsHigh";
+    case TypeQualityLevel::Middle:
+        break;
     }
     return "graphicsMiddle";
 }

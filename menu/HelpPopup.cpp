@@ -28,7 +28,8 @@ void HelpPopup::Reflect(dv::TypeBuilder<HelpPopup>& b) {
 }
 
 void HelpPopup::Start() {
-    if (dv::Button* back = buttonLearnMore.Get()) back->onClick.AddListener([this] { ButtonLearnMore_Click(); });
+    if (dv::Button* back = buttonLearnMore.Get())
+        back->onClick.AddListener([this] { ButtonLearnMore_Click(); });
     FillList();
     ShowContent(TypeContent::ArticlesList);
 }

@@ -19,7 +19,8 @@ public:
     enum class TypeContent { SelectedArticle = 0, ArticlesList = 1 };
 
     dv::Handle<dv::Transform> listParent;
-    dv::Handle<dv::GameObject> rowTemplate; ///< inactive button with a child label "Text" carrying a LocalizationField
+    dv::Handle<dv::GameObject>
+        rowTemplate; ///< inactive button with a child label "Text" carrying a LocalizationField
     dv::Handle<dv::Button> buttonLearnMore; ///< the article view's way back to the list
     dv::Handle<dv::Text> textSelectedArticle;
     dv::Handle<dv::GameObject> parentSelectedArticle;

@@ -59,12 +59,14 @@ void MainMenuManager::Start() {
 void MainMenuManager::SendConfigurationEvent() {
     AnalyticsEventsHelper::SendConfigurationEvent(
         AnalyticsEventsHelper::ConfigurationPlaceType::Initial, GameSettings::MovementControl(),
-        GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(), GameSettings::QualityLevel());
+        GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(),
+        GameSettings::QualityLevel());
 }
 
 void MainMenuManager::ButtonVkontakte_Click() {
     const std::string url = SocialSitesProvider::GetInstagramUrlByLanguage();
-    if (!dv::Device::OpenURL(url)) dv::Log::Warning("[MainMenuManager] the social page could not be opened: ", url);
+    if (!dv::Device::OpenURL(url))
+        dv::Log::Warning("[MainMenuManager] the social page could not be opened: ", url);
     dv::Preferences::Instance().SetString(PreferenceKeys::ButtonVkontaktePressed, "");
     SetButtonVkontakteAnimation();
 }

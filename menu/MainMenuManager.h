@@ -32,7 +32,8 @@ public:
     dv::Handle<dv::Button> buttonLoadGame;
     dv::Handle<dv::Button> buttonHelp;
     dv::Handle<dv::Button> buttonSettings;
-    dv::Handle<dv::Button> buttonVkontakte; ///< the social button; an Animator on it plays "Attention" or "Idle"
+    dv::Handle<dv::Button>
+        buttonVkontakte; ///< the social button; an Animator on it plays "Attention" or "Idle"
     dv::Handle<dv::GameObject> loadGamePopup;
     dv::Handle<dv::GameObject> helpPopup;
     dv::Handle<dv::GameObject> settingsPopup;

@@ -41,7 +41,8 @@ void MenuSettingsPopup::Start() {
 void MenuSettingsPopup::FillSettings() {
     const UIText* texts = UIText::Instance();
     auto fill = [texts](dv::Handle<dv::Text>& label, const std::string& key) {
-        if (dv::Text* text = label.Get()) text->text = texts ? texts->GetTextFromDict(key) : UIText::missingText;
+        if (dv::Text* text = label.Get())
+            text->text = texts ? texts->GetTextFromDict(key) : UIText::missingText;
     };
     fill(graphicValue, SettingsChoices::QualityLevelKey(GameSettings::QualityLevel()));
     fill(musicValue, SettingsChoices::MusicKey(GameSettings::MusicEnabled()));
@@ -54,7 +55,8 @@ void MenuSettingsPopup::FillSettings() {
 void MenuSettingsPopup::SendAnalytics() {
     AnalyticsEventsHelper::SendConfigurationEvent(
         AnalyticsEventsHelper::ConfigurationPlaceType::Menu, GameSettings::MovementControl(),
-        GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(), GameSettings::QualityLevel());
+        GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(),
+        GameSettings::QualityLevel());
 }
 
 void MenuSettingsPopup::ButtonMusic_Click() {

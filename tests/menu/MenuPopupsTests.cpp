@@ -92,7 +92,8 @@ protected:
     static std::vector<std::string> RowLabels(const std::string& parent) {
         std::vector<std::string> labels;
         for (dv::Transform* row : Object(parent).GetTransform().Children())
-            if (auto* text = row->GetGameObject().GetComponentInChildren<dv::Text>(true)) labels.push_back(text->text);
+            if (auto* text = row->GetGameObject().GetComponentInChildren<dv::Text>(true))
+                labels.push_back(text->text);
         return labels;
     }
     /// A copy of the new-game save under `name`, written `minutesAgo` before now.
@@ -160,7 +161,8 @@ TEST_F(MenuScene, HelpListsSevenArticlesByTitleInTheCurrentLanguageAndShowsTheCh
     Click("Article3");
     EXPECT_TRUE(Object("HelpPopup/Article").ActiveSelf());
     EXPECT_FALSE(Object("HelpPopup/Articles").ActiveSelf()) << "the list gives way to the article";
-    EXPECT_EQ(Label("HelpPopup/Article/Body").rfind("You carry two weapons", 0), 0u) << Label("HelpPopup/Article/Body");
+    EXPECT_EQ(Label("HelpPopup/Article/Body").rfind("You carry two weapons", 0), 0u)
+        << Label("HelpPopup/Article/Body");
 
     Click("HelpPopup/Article/BtnBack");
     EXPECT_TRUE(Object("HelpPopup/Articles").ActiveSelf());
@@ -183,7 +185,11 @@ TEST_F(MenuScene, EachSettingsButtonStepsItsSettingAndItsLabelAndStoresIt) {
          [] { return int(GameSettings::QualityLevel()); },
          {1, 2, 0},
          3},
-        {"SettingsPopup/Music/BtnMusic", {"Off", "On"}, [] { return int(GameSettings::MusicEnabled()); }, {0, 1}, 0},
+        {"SettingsPopup/Music/BtnMusic",
+         {"Off", "On"},
+         [] { return int(GameSettings::MusicEnabled()); },
+         {0, 1},
+         0},
         {"SettingsPopup/Autoaim/BtnAutoaim",
          {"Off", "On"},
          [] { return int(GameSettings::AutoaimByDistanceEnabled()); },

@@ -47,7 +47,8 @@ TEST(LocationSurfaces, EachKindOfPlaceSoundsAsWhatItIsMadeOf) {
         dv::Engine engine;
         ASSERT_TRUE(dv::SceneManager::LoadScene(place.scene));
         engine.Step(1.0 / 60);
-        Duskvane::GameManager::SetFreezeGame(false); // a location opened without a save waits in its list of saves
+        Duskvane::GameManager::SetFreezeGame(
+            false); // a location opened without a save waits in its list of saves
         dv::GameObject* player = dv::GameObject::Find("PlayerRig");
         ASSERT_NE(player, nullptr);
         const dv::Terrain* ground = dv::Terrain::ActiveTerrain();
