@@ -185,7 +185,11 @@ void DeviceInput::Handle(const SDL_Event& e, InputSystem& input) {
             if (down && handlers_.screenshot) handlers_.screenshot();
             break;
         }
-        if (auto key = MapKey(e.key.keysym.sym)) input.InjectKey(*key, down);
+        // The console's key is the one under Escape whatever the keyboard's layout calls it.
+        if (e.key.keysym.scancode == SDL_SCANCODE_GRAVE)
+            input.InjectKey(KeyCode::BackQuote, down);
+        else if (auto key = MapKey(e.key.keysym.sym))
+            input.InjectKey(*key, down);
         break;
     }
     case SDL_TEXTINPUT:

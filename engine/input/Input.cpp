@@ -10,6 +10,12 @@ InputSystem* Current() {
     return Engine::HasCurrent() ? &InputSystem::Of(Engine::Current()) : nullptr;
 }
 
+/// The system, unless the game's keys and mouse are held back from it now.
+InputSystem* Unblocked() {
+    InputSystem* input = Current();
+    return input && !input->gameInputBlocked ? input : nullptr;
+}
+
 KeyCode MouseKey(int button) {
     return button >= 0 && button <= 6 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
 }
@@ -18,19 +24,19 @@ KeyCode MouseKey(int button) {
 static_assert(Input::kMouseFingerId == InputSystem::kMouseFingerId);
 
 bool Input::GetKey(KeyCode key) {
-    return Current() && Current()->GetKey(key);
+    return Unblocked() && Unblocked()->GetKey(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return Current() && Current()->GetKeyDown(key);
+    return Unblocked() && Unblocked()->GetKeyDown(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return Current() && Current()->GetKeyUp(key);
+    return Unblocked() && Unblocked()->GetKeyUp(key);
 }
 bool Input::AnyKey() {
-    return Current() && Current()->AnyKey();
+    return Unblocked() && Unblocked()->AnyKey();
 }
 bool Input::AnyKeyDown() {
-    return Current() && Current()->AnyKeyDown();
+    return Unblocked() && Unblocked()->AnyKeyDown();
 }
 
 bool Input::GetMouseButton(int button) {
@@ -46,10 +52,10 @@ Vector2 Input::MousePosition() {
     return Current() ? Current()->MousePosition() : Vector2{};
 }
 Vector2 Input::MouseScrollDelta() {
-    return Current() ? Current()->MouseScrollDelta() : Vector2{};
+    return Unblocked() ? Unblocked()->MouseScrollDelta() : Vector2{};
 }
 Vector2 Input::MouseMotion() {
-    return Current() ? Current()->MouseMotion() : Vector2{};
+    return Unblocked() ? Unblocked()->MouseMotion() : Vector2{};
 }
 bool Input::MouseAsTouch() {
     return Current() && Current()->mouseAsTouch;

@@ -44,6 +44,9 @@ public:
     const InputConfig& Config() const { return config_; }
     bool LoadDefaultConfig(); ///< "Input/InputManager"; false (logged) when missing or broken
     bool mouseAsTouch = true; ///< the left mouse button held counts as a touch (desktop play)
+    /// While set (an open console), Input tells the game that no key is held or pressed and the
+    /// mouse neither moves nor scrolls; this system's own getters still tell the truth.
+    bool gameInputBlocked = false;
 
     // Injection: queued, seen from the next BeginFrame on, in order.
     void InjectKey(KeyCode key, bool down);
