@@ -68,6 +68,7 @@ void PlayerStats::SetHealth(int value) {
 }
 
 void PlayerStats::HitDamage(int countDamage) {
+    if (godMode) return;
     if (SoundManager* sound = dv::Managers::Find<SoundManager>()) sound->PlayRandomHitEffect();
     ItemsManager* items = dv::Managers::Find<ItemsManager>();
     const float protection = items ? items->ProtectionPercent() : 0.0f;

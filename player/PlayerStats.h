@@ -53,6 +53,8 @@ public:
     /// A blow: the worn outfit's protection off the damage, the rest rounded (halves to even) off
     /// health; the hit sound, the display's flash and the outfit's wear.
     void HitDamage(int countDamage);
+    /// The console's god mode: blows do nothing while it is on.
+    bool godMode = false;
     /// Dead: frozen game, death screen, the fail event. A second call while failed changes nothing.
     void FailGame();
     /// Back to life with 25 health, the game running again.
