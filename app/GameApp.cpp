@@ -8,16 +8,13 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameRunner.h"
 #include "engine/scene/AssetValidator.h"
-#include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
-#include "persistence/JsonWriter.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
-#include "persistence/SaveGameManager.h"
-#include "persistence/SaveSummary.h"
-#include "persistence/SaveVerifier.h"
 #include "ui/ConsoleAutomation.h"
+#include "ui/ConsoleCommands.h"
+#include "ui/ConsoleWindow.h"
 
 #include <charconv>
 #include <cstdio>
@@ -72,27 +69,10 @@ std::optional<std::string> StartingLocation(const LaunchOptions& options) {
 
 // The summary "duskvane-save inspect" prints, of the document a save would write now.
 bool DumpState(const std::string& file) {
-    const std::string scene = dv::SceneManager::ActiveSceneName();
-    const SaveGameManager* saver = dv::Managers::Find<SaveGameManager>();
-    if (!saver) {
-        std::cerr << "duskvane: --dump-state: the scene '" << scene << "' holds no game to dump\n";
-        return false;
-    }
-    std::ostringstream text;
-    try {
-        const SaveDocument document = saver->BuildDocument(scene);
-        SaveTool::JsonWriter json(text);
-        SaveTool::SaveSummary::Write(json, "(running game)", document, SaveVerifier::Problems(document));
-    } catch (const SaveError& e) {
-        std::cerr << "duskvane: --dump-state: " << e.what() << "\n";
-        return false;
-    }
     std::string error;
-    if (!dv::Paths::WriteFileAtomic(file, text.str(), &error)) {
-        std::cerr << "duskvane: --dump-state " << file << ": " << error << "\n";
-        return false;
-    }
-    return true;
+    if (DumpGameState(file, error)) return true;
+    std::cerr << "duskvane: --dump-state: " << error << "\n";
+    return false;
 }
 
 } // namespace
@@ -256,6 +236,7 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
     if (options.newGame || options.skipMenu || !options.loadSaveGame.empty())
         sceneName = StartingLocation(options).value_or("MainMenu");
     if (host) host->Attach(engine);
+    ConsoleWindow::Install(engine);
     if (auto built = host ? host->BuildScene(sceneName) : nullptr)
         engine.ReplaceScene(std::move(built));
     else if (!dv::SceneManager::LoadScene(sceneName))

@@ -9,6 +9,8 @@
 #include "items/ItemsManager.h"
 #include "player/PlayerStats.h"
 #include "story/StoryManager.h"
+#include "ui/ConsoleCommands.h"
+#include "ui/ConsoleWindow.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +39,13 @@ int CountItems(const std::string& id) {
 
 void ConnectAutomation(dv::AutomationRunner& runner) {
     runner.playerObject = "PlayerRig";
+    runner.consoleHandler = [](const std::string& command, std::string& reply) {
+        // Through the window where there is one, so that the line shows in its output.
+        auto* window = dv::Engine::Current().ActiveScene().FindObjectOfType<ConsoleWindow>(true);
+        const ConsoleReply answer = window ? window->Submit(command) : ConsoleCommands::Run(command);
+        reply = answer.text;
+        return answer.ok;
+    };
     runner.SetValue("phase", [](const std::string&) -> Value {
         const StoryManager* story = dv::Managers::Find<StoryManager>();
         if (!story) return std::nullopt;
@@ -50,7 +59,7 @@ void ConnectAutomation(dv::AutomationRunner& runner) {
     runner.SetValue("dead", [](const std::string&) -> Value {
         const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
         if (!stats) return std::nullopt;
-        return stats->Health() <= 0 ? "1" : "0";
+        return stats->IsFailed ? "1" : "0";
     });
     runner.SetValue("item", [](const std::string& id) -> Value {
         if (id.empty() || !dv::Managers::Find<ItemsManager>()) return std::nullopt;

@@ -8,7 +8,8 @@ class AutomationRunner;
 
 namespace Duskvane {
 
-/// Gives the runner the game's values, its player object ("PlayerRig") and the console.
+/// Gives the runner the game's values, its player object ("PlayerRig") and the console (the
+/// window's, when the scene has one).
 void ConnectAutomation(dv::AutomationRunner& runner);
 
 } // namespace Duskvane

@@ -8,6 +8,7 @@
 #include "ui/AimColliderScaler.h"
 #include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
+#include "ui/ConsoleWindow.h"
 #include "ui/CrossView.h"
 #include "ui/DeadScreen.h"
 #include "ui/EndMovie.h"
@@ -52,6 +53,7 @@ void RegisterUiComponents() {
     R::Register<AimColliderScaler>();
     R::Register<AimLockPointerEvent>();
     R::Register<DeadScreen>();
+    R::Register<ConsoleWindow>();
 }
 
 } // namespace Duskvane
