@@ -4,6 +4,7 @@
 #include "characters/NPCSpawner.h"
 #include "core/DateTime.h"
 #include "core/GameManager.h"
+#include "engine/automation/AutomationScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
@@ -269,27 +270,7 @@ const std::vector<ConsoleCommands::Command>& ConsoleCommands::Table() {
 
 bool ConsoleCommands::Split(std::string_view line, Words& words, std::string& why) {
     words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace((unsigned char)line[i]))
-            ++i;
-        if (i >= line.size()) break;
-        if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                why = "a quote is not closed";
-                return false;
-            }
-            words.emplace_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        const size_t start = i;
-        while (i < line.size() && !std::isspace((unsigned char)line[i]))
-            ++i;
-        words.emplace_back(line.substr(start, i - start));
-    }
-    return true;
+    return dv::SplitWords(line, words, why, false);
 }
 
 ConsoleReply ConsoleCommands::Run(std::string_view line) {

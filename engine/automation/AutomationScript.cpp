@@ -10,31 +10,6 @@ namespace dv {
 
 namespace {
 
-/// Splits a line into words; "double quotes" keep spaces, '#' after a space starts a comment.
-bool Tokenize(std::string_view line, std::vector<std::string>& out, std::string& why) {
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
-            ++i;
-        if (i >= line.size() || line[i] == '#') return true;
-        if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos) {
-                why = "a quote is not closed";
-                return false;
-            }
-            out.emplace_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-            ++i;
-        out.emplace_back(line.substr(start, i - start));
-    }
-    return true;
-}
-
 bool Integer(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -268,6 +243,30 @@ AutomationCommand ReadCommand(const std::string& verb, LineReader& r) {
 
 } // namespace
 
+bool SplitWords(std::string_view line, std::vector<std::string>& out, std::string& why, bool comments) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size() || (comments && line[i] == '#')) return true;
+        if (line[i] == '"') {
+            const size_t end = line.find('"', i + 1);
+            if (end == std::string_view::npos) {
+                why = "a quote is not closed";
+                return false;
+            }
+            out.emplace_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        out.emplace_back(line.substr(start, i - start));
+    }
+    return true;
+}
+
 std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, std::string& error,
                                                         std::string_view origin) {
     AutomationScript script;
@@ -284,7 +283,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
         std::vector<std::string> words;
         std::string why;
         try {
-            if (!Tokenize(line, words, why)) throw why;
+            if (!SplitWords(line, words, why, true)) throw why;
             if (words.empty()) continue;
             const std::string& when = words[0];
             int64_t frame = 0;

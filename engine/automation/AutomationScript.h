@@ -83,6 +83,10 @@ struct AutomationCommand {
     bool run = false;              ///< walk-to: with the run key held
 };
 
+/// Splits a line into words at spaces and tabs; "double quotes" keep spaces. With `comments`, a
+/// '#' that starts a word ends the line. False with the reason when a quote is left open.
+bool SplitWords(std::string_view line, std::vector<std::string>& out, std::string& why, bool comments);
+
 struct AutomationScript {
     static constexpr int64_t MaxFrame = 1'000'000'000; ///< some six months of frames at 60 a second
     static constexpr float DefaultTimeout = 30;
