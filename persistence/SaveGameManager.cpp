@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +17,8 @@
 #include "persistence/SaveVerifier.h"
 #include "persistence/SavedCachesService.h"
 #include "persistence/SceneContent.h"
+#include "player/PlayerStats.h"
+#include "services/AnalyticsEventsHelper.h"
 #include "story/StoryManager.h"
 #include "world/LocationRequests.h"
 
@@ -108,6 +111,20 @@ bool SaveGameManager::SaveGame(const std::string& saveName) {
     } catch (const SaveError& e) {
         dv::Log::Error("[SaveGameManager] the save ", saveName, " failed: ", e.what());
         return false;
+    }
+}
+
+void SaveGameManager::AutoSave() {
+    const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
+    if (!stats || stats->IsFailed || dv::Time::TimeScale() == 0) return;
+    SaveGame(SaveFiles::AutoSaveFileName);
+}
+
+void SaveGameManager::CreateQuickSave() {
+    try {
+        SaveGame(SaveFiles::NextQuickSaveName());
+    } catch (...) {
+        AnalyticsEventsHelper::LogException(std::current_exception());
     }
 }
 

@@ -31,6 +31,11 @@ public:
     /// A save by name ("gateFalse", a story checkpoint): the running game in the current location,
     /// to "<saveName>.xml". False (logged) when it could not be written.
     bool SaveGame(const std::string& saveName);
+    /// The timed and leaving save, "saveGameApplicationQuit": written only while the player's stats
+    /// exist, the player is alive and time runs (not while a screen holds the game still).
+    void AutoSave();
+    /// "quicksave" followed by the smallest number not taken yet. A failure is logged; the game goes on.
+    void CreateQuickSave();
     /// The document a save would write now, for the location `locationName`.
     SaveDocument BuildDocument(const std::string& locationName) const;
 
