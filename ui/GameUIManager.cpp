@@ -27,6 +27,7 @@
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
 #include "text/DialogScreen.h"
+#include "ui/BigMapPopup.h"
 #include "ui/DeadScreen.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
@@ -334,9 +335,12 @@ void GameUIManager::HandleEscape() {
         return;
     }
     // TODO(#18): the corpse panel (CorpseItemsPanel.Visible, Hide) closes next once it can be shown.
-    // TODO(#17): the notepad is a screen of every location once it is built; until then it may be absent.
     if (NotepadScreen* notepad = dv::Managers::Find<NotepadScreen>(); notepad && notepad->Visible()) {
         notepad->SetVisible(false);
+        return;
+    }
+    if (BigMapPopup* map = dv::Managers::Find<BigMapPopup>(); map && map->Visible()) {
+        map->ClosePopup();
         return;
     }
     const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();

@@ -8,6 +8,7 @@
 #include "ui/AimColliderScaler.h"
 #include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
+#include "ui/BigMapPopup.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/CrossView.h"
 #include "ui/DeadScreen.h"
@@ -17,9 +18,11 @@
 #include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
 #include "ui/MessagesBarService.h"
+#include "ui/MinimapCanvas.h"
 #include "ui/MinimapManager.h"
 #include "ui/MovementPopup.h"
 #include "ui/NotepadScreen.h"
+#include "ui/PlayerStatsPanel.h"
 #include "ui/PopupManager.h"
 #include "ui/RayCastManager.h"
 #include "ui/RotateToEnemy.h"
@@ -34,6 +37,8 @@ void RegisterUiComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<GameUIManager>();
     R::RegisterManager<MinimapManager>();
+    R::RegisterManager<MinimapCanvas>();
+    R::RegisterManager<BigMapPopup>();
     StoryDisplay::Connect();
     R::RegisterManager<NotepadScreen>();
     R::RegisterManager<UI::MessagesBarService>();
@@ -54,6 +59,7 @@ void RegisterUiComponents() {
     R::Register<AimLockPointerEvent>();
     R::Register<DeadScreen>();
     R::Register<ConsoleWindow>();
+    R::Register<PlayerStatsPanel>();
 }
 
 } // namespace Duskvane

@@ -28,9 +28,10 @@ struct ScreenCase {
 // Pieces that are not parts of the play display: full-screen screens, input areas under the
 // buttons, and the pointer that code moves to whatever it points at.
 bool LeftOut(const std::string& name) {
-    for (const char* skip : {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "DeadScreen",
-                             "InventoryScreen", "EndGamePopup", "NotAviableLocationPopup", "RotationArea",
-                             "JoystickPlacement", "HelpPointer", "Popups"})
+    for (const char* skip :
+         {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "DeadScreen", "PlayerStatsPanel", "BigMap",
+          "InventoryScreen", "EndGamePopup", "NotAviableLocationPopup", "RotationArea", "JoystickPlacement",
+          "HelpPointer", "Popups"})
         if (name == skip) return true;
     return false;
 }

@@ -172,12 +172,22 @@ def hud():
         label("Date", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0 1", "anchoredPosition": "20 -66", "sizeDelta": "-36 32"},
               "01.01.2024", 26, MUTED, "UpperLeft", id="textDate"),
     ]))
-    safe.append(Node("HungerIcon", at("tl", (64, -226), (76, 76)), id="hungerIcon", active=False,
+    safe.append(Node("HungerIcon", at("tl", (292, -226), (76, 76)), id="hungerIcon", active=False,
                      components=[image("Circle", "#8C2F22E6", raycast=False)],
                      children=[Node("Icon", at("c", (0, 0), (44, 44)), components=[image("IconHunger", TEXT, raycast=False)])]))
-    safe.append(Node("LandedZone", at("tl", (156, -226), (76, 76)), id="landedZone", active=False,
+    safe.append(Node("LandedZone", at("tl", (384, -226), (76, 76)), id="landedZone", active=False,
                      components=[image("Circle", "#3E6B35E6", raycast=False)],
                      children=[Node("Icon", at("c", (0, 0), (44, 44)), components=[image("IconBag", TEXT, raycast=False)])]))
+    # The small map under the status: the whole location, the player's arrow and the target; a press
+    # (or M) opens the big map.
+    safe.append(Node("Minimap", at("tl", (28, -226), (240, 240)), id="minimapButton",
+                     components=[image("Panel", "#0B0F14D9", sliced=20, id="minimapBody"),
+                                 comp("Button", targetGraphic=ref("minimapBody"))],
+                     children=[Node("Map", at("c", (0, 0), (224, 224)), id="minimapMap",
+                                    components=[image(None, "#FFFFFF", raycast=False, id="minimapImage")],
+                                    children=[map_mark("Target", "MapTarget", GOLD, 30, "minimapTarget"),
+                                              map_mark("Player", "MapPlayer", "#FFFFFF", 30, "minimapPlayer")]),
+                               keycap_node("M", (84, -100))]))
     safe.append(Node("Fps", at("tr", (-24, -176), (120, 44)), components=[image("Panel", "#0B0F14B3", sliced=20, raycast=False)],
                      children=[label("Text", stretch(2), "0", 22, MUTED, "MiddleCenter", id="fpsCount")]))
     # Screen buttons at the top right.
@@ -192,7 +202,7 @@ def hud():
     safe.append(round_button("BtnInventory", (-86, -290), 116, "IconBag", "btnInventory", anchor="tr", keycap="I"))
     safe.append(round_button("BtnSleep", (-366, -86), 116, "IconSleep", "sleepButton", anchor="tr"))
     safe[-1].active = False
-    safe.append(label("SleepText", at("tl", (28, -320), (400, 40)), "", 26, TEXT, "MiddleLeft",
+    safe.append(label("SleepText", at("tl", (28, -480), (400, 40)), "", 26, TEXT, "MiddleLeft",
                       id="sleepText", loc="hudUnaviableSleep", active=False))
     # The middle: the cross, the focused help and the short messages.
     safe.append(Node("Cross", at("c", (0, 0), (64, 64)), components=[image("Cross", "#FFFFFFCC", raycast=False, id="cross"),
@@ -312,6 +322,8 @@ def hud():
                     text_button("BtnContinue", at("b", (-230, 60), (420, 100), pivot="0.5 0"), "hudDeadContinue", "btnContinue"),
                     text_button("BtnLoad", at("b", (230, 60), (420, 100), pivot="0.5 0"), "hudDeadLoad", "btnDeadLoad"),
                 ])])
+    stats_panel = player_stats_panel()
+    big_map_screen = big_map()
     # The Caption label and buttons sit under Box; GameUIManager finds them by name from the root.
     def message_popup(name, id, loc):
         return Node(name, stretch(), id=id, active=False, components=[image(None, "#00000099")],
@@ -327,11 +339,17 @@ def hud():
         comp("InterfaceScale"),
         comp("SafeAreaResizer"),
         comp("PopupManager", popupsParent=ref("popups"),
-             popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"),
+             popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"
+                    "<item>UI/Popups/SelectLanguagePopup</item>"),
         comp("MessagesBarService", cacheWasAddedMessage=ref("cacheWasAddedMessage")),
         comp("RayCastManager", rayLength=3),
         comp("NotepadScreen", notepadScreen=ref("notepadScreen"), parentOfFields=ref("notepadContent"),
              fieldTemplate="UI/NotepadField", closeButton=ref("btnNotepadClose")),
+        comp("MinimapCanvas", locationMapImage=ref("minimapImage"), minimapTransform=ref("minimapMap"),
+             playerPicTransform=ref("minimapPlayer"), targetPicTransform=ref("minimapTarget")),
+        comp("BigMapPopup", screen=ref("bigMapScreen"), locationName=ref("bigMapName"), locationMapImage=ref("bigMapImage"),
+             minimapTransform=ref("bigMapMap"), playerPicTransform=ref("bigMapPlayer"), targetPicTransform=ref("bigMapTarget"),
+             cacheIcon=ref("bigMapCache"), closeButton=ref("btnBigMapClose"), openButton=ref("minimapButton")),
         comp("EnemyAutoFinder"),
         comp("RotateToEnemy"),
         comp("GameUIManager", **{
@@ -352,7 +370,7 @@ def hud():
             "endGamePopup": ref("endGamePopup"), "notAviableLocationPopup": ref("notAviableLocationPopup"),
             "controllMovementArrows": ref("movementArrows"), "controllMovementJoystick": ref("movementJoystickRoot"),
             "controllRotationJoystick": ref("rotationJoystick"), "controllRotationArea": ref("rotationArea"),
-            "deadScreen": ref("deadScreen"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
+            "deadScreen": ref("deadScreen"), "PlayerStatsPanel": ref("playerStatsPanel"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
             "attackButton": ref("btnAttack"), "notepadButton": ref("btnNotepad"), "tutorialButton": ref("btnTutorial"),
             "newGameButton": ref("btnNewGame"), "clearSavesButton": ref("btnClearSaves"),
         }),
@@ -365,12 +383,141 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
-        Node("SafeArea", stretch(), children=safe + [dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"),
+        Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
     ])
     write_template(root, "HUD.xml", ["<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->"])
+
+
+def map_mark(name, sprite, color, size, id, active=True):
+    return Node(name, at("bl", (0, 0), (size, size), pivot="0.5 0.5"), id=id, active=active,
+                components=[image(sprite, color, raycast=False)])
+
+
+def big_map():
+    """The big map screen: the location's name, its picture with the player, the target and the
+    saved caches, and a close button."""
+    area = Node("MapArea", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 20", "sizeDelta": "-80 -240"},
+                components=[image(None, "#00000055", raycast=False)],
+                children=[Node("Map", at("c", (0, 0), (700, 700)), id="bigMapMap",
+                               components=[image(None, "#FFFFFF", raycast=False, id="bigMapImage")],
+                               children=[map_mark("CacheIcon", "MapCache", "#E0B050", 34, "bigMapCache", active=False),
+                                         map_mark("Target", "MapTarget", GOLD, 44, "bigMapTarget"),
+                                         map_mark("Player", "MapPlayer", "#FFFFFF", 44, "bigMapPlayer")])])
+    return Node("BigMap", stretch(), id="bigMapScreen", active=False, components=[image(None, "#05080BE6")],
+                children=[panel_box("Box", at("c", (0, 0), (1000, 1000)), [
+                    label("Title", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -24",
+                                    "sizeDelta": "-80 60"}, "", 44, BRASS, bold=True, id="bigMapName"),
+                    area,
+                    text_button("BtnClose", at("b", (0, 36), (300, 90), pivot="0.5 0"), "hudClose", "btnBigMapClose", True),
+                ])])
+
+
+
+def player_stats_panel():
+    """The pause screen: the attributes tab with its bars and add buttons, the settings tab with one
+    button per setting, the tab buttons, a close button, the quick save and the way back to the menu."""
+    def row_rect(i, top=-130, step=82, height=70):
+        return {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": f"0 {top - i * step}",
+                "sizeDelta": f"-120 {height}"}
+
+    def attribute_row(i, caption, bar_id, color, add_id=None):
+        kids = [label("Caption", {"anchorMin": "0 0", "anchorMax": "0 1", "pivot": "0 0.5", "sizeDelta": "330 0"},
+                      "", 32, TEXT, "MiddleLeft", loc=caption),
+                Node("Bar", {"anchorMin": "0 0.5", "anchorMax": "1 0.5", "pivot": "0 0.5", "anchoredPosition": "350 0",
+                             "sizeDelta": "-470 34"},
+                     components=[image("Button", "#0B0F14E6", sliced=18, raycast=False)],
+                     children=[Node("Fill", stretch(4), components=[image(None, color, raycast=False, id=bar_id,
+                                                                          type="Filled", fillMethod="Horizontal", fillAmount=1)])])]
+        if add_id:
+            kids.append(Node("Add", at("br", (0, 0), (84, 70), pivot="1 0"), id=add_id, active=False,
+                             components=[image("Button", "#C08A3EFF", sliced=18, id=add_id + "Body"),
+                                         comp("Button", targetGraphic=ref(add_id + "Body"))],
+                             children=[label("Text", stretch(), "+", 44, "#1C140C", bold=True)]))
+        return Node("Row" + caption[5:], row_rect(i), children=kids)
+
+    def setting_row(i, caption, button_id, value_id):
+        return Node("Row" + caption[8:], row_rect(i, -60, 100, 76), children=[
+            label("Caption", {"anchorMin": "0 0", "anchorMax": "0.5 1", "pivot": "0 0.5", "sizeDelta": "0 0"},
+                  "", 32, TEXT, "MiddleLeft", loc=caption),
+            Node("Button", {"anchorMin": "0.5 0", "anchorMax": "1 1", "sizeDelta": "0 0"}, id=button_id,
+                 components=[image("Button", SLATE, sliced=18, id=button_id + "Body"),
+                             comp("Button", targetGraphic=ref(button_id + "Body"))],
+                 children=[label("Text", stretch(10), "", 30, BRASS, bold=True, id=value_id)]),
+        ])
+
+    def tab_button(name, pos, loc, button_id, text_id):
+        return Node(name, at("t", pos, (380, 80), pivot="0.5 1"), id=button_id,
+                    components=[image("Button", SLATE, sliced=18, id=button_id + "Body"),
+                                comp("Button", targetGraphic=ref(button_id + "Body"))],
+                    children=[Node("Text", stretch(10), components=[
+                        comp("Text", id=text_id, text="", font=FONT, fontSize=32, alignment="MiddleCenter", color=TEXT,
+                             raycastTarget="false"), key(loc)])])
+
+    stats_tab = Node("TabStats", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 -20", "sizeDelta": "0 -300"},
+                     id="tabStats", children=[
+        label("LevelInfo", {"anchorMin": "0 1", "anchorMax": "0.5 1", "pivot": "0 1", "anchoredPosition": "60 -20",
+                            "sizeDelta": "-60 56"}, "", 34, BRASS, "MiddleLeft", True, id="levelInfo"),
+        label("ScoresCount", {"anchorMin": "0.5 1", "anchorMax": "1 1", "pivot": "1 1", "anchoredPosition": "-60 -20",
+                              "sizeDelta": "-60 56"}, "", 34, GOLD, "MiddleRight", True, id="scoresCount"),
+        label("Money", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -80",
+                        "sizeDelta": "-120 44"}, "", 28, MUTED, "MiddleLeft", id="moneyText"),
+        attribute_row(0, "statsHealth", "statsHealthLine", "#D9483B"),
+        attribute_row(1, "statsSatiety", "statsAgilityLine", "#C9A25A"),
+        attribute_row(2, "statsAccuracy", "statsAccuracyLine", "#6FA8DC", "accuracyAdd"),
+        attribute_row(3, "statsInterval", "statsIntervalLine", "#8FBF6A", "intervalAdd"),
+        attribute_row(4, "statsLuck", "statsLuckLine", "#B88BD6", "luckAdd"),
+        attribute_row(5, "statsStamina", "statsStaminaLine", "#E0B050", "staminaAdd"),
+    ])
+    # The money label reads "Money: n" through its own caption in front.
+    stats_tab.children[2] = Node("Money", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -80",
+                                           "sizeDelta": "-120 44"}, children=[
+        label("Caption", {"anchorMin": "0 0", "anchorMax": "0 1", "pivot": "0 0.5", "sizeDelta": "330 0"}, "", 28, MUTED,
+              "MiddleLeft", loc="statsMoney"),
+        label("Value", {"anchorMin": "0 0", "anchorMax": "1 1", "pivot": "0 0.5", "anchoredPosition": "350 0", "sizeDelta": "-350 0"},
+              "", 28, TEXT, "MiddleLeft", True, id="moneyText")])
+    settings_tab = Node("TabSettings", {"anchorMin": "0 0", "anchorMax": "1 1", "anchoredPosition": "0 -20", "sizeDelta": "0 -300"},
+                        id="tabSettings", active=False, children=[
+        setting_row(0, "settingsMusic", "btnSettingMusic", "musicValue"),
+        setting_row(1, "settingsGraphics", "btnSettingGraphic", "graphicValue"),
+        setting_row(2, "settingsLanguage", "btnSettingLanguage", "languageValue"),
+        setting_row(3, "settingsAutoaim", "btnSettingAutoaim", "autoaimValue"),
+        setting_row(4, "settingsRotation", "btnSettingRotation", "rotationValue"),
+        setting_row(5, "settingsSensitivity", "btnSettingSensitivity", "sensitivityValue"),
+    ])
+    return Node("PlayerStatsPanel", stretch(), id="playerStatsPanel", active=False,
+                components=[image(None, "#05080BE6"),
+                            comp("PlayerStatsPanel", levelInfo=ref("levelInfo"), scoresCount=ref("scoresCount"),
+                                 moneyText=ref("moneyText"), tabStats=ref("tabStats"), tabSettings=ref("tabSettings"),
+                                 textButtonTabStats=ref("tabStatsText"), textButtonTabSettings=ref("tabSettingsText"),
+                                 fontRegular=FONT, fontBold=FONT_BOLD,
+                                 healthLineImage=ref("statsHealthLine"), agilityLineImage=ref("statsAgilityLine"),
+                                 accuracyLineImage=ref("statsAccuracyLine"), intervalLineImage=ref("statsIntervalLine"),
+                                 luckLineImage=ref("statsLuckLine"), staminaLineImage=ref("statsStaminaLine"),
+                                 accuracyAddButton=ref("accuracyAdd"), intervalAddButton=ref("intervalAdd"),
+                                 luckAddButton=ref("luckAdd"), staminaAddButton=ref("staminaAdd"),
+                                 musicValue=ref("musicValue"), graphicValue=ref("graphicValue"),
+                                 languageValue=ref("languageValue"), textAutoaimButton=ref("autoaimValue"),
+                                 textRotaionControlButton=ref("rotationValue"), textSensitivityMode=ref("sensitivityValue"),
+                                 buttonTabStats=ref("btnTabStats"), buttonTabSettings=ref("btnTabSettings"),
+                                 buttonMusic=ref("btnSettingMusic"), buttonGraphic=ref("btnSettingGraphic"),
+                                 buttonLanguage=ref("btnSettingLanguage"), buttonAutoaim=ref("btnSettingAutoaim"),
+                                 buttonRotationControll=ref("btnSettingRotation"),
+                                 buttonSensetivityMode=ref("btnSettingSensitivity"), buttonSaveGame=ref("btnQuickSave"),
+                                 buttonExitToMenu=ref("btnExitToMenu"), buttonClose=ref("btnStatsClose"))],
+                children=[panel_box("Box", at("c", (0, 0), (1300, 960)), [
+                    label("Title", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -24",
+                                    "sizeDelta": "-80 56"}, "", 42, BRASS, bold=True, loc="statsTitle"),
+                    tab_button("BtnTabStats", (-200, -92), "statsTabAttributes", "btnTabStats", "tabStatsText"),
+                    tab_button("BtnTabSettings", (200, -92), "statsTabSettings", "btnTabSettings", "tabSettingsText"),
+                    stats_tab, settings_tab,
+                    text_button("BtnQuickSave", at("b", (-420, 36), (380, 90), pivot="0.5 0"), "statsQuickSave", "btnQuickSave"),
+                    text_button("BtnExitToMenu", at("b", (0, 36), (420, 90), pivot="0.5 0"), "statsExitToMenu", "btnExitToMenu"),
+                    text_button("BtnClose", at("b", (420, 36), (380, 90), pivot="0.5 0"), "hudClose", "btnStatsClose", True),
+                ])])
+
 
 
 def write_template(root, file_name, header_comment):

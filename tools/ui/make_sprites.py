@@ -73,6 +73,17 @@ def lines(size, segments, width):
     return d - width / 2
 
 
+def polygon(size, points):
+    """Signed distance (approximate, negative inside) to a convex polygon given counter-clockwise."""
+    x, y = grid(size, size)
+    d = np.full(x.shape, -1e9)
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        nx, ny = by - ay, -(bx - ax)  # outward normal of a counter-clockwise edge
+        length = np.hypot(nx, ny)
+        d = np.maximum(d, ((x - ax) * nx + (y - ay) * ny) / length)
+    return d
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # Nine-sliced pieces: 64 px with 20 px corners.
@@ -110,6 +121,13 @@ def main():
                                                         lines(64, [((32, 20), (32, 34)), ((32, 42), (32, 43))], 6)))))
     write_png("IconPointer", white(coverage(lines(64, [((32, 8), (32, 44)), ((18, 26), (32, 8)), ((46, 26), (32, 8))], 8))))
     write_png("IconSwap", white(coverage(lines(64, [((12, 40), (50, 40)), ((40, 50), (50, 40)), ((52, 24), (14, 24)), ((24, 14), (14, 24))], 5))))
+    # Map marks: the player's arrow points along +x (the map turns it), the target a ring with a dot,
+    # a saved cache a small chest; the target pointer's side arrow points left (mirrored for right).
+    write_png("MapPlayer", white(coverage(polygon(64, [(10, 12), (58, 32), (10, 52)]))))
+    write_png("MapTarget", white(coverage(np.minimum(np.abs(disc(64, 22)) - 5, disc(64, 8)))))
+    chest = np.minimum(np.abs(rounded_rect(64, 64, 6, inset=10)) - 3.5, lines(64, [((10, 36), (54, 36))], 5))
+    write_png("MapCache", white(coverage(chest)))
+    write_png("PointerSide", white(coverage(polygon(64, [(6, 32), (52, 8), (52, 56)]))))
     # Hit overlays: dark red at the screen's edges, each with its own blotches.
     rng = np.random.default_rng(7)
     w, h = 256, 144

@@ -1,0 +1,52 @@
+// The small map in the display's corner and what both maps share: the location's picture fitted
+// into its box, and marks placed on it by their map fractions.
+#pragma once
+
+#include "core/MyBehaviour.h"
+#include "engine/assets/TypeBuilder.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Managers.h"
+
+#include <optional>
+
+namespace dv {
+class Image;
+class RectTransform;
+} // namespace dv
+
+namespace Duskvane {
+
+namespace MapMarks {
+/// A mark at the fraction (fx, fy) of the map: (fx x width - 1, fy x height - 1) from the map's
+/// bottom-left corner.
+void Place(dv::RectTransform& map, dv::RectTransform& mark, dv::Vector2 fraction);
+/// The player's mark placed and turned to the player's heading; hidden without a player.
+void PlacePlayer(dv::RectTransform& map, dv::RectTransform& mark);
+/// The location's picture on `image`, its rect sized to the picture's proportions inside its parent.
+void ShowLocationPicture(dv::Image& image, dv::RectTransform& map);
+} // namespace MapMarks
+
+class MinimapCanvas : public dv::ComponentT<MinimapCanvas, MyBehaviour> {
+public:
+    static MinimapCanvas* Instance() { return dv::Managers::Get<MinimapCanvas>(); }
+
+    void SetPlayerPosition();
+    /// Hides the target mark without a target; otherwise shows it at the target, moving it only
+    /// when the target moved.
+    void SetNewTargetPosition();
+
+    void Start() override;
+    void LateUpdate() override;
+    static void Reflect(dv::TypeBuilder<MinimapCanvas>& b);
+
+    // Scene data.
+    dv::Handle<dv::Image> locationMapImage;
+    dv::Handle<dv::RectTransform> minimapTransform; ///< the picture's rect
+    dv::Handle<dv::RectTransform> playerPicTransform;
+    dv::Handle<dv::RectTransform> targetPicTransform;
+
+    std::optional<dv::Vector2> lastTargetPosition;
+};
+
+} // namespace Duskvane
