@@ -8,6 +8,8 @@
 #include <DetourNavMesh.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <cstdint>
@@ -166,13 +168,24 @@ std::string TileProblem(const std::string& tile, int maxPolys, dtMeshHeader& h) 
     at.end = at.offMesh + Align4(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount));
     if (at.end != tile.size()) return "a tile whose counts do not match its size";
 
+    // A vertex far outside its tile's bounds puts the nearest point of a query there, and the next
+    // query's box then walks every cell up to it (found by the fuzzer: a hang). The builder keeps
+    // them inside; a tile's own size is slack enough for detail heights.
+    const float slack = std::max({h.bmax[0] - h.bmin[0], h.bmax[2] - h.bmin[2], 1 / h.bvQuantFactor});
+    auto inBounds = [&](const std::array<float, 3>& v) {
+        for (int k = 0; k < 3; ++k)
+            if (!(v[size_t(k)] >= h.bmin[k] - slack && v[size_t(k)] <= h.bmax[k] + slack)) return false;
+        return true;
+    };
     for (int i = 0; i < h.vertCount; ++i) {
         const auto v = Copy<std::array<float, 3>>(tile, at.verts + size_t(i) * 12);
         if (!Finite(v.data(), 3)) return "a tile vertex that is not a number";
+        if (!inBounds(v)) return "a tile vertex outside the tile's bounds";
     }
     for (int i = 0; i < h.detailVertCount; ++i) {
         const auto v = Copy<std::array<float, 3>>(tile, at.detailVerts + size_t(i) * 12);
         if (!Finite(v.data(), 3)) return "a detail vertex that is not a number";
+        if (!inBounds(v)) return "a detail vertex outside the tile's bounds";
     }
     // Each edge takes one link, a portal to a neighbouring tile two (one each way), as the builder counts.
     size_t linksNeeded = 0;

@@ -191,6 +191,10 @@ TEST_F(NavCacheTest, CraftedCacheWithAValidHashIsReportedAndBakedAgain) {
         {"a bounding-volume leaf past the polygons",
          [&](auto&, std::string& t) { Poke(t, BvNodesAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); },
          "node past"},
+        // Found by the fuzzer: the nearest point of one query lay there, and the next query hung.
+        {"a vertex far outside its tile",
+         [](auto&, std::string& t) { Poke(t, Align4(sizeof(dtMeshHeader)), -2.0e6f); },
+         "vertex outside the tile's bounds"},
         {"a vertex that is not a number",
          [](auto&, std::string& t) {
              Poke(t, Align4(sizeof(dtMeshHeader)), std::numeric_limits<float>::quiet_NaN());
