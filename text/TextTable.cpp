@@ -23,8 +23,13 @@ bool TextTable::LoadLanguage(std::string_view languageAlias, dv::LoadReport& rep
         report.Error(file, 0, "the text table is missing");
         return false;
     }
+    return LoadText(*text, file, report);
+}
+
+bool TextTable::LoadText(std::string_view text, const std::string& file, dv::LoadReport& report) {
+    ClearEntries();
     dv::DataDocument doc;
-    if (!doc.Parse(*text, file, report)) return false;
+    if (!doc.Parse(text, file, report)) return false;
     dv::DataNode entries = doc.Root();
     if (!entries || entries.Name() != "section") {
         report.Error(file, doc.LineOf(entries), "the root element must be \"section\"");
@@ -43,7 +48,12 @@ bool TextTable::LoadLanguage(std::string_view languageAlias, dv::LoadReport& rep
     for (dv::DataNode node = entries.FirstChild(); node; node = node.NextSibling()) {
         if (std::string problem = AddEntry(node); !problem.empty()) {
             // A fault stops the table here: what was read before it stays usable.
-            report.Error(file, doc.LineOf(node), "'" + std::string(node.Name()) + "': " + problem);
+            // Built in steps: GCC 12 at -O2 warns about the chained form.
+            std::string message = "'";
+            message += node.Name();
+            message += "': ";
+            message += problem;
+            report.Error(file, doc.LineOf(node), std::move(message));
             return false;
         }
     }

@@ -33,6 +33,8 @@ public:
     /// Loads the table for `languageAlias`, replacing what it held. Problems go to `report` by file
     /// and line; false when the file is missing or stopped on a data error.
     bool LoadLanguage(std::string_view languageAlias, dv::LoadReport& report);
+    /// Loads the table from the text of its file, named `file` in the problems; same rules.
+    bool LoadText(std::string_view text, const std::string& file, dv::LoadReport& report);
     /// Same for the current language, problems logged.
     bool LoadCurrentLanguage();
 
