@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/SkinnedModel.h"
 #include "engine/assets/DataDocument.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/audio/AudioClip.h"
@@ -28,14 +29,25 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ObjectTreeBuilder.h"
 #include "items/Item.h"
+#include "text/DialogFile.h"
+#include "text/HelpText.h"
+#include "text/ItemsText.h"
+#include "text/LocalizationSavesNames.h"
+#include "text/NamesText.h"
+#include "text/NotepadText.h"
+#include "text/UIText.h"
 
 #include <openssl/evp.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -219,6 +231,72 @@ inline bool ReadNavigationCache(std::string_view bytes) {
     return loaded;
 }
 
+/// A dialog file as the dialog screen walks it: every phase from "1.1" along every answer's link.
+inline bool ReadDialog(std::string_view bytes) {
+    dv::LoadReport report;
+    dv::DataDocument document;
+    if (!document.Parse(bytes, "DialogsEn/fuzz.xml", report)) return false;
+    Duskvane::DialogPhases phases;
+    const bool good = Duskvane::DialogFile::Read(document, phases, report);
+    for (int phase = 0; phase < int(phases.size()); ++phase) {
+        std::vector<std::string> open{Duskvane::DialogFile::firstPhraseId};
+        std::set<std::string> seen;
+        while (!open.empty()) {
+            const std::string id = std::move(open.back());
+            open.pop_back();
+            if (!seen.insert(id).second) continue;
+            for (const auto& answer : Duskvane::DialogFile::FindPhrase(phases, phase, id).PlayerAnswers)
+                open.push_back(answer.Link);
+        }
+    }
+    Duskvane::DialogFile::FindPhrase(phases, -1, "1.1");
+    return good;
+}
+
+/// One file's text read by each of the game's text tables (each has its own entry rules), then
+/// looked up; good when at least one table took it whole.
+inline bool ReadTextTable(std::string_view bytes) {
+    dv::Scene scene("FuzzTables", false);
+    dv::GameObject* holder = scene.CreateGameObject("Tables");
+    Duskvane::TextTable* tables[] = {
+        holder->AddComponent<Duskvane::UIText>(),
+        holder->AddComponent<Duskvane::ItemsText>(),
+        holder->AddComponent<Duskvane::NamesText>(),
+        holder->AddComponent<Duskvane::HelpText>(),
+        holder->AddComponent<Duskvane::LocalizationSavesNames>(),
+        holder->AddComponent<Duskvane::NotepadText>(),
+    };
+    bool good = false;
+    for (Duskvane::TextTable* table : tables) {
+        dv::LoadReport report;
+        good = table->LoadText(bytes, std::string(table->BasePath()) + "En.xml", report) || good;
+        table->Lookup("Start", "missing");
+        table->Lookup("quicksave3", "missing");
+    }
+    static_cast<Duskvane::NotepadText*>(tables[5])->GetTextForPhase(3);
+    return good;
+}
+
+/// A binary glTF model, every clip then sampled and posed as a figure's animator does.
+inline bool ReadGltfModel(std::string_view bytes) {
+    std::string error;
+    const std::shared_ptr<const dv::SkinnedModel> model = dv::SkinnedModel::ParseGlb(
+        std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()), "fuzz.glb", error);
+    if (!model) return false;
+    std::vector<dv::BonePose> pose, rest, blended;
+    model->RestPose(pose);
+    model->RestPose(rest);
+    blended = rest;
+    std::vector<dv::Matrix4x4> matrices(pose.size());
+    for (const dv::AnimationClip& clip : model->clips) {
+        for (const float at : {-1.0f, 0.0f, clip.length * 0.37f, clip.length, clip.length + 5})
+            clip.Sample(at, pose);
+        dv::BlendPoses(pose, rest, 0.5f, blended);
+        dv::ComputeModelMatrices(model->skeleton, blended, matrices);
+    }
+    return model->mesh && model->mesh->Validate();
+}
+
 struct LoaderTarget {
     const char* name; ///< the fuzz target is "<name>_fuzz", its seeds in tests/fuzz/corpora/<name>
     bool (*read)(std::string_view bytes);
@@ -237,6 +315,9 @@ inline constexpr LoaderTarget loaderTargets[] = {
     {"obj", &ReadObjMesh},
     {"texture", &ReadTexture},
     {"navcache", &ReadNavigationCache},
+    {"dialog", &ReadDialog},
+    {"text_table", &ReadTextTable},
+    {"gltf", &ReadGltfModel},
 };
 
 } // namespace DuskvaneFuzz
