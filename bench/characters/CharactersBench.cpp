@@ -2,11 +2,10 @@
 // physics and animation) against the same scene's frame without them, and spawning 60 from their
 // templates against reading those templates from their files. Each pair runs in one run, so the
 // ratio is read off the same machine state.
+#include "bench/TemplateReading.h"
 #include "characters/NPCSpawner.h"
 #include "characters/SafeZonesManager.h"
 #include "core/GameManager.h"
-#include "engine/assets/DataDocument.h"
-#include "engine/assets/LoadReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +13,6 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/ObjectTreeBuilder.h"
 #include "engine/scene/Templates.h"
 #include "player/PlayerStats.h"
 #include "story/StoryManager.h"
@@ -124,17 +122,9 @@ void BM_Read60CharacterTemplatesFromFiles(benchmark::State& state) {
     Arena arena;
     for (auto _ : state) {
         auto scene = std::make_unique<dv::Scene>("prototypes", false);
-        for (int i = 0; i < kCharacters; ++i) {
-            dv::LoadReport report;
-            dv::DataDocument document;
-            document.Load(std::string("NPC/") + kKinds[i % 4], report);
-            dv::ObjectTreeBuilder builder(document, *scene, report,
-                                          dv::ObjectTreeBuilder::FileKind::Template);
-            builder.Step(builder.Total());
-            builder.Finish();
-            if (!report.Ok()) state.SkipWithError("template did not load cleanly");
-            benchmark::DoNotOptimize(builder.Roots().data());
-        }
+        for (int i = 0; i < kCharacters; ++i)
+            if (!DuskvaneBench::ReadTemplateFromFile(std::string("NPC/") + kKinds[i % 4], *scene))
+                state.SkipWithError("template did not load cleanly");
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();

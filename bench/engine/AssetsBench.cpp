@@ -1,12 +1,10 @@
 // Templates: instantiating a 50-object template from its cached prototype against reading the same
 // template from its file (read, parse, build, bind references). Goal: instantiation >= 10x faster.
+#include "bench/TemplateReading.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/DataDocument.h"
-#include "engine/assets/LoadReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ObjectTreeBuilder.h"
 #include "engine/scene/Templates.h"
 
 #include <benchmark/benchmark.h>
@@ -118,17 +116,9 @@ void BM_LoadTemplateFromFile1000(benchmark::State& state) {
     Fixture fixture;
     for (auto _ : state) {
         auto scene = std::make_unique<dv::Scene>("prototypes", false);
-        for (int i = 0; i < kRepeats; ++i) {
-            dv::LoadReport report;
-            dv::DataDocument document;
-            document.Load("Bench/Patrol", report);
-            dv::ObjectTreeBuilder builder(document, *scene, report,
-                                          dv::ObjectTreeBuilder::FileKind::Template);
-            builder.Step(builder.Total());
-            builder.Finish();
-            if (!report.Ok()) state.SkipWithError("template did not load cleanly");
-            benchmark::DoNotOptimize(builder.Roots().data());
-        }
+        for (int i = 0; i < kRepeats; ++i)
+            if (!DuskvaneBench::ReadTemplateFromFile("Bench/Patrol", *scene))
+                state.SkipWithError("template did not load cleanly");
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
