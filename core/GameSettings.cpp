@@ -1,10 +1,8 @@
 #include "core/GameSettings.h"
 
-#include "core/AudioManager.h"
 #include "core/GraphicsLevelHelper.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
-#include "engine/scene/Managers.h"
 #include "services/AnalyticsEventsHelper.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
@@ -158,50 +156,6 @@ dv::Event<>& GameSettings::OnAutoaimEnabledChanged() {
     static dv::Event<> e;
     static dv::Event<>& made = MakeEvent(e);
     return made;
-}
-
-TypeQualityLevel SettingsChoices::Next(TypeQualityLevel level) {
-    return level == TypeQualityLevel::Low      ? TypeQualityLevel::Middle
-           : level == TypeQualityLevel::Middle ? TypeQualityLevel::High
-                                               : TypeQualityLevel::Low;
-}
-
-TypeRotationControll SettingsChoices::Next(TypeRotationControll type) {
-    return type == TypeRotationControll::Joystick ? TypeRotationControll::Touchpad
-                                                  : TypeRotationControll::Joystick;
-}
-
-TypeSensetivityMovementAndRotation SettingsChoices::Next(TypeSensetivityMovementAndRotation value) {
-    using T = TypeSensetivityMovementAndRotation;
-    return value == T::Low ? T::Middle : value == T::Middle ? T::High : T::Low;
-}
-
-const char* SettingsChoices::TextKey(TypeQualityLevel level) {
-    switch (level) {
-    case TypeQualityLevel::Low:
-        return "graphicsLow";
-    case TypeQualityLevel::Middle:
-        return "graphicsMiddle";
-    case TypeQualityLevel::High:
-        return "graphicsHigh";
-    }
-    return "graphicsMiddle"; // a stored number outside the table reads as the middle level
-}
-
-const char* SettingsChoices::TextKey(TypeSensetivityMovementAndRotation value) {
-    using T = TypeSensetivityMovementAndRotation;
-    return TextKey(value == T::Low    ? TypeQualityLevel::Low
-                   : value == T::High ? TypeQualityLevel::High
-                                      : TypeQualityLevel::Middle);
-}
-
-std::string SettingsChoices::TextKey(TypeRotationControll type) {
-    return "controlRotationType" + std::to_string(int(type));
-}
-
-void SettingsChoices::ToggleMusic() {
-    GameSettings::SetMusicEnabled(!GameSettings::MusicEnabled());
-    if (AudioManager* audio = dv::Managers::Find<AudioManager>()) audio->UpdateAllSoundsAviable();
 }
 
 } // namespace Duskvane

@@ -105,37 +105,4 @@ public:
     static bool ParseBool(const std::string& text, bool& out);
 };
 
-/// The settings screens' buttons, shared by the main menu's settings and the pause screen: the value
-/// one press moves a setting to (the last wraps to the first), and the interface text key a value
-/// shows as.
-class SettingsChoices {
-public:
-    static TypeQualityLevel Next(TypeQualityLevel level);
-    static TypeRotationControll Next(TypeRotationControll type);
-    static TypeSensetivityMovementAndRotation Next(TypeSensetivityMovementAndRotation value);
-
-    /// "graphicsLow", "graphicsMiddle", "graphicsHigh".
-    static const char* TextKey(TypeQualityLevel level);
-    /// The graphics texts again: "graphicsLow" for Low, and so on.
-    static const char* TextKey(TypeSensetivityMovementAndRotation value);
-    /// "controlRotationType" followed by the type's number.
-    static std::string TextKey(TypeRotationControll type);
-    static const char* MusicTextKey(bool enabled) { return enabled ? "soundOn" : "soundOff"; }
-    static const char* AutoaimTextKey(bool enabled) { return enabled ? "gamepadOn" : "gamepadOff"; }
-
-    // One press of each button: the next value stored. Music is also applied to every sound at once;
-    // what the other values change is applied by the screen that offers them.
-    static void ToggleMusic();
-    static void NextQualityLevel() { GameSettings::SetQualityLevel(Next(GameSettings::QualityLevel())); }
-    static void ToggleAutoaim() {
-        GameSettings::SetAutoaimByDistanceEnabled(!GameSettings::AutoaimByDistanceEnabled());
-    }
-    static void NextRotationControll() {
-        GameSettings::SetRotationControll(Next(GameSettings::RotationControll()));
-    }
-    static void NextSensetivity() {
-        GameSettings::SetSensetivityMovementAndRotation(Next(GameSettings::SensetivityMovementAndRotation()));
-    }
-};
-
 } // namespace Duskvane

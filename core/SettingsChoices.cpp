@@ -67,4 +67,23 @@ TypeRotationControll StepRotationControll() {
     return next;
 }
 
+TypeSensetivityMovementAndRotation NextSensetivity(TypeSensetivityMovementAndRotation value) {
+    using T = TypeSensetivityMovementAndRotation;
+    return value == T::Low ? T::Middle : value == T::Middle ? T::High : T::Low;
+}
+
+std::string SensetivityKey(TypeSensetivityMovementAndRotation value) {
+    using T = TypeSensetivityMovementAndRotation;
+    return QualityLevelKey(value == T::Low    ? TypeQualityLevel::Low
+                           : value == T::High ? TypeQualityLevel::High
+                                              : TypeQualityLevel::Middle);
+}
+
+TypeSensetivityMovementAndRotation StepSensetivity() {
+    const TypeSensetivityMovementAndRotation next =
+        NextSensetivity(GameSettings::SensetivityMovementAndRotation());
+    GameSettings::SetSensetivityMovementAndRotation(next);
+    return next;
+}
+
 } // namespace Duskvane::SettingsChoices

@@ -13,16 +13,21 @@ namespace Duskvane::SettingsChoices {
 TypeQualityLevel NextQualityLevel(TypeQualityLevel level);
 /// Joystick, Touchpad, then Joystick again.
 TypeRotationControll NextRotationControll(TypeRotationControll type);
+/// Low, Middle, High, then Low again.
+TypeSensetivityMovementAndRotation NextSensetivity(TypeSensetivityMovementAndRotation value);
 
 std::string QualityLevelKey(TypeQualityLevel level); ///< "graphicsLow", "graphicsMiddle", "graphicsHigh"
 std::string MusicKey(bool enabled);                  ///< "soundOn", "soundOff"
 std::string AutoaimKey(bool enabled);                ///< "gamepadOn", "gamepadOff"
 std::string RotationControllKey(TypeRotationControll type); ///< "controlRotationType" + its number
+/// The graphics texts again: "graphicsLow" for Low, and so on.
+std::string SensetivityKey(TypeSensetivityMovementAndRotation value);
 
 /// Each stores the next choice of its setting and returns it.
 TypeQualityLevel StepQualityLevel();
 bool ToggleMusic();
 bool ToggleAutoaim();
 TypeRotationControll StepRotationControll();
+TypeSensetivityMovementAndRotation StepSensetivity();
 
 } // namespace Duskvane::SettingsChoices

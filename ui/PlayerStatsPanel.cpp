@@ -1,7 +1,9 @@
 #include "ui/PlayerStatsPanel.h"
 
+#include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/GraphicsQualityManager.h"
+#include "core/SettingsChoices.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -212,25 +214,27 @@ void PlayerStatsPanel::ReduceFreeScores() {
 }
 
 void PlayerStatsPanel::FillSettings() {
-    SetLabel(graphicValue.Get(), UiTexts::Get(SettingsChoices::TextKey(GameSettings::QualityLevel())));
-    SetLabel(musicValue.Get(), UiTexts::Get(SettingsChoices::MusicTextKey(GameSettings::MusicEnabled())));
+    SetLabel(graphicValue.Get(),
+             UiTexts::Get(SettingsChoices::QualityLevelKey(GameSettings::QualityLevel())));
+    SetLabel(musicValue.Get(), UiTexts::Get(SettingsChoices::MusicKey(GameSettings::MusicEnabled())));
     if (const UIText* texts = dv::Managers::Find<UIText>())
         SetLabel(languageValue.Get(), texts->GetLanguageName(GameSettings::CurrentLanguage()));
     SetLabel(textAutoaimButton.Get(),
-             UiTexts::Get(SettingsChoices::AutoaimTextKey(GameSettings::AutoaimByDistanceEnabled())));
+             UiTexts::Get(SettingsChoices::AutoaimKey(GameSettings::AutoaimByDistanceEnabled())));
     SetLabel(textRotaionControlButton.Get(),
-             UiTexts::Get(SettingsChoices::TextKey(GameSettings::RotationControll())));
+             UiTexts::Get(SettingsChoices::RotationControllKey(GameSettings::RotationControll())));
     SetLabel(textSensitivityMode.Get(),
-             UiTexts::Get(SettingsChoices::TextKey(GameSettings::SensetivityMovementAndRotation())));
+             UiTexts::Get(SettingsChoices::SensetivityKey(GameSettings::SensetivityMovementAndRotation())));
 }
 
 void PlayerStatsPanel::ButtonMusic_Click() {
     SettingsChoices::ToggleMusic();
+    if (AudioManager* audio = dv::Managers::Find<AudioManager>()) audio->UpdateAllSoundsAviable();
     FillSettings();
 }
 
 void PlayerStatsPanel::ButtonGraphic_Click() {
-    SettingsChoices::NextQualityLevel();
+    SettingsChoices::StepQualityLevel();
     FillSettings();
     SendConfigurationAnalytics();
 }
@@ -251,7 +255,7 @@ void PlayerStatsPanel::ButtonAutoaim_Click() {
 }
 
 void PlayerStatsPanel::ButtonRotationControll_Click() {
-    SettingsChoices::NextRotationControll();
+    SettingsChoices::StepRotationControll();
     if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetMovingControlType();
     if (MoveControl* move = dv::Managers::Find<MoveControl>()) move->UpdateRotationController();
     FillSettings();
@@ -259,7 +263,7 @@ void PlayerStatsPanel::ButtonRotationControll_Click() {
 }
 
 void PlayerStatsPanel::ButtonSensetivityMode_Click() {
-    SettingsChoices::NextSensetivity();
+    SettingsChoices::StepSensetivity();
     if (MoveControl* move = dv::Managers::Find<MoveControl>()) move->UpdateSensetivity();
     FillSettings();
     SendConfigurationAnalytics();

@@ -484,7 +484,7 @@ def player_stats_panel():
         setting_row(1, "settingsGraphics", "btnSettingGraphic", "graphicValue"),
         setting_row(2, "settingsLanguage", "btnSettingLanguage", "languageValue"),
         setting_row(3, "settingsAutoaim", "btnSettingAutoaim", "autoaimValue"),
-        setting_row(4, "settingsRotation", "btnSettingRotation", "rotationValue"),
+        setting_row(4, "settingsRotationControl", "btnSettingRotation", "rotationValue"),
         setting_row(5, "settingsSensitivity", "btnSettingSensitivity", "sensitivityValue"),
     ])
     return Node("PlayerStatsPanel", stretch(), id="playerStatsPanel", active=False,
