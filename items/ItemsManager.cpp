@@ -13,7 +13,9 @@
 #include "items/InventoryScreen.h"
 #include "items/InvokeReported.h"
 #include "items/Item.h"
+#include "items/Outfit.h"
 #include "items/Provision.h"
+#include "items/Weapon.h"
 #include "player/PlayerStats.h"
 #include "player/WeaponController.h"
 #include "ui/GameUIManager.h"
@@ -136,6 +138,20 @@ bool ItemsManager::MoveToBag(const Item& movedItem) {
     c.ItemsInBag.emplace_back(copy);
     c.CountInBagSlot.push_back(1);
     return true;
+}
+
+bool ItemsManager::MoveToBag(const SerializedItem& record) {
+    const Item* itemTemplate = FindItemTemplate(record.ItemNameInResources);
+    if (!itemTemplate) return false;
+    const bool keepsCondition = dynamic_cast<const Behaviour::Inventory::Types::Weapon*>(itemTemplate) ||
+                                dynamic_cast<const Behaviour::Inventory::Types::Outfit*>(itemTemplate);
+    if (!keepsCondition) return MoveToBag(*itemTemplate);
+    // A copy of the template at the record's condition stands in for the move.
+    dv::GameObject* copy = dv::Templates::Instantiate(record.TemplatePath(), &ItemsCollection());
+    Item* item = copy ? copy->GetComponent<Item>() : nullptr;
+    const bool moved = item && (item->SetState(record.State), MoveToBag(*item));
+    if (copy) dv::GameObject::DestroyImmediate(copy);
+    return moved;
 }
 
 bool ItemsManager::MoveToBelt(const Item& movedItem) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Managers.h"
 #include "items/InventoryContent.h"
 #include "items/SelectedType.h"
+#include "items/SerializedItem.h"
 
 #include <string_view>
 
@@ -59,6 +60,10 @@ public:
     int RoomInBagFor(const Item& item) const;
     /// One more like `movedItem` in the bag; false, changing nothing, when there is no room.
     bool MoveToBag(const Item& movedItem);
+    /// One item of a container's record (a chest, a corpse) into the bag: weapons and outfits keep
+    /// the record's condition, other items enter as their template is. False when it does not fit
+    /// or the record names no item template (logged).
+    bool MoveToBag(const SerializedItem& record);
     /// A copy at condition 1 on the belt; false, changing nothing, when the belt holds 10.
     bool MoveToBelt(const Item& movedItem);
     void MoveToBeltFromBag(int bagIndex);
