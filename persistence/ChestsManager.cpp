@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "persistence/SavedCachesService.h"
 #include "persistence/XmlNames.h"
 
 #include <algorithm>
@@ -43,6 +44,10 @@ void ChestsManager::AnswerChestRequests() {
     });
     ChestRequests::OnAddRequested().Add([](const std::string& chest, const SerializedItem& item) {
         if (ChestsManager* chests = Instance()) chests->AddItemToChest(chest, item);
+    });
+    ChestModel::OnDiscovered().Add([](const std::string& chest) {
+        if (Level::SavedCachesService* caches = dv::Managers::Find<Level::SavedCachesService>())
+            caches->AddChestToSaved(chest);
     });
 }
 
