@@ -22,6 +22,7 @@
 #include "ui/MinimapManager.h"
 #include "ui/MovementPopup.h"
 #include "ui/NotepadScreen.h"
+#include "ui/PickItemsPopup.h"
 #include "ui/PlayerStatsPanel.h"
 #include "ui/PopupManager.h"
 #include "ui/RayCastManager.h"
@@ -47,6 +48,8 @@ void RegisterUiComponents() {
     R::Register<EndMovie>();
     R::RegisterManager<GraduallyTextWritten>();
     R::Register<UI::MovementPopup>();
+    R::Register<UI::PickItemsPopup>();
+    UI::PickItemsPopup::AnswerChestRequests(); // chests ask for it from below
     R::RegisterManager<UI::PopupManager>();
     R::Register<SafeAreaResizer>();
     R::Register<UI::InterfaceScale>();
