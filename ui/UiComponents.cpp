@@ -9,6 +9,8 @@
 #include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
 #include "ui/BigMapPopup.h"
+#include "ui/ChestOpenButton.h"
+#include "ui/ChestOpenPopup.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/CrossView.h"
 #include "ui/DeadScreen.h"
@@ -49,6 +51,8 @@ void RegisterUiComponents() {
     R::RegisterManager<GraduallyTextWritten>();
     R::Register<UI::MovementPopup>();
     R::Register<UI::PickItemsPopup>();
+    R::Register<UI::ChestOpenPopup>();
+    R::Register<UI::ChestOpenButton>();
     UI::PickItemsPopup::AnswerChestRequests(); // chests ask for it from below
     R::RegisterManager<UI::PopupManager>();
     R::Register<SafeAreaResizer>();

@@ -340,7 +340,9 @@ def hud():
         comp("SafeAreaResizer"),
         comp("PopupManager", popupsParent=ref("popups"),
              popups="<item>UI/Popups/MovementPopup</item><item>UI/Popups/AimLockTutorialPopup</item>"
-                    "<item>UI/Popups/SelectLanguagePopup</item><item>UI/Popups/PickItemsPopup</item>"),
+                    "<item>UI/Popups/SelectLanguagePopup</item><item>UI/Popups/PickItemsPopup</item>"
+                    "<item>UI/Popups/ChestOpenPopup</item>"),
+        comp("ChestOpenButton"),
         comp("MessagesBarService", cacheWasAddedMessage=ref("cacheWasAddedMessage")),
         comp("RayCastManager", rayLength=3),
         comp("NotepadScreen", notepadScreen=ref("notepadScreen"), parentOfFields=ref("notepadContent"),

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
-"""Writes the item picking popup template assets/UI/Popups/PickItemsPopup.xml.
+"""Writes the chests' popups: assets/UI/Popups/PickItemsPopup.xml and ChestOpenPopup.xml.
 
-A dimmed screen with one panel, in layout units of the 1080-high screen: the container's picture
+The picking popup is a dimmed screen with one panel, in layout units of the 1080-high screen: the container's picture
 at the top left, its items in two rows of six cells, the selected item's name and condition, the
 no-room line, and the take, take-all and close buttons. The look is the display's
-(tools/ui/make_hud.py); the popup manager of the display places it.
-    /usr/bin/python3 tools/items/make_pick_items_popup.py
+(tools/ui/make_hud.py); the popup manager of the display places both. The chest popup is one
+button where the action button would be, with the hold countdown above it and the time to the next
+refill under it; only the button catches touches.
+    /usr/bin/python3 tools/items/make_chest_popups.py
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui"))
-from make_hud import TEXT, Node, at, comp, image, label, panel_box, ref, stretch, text_button, write_template  # noqa: E402
+from make_hud import BRASS, TEXT, Node, at, comp, image, label, panel_box, ref, stretch, text_button, write_template  # noqa: E402
 
 BOX_W, BOX_H = 1120, 700
 CELL, GAP, COLUMNS, ROWS = 140, 16, 6, 2
@@ -51,9 +53,27 @@ def screen():
              buttonPick=ref("buttonPick"), buttonPickAll=ref("buttonPickAll")),
     ], children=[box])
     write_template(root, os.path.join("Popups", "PickItemsPopup.xml"),
-                   ["<!-- Written by tools/items/make_pick_items_popup.py: edit the layout there. The item picking",
+                   ["<!-- Written by tools/items/make_chest_popups.py: edit the layout there. The item picking",
                     "     popup of a chest. -->"])
+
+
+def chest_button():
+    button = Node("Button", stretch(), components=[image("Button", "#C08A3EFF", sliced=18)],
+                  children=[label("Text", stretch(12), "", 32, "#1C140C", bold=True, id="buttonCaption")])
+    box = Node("Box", at("br", (-300, 400), (360, 100), pivot="0.5 0.5"), children=[
+        label("Timer", at("t", (0, 56), (360, 48), pivot="0.5 0"), "", 36, BRASS, bold=True, id="textTimer"),
+        button,
+        label("Remains", at("b", (0, -8), (420, 40), pivot="0.5 1"), "", 26, TEXT, id="remainsToRefill"),
+    ])
+    root = Node("ChestOpenPopup", stretch(), components=[
+        comp("ChestOpenPopup", buttonCaption=ref("buttonCaption"), textTimer=ref("textTimer"),
+             remainsToRefill=ref("remainsToRefill")),
+    ], children=[box])
+    write_template(root, os.path.join("Popups", "ChestOpenPopup.xml"),
+                   ["<!-- Written by tools/items/make_chest_popups.py: edit the layout there. The button of the",
+                    "     chest the player looks at. -->"])
 
 
 if __name__ == "__main__":
     screen()
+    chest_button()
