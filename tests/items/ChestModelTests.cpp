@@ -17,18 +17,12 @@ using Duskvane::ChestModel;
 using Duskvane::DateTime;
 using Duskvane::SerializedItem;
 
-DateTime At(int day, int hour, int minute = 0) {
-    return *DateTime::FromParts(2026, 6, day, hour, minute, 0);
-}
-
 class Chest : public DuskvaneTest::ItemsScene {
 protected:
     void SetUp() override {
         ItemsScene::SetUp();
         dv::Scene& scene = engine.ActiveScene();
-        clock = scene.CreateGameObject("Clock")->AddComponent<Duskvane::GameTimeManager>();
-        clock->isEnabledVisual = false;
-        clock->SetGameTimeWithoutNotify(At(1, 8));
+        clock = AddClock(1, 8);
         chest = scene.CreateGameObject("Chest")->AddComponent<ChestModel>();
         chest->UniqueId = "TestChest";
         chest->IsFilledByRandom = true;

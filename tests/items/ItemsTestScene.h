@@ -3,6 +3,7 @@
 // line - the parts the containers talk to. Items are made in code, lying on the ground.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "player/PlayerStats.h"
 #include "player/WeaponController.h"
 #include "ui/GameUIManager.h"
+#include "world/GameTimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,18 @@ protected:
         item->Cost = cost;
         item->SetState(state);
         return item;
+    }
+
+    /// A game clock showing nothing, set to `now` (June 2026, day and hour).
+    Duskvane::GameTimeManager* AddClock(int day, int hour, int minute = 0) {
+        auto* clock =
+            engine.ActiveScene().CreateGameObject("Clock")->AddComponent<Duskvane::GameTimeManager>();
+        clock->isEnabledVisual = false;
+        clock->SetGameTimeWithoutNotify(At(day, hour, minute));
+        return clock;
+    }
+    static Duskvane::DateTime At(int day, int hour, int minute = 0) {
+        return *Duskvane::DateTime::FromParts(2026, 6, day, hour, minute, 0);
     }
 
     /// Fills the bag with `stacks` stacks of distinct single items ("filler0", "filler1", ...).

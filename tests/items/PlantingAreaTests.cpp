@@ -19,18 +19,12 @@ using Duskvane::PlantingArea;
 using State = PlantingArea::PlantingState;
 namespace Types = Duskvane::Behaviour::Inventory::Types;
 
-DateTime At(int day, int hour) {
-    return *DateTime::FromParts(2026, 6, day, hour, 0, 0);
-}
-
 class PlantingAreaTest : public DuskvaneTest::ItemsScene {
 protected:
     void SetUp() override {
         ItemsScene::SetUp();
         dv::Scene& scene = engine.ActiveScene();
-        clock = scene.CreateGameObject("Clock")->AddComponent<Duskvane::GameTimeManager>();
-        clock->isEnabledVisual = false;
-        clock->SetGameTimeWithoutNotify(At(1, 6));
+        clock = AddClock(1, 6);
         area = scene.CreateGameObject("PlantingArea")->AddComponent<PlantingArea>();
         root = &dv::GameObject::Find("Player")->GetTransform();
         area->playerTransform = root;

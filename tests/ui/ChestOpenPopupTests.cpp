@@ -26,9 +26,7 @@ protected:
                                          {"chestRefill", "Check again"},
                                          {"chestRefillTimeTo", "Refills in"},
                                          {"reducedHours", "h"}};
-        clock = scene.CreateGameObject("Clock")->AddComponent<Duskvane::GameTimeManager>();
-        clock->isEnabledVisual = false;
-        clock->SetGameTimeWithoutNotify(*Duskvane::DateTime::FromParts(2026, 6, 1, 8));
+        clock = AddClock(1, 8);
         chest = scene.CreateGameObject("Chest")->AddComponent<ChestModel>();
         chest->UniqueId = "TestChest";
         chest->needToSave = false;
@@ -66,7 +64,7 @@ protected:
 
 TEST_F(ChestButton, AChestNotDueOpensOnATapAndTellsTheHoursToItsRefill) {
     chest->Refill(0.5f);
-    clock->SetGameTimeWithoutNotify(*Duskvane::DateTime::FromParts(2026, 6, 1, 22, 30));
+    clock->SetGameTimeWithoutNotify(At(1, 22, 30));
     popup->Initialize(*chest);
     EXPECT_EQ(Text(popup->buttonCaption), "Open");
     EXPECT_EQ(Text(popup->remainsToRefill), "Refills in 10 h");
