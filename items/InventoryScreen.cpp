@@ -183,14 +183,14 @@ bool InventoryScreen::Visbily() const {
 }
 
 bool InventoryScreen::OpeningBlocked() const {
-    if (GameManager::FreezeGame()) return true; // the notepad and the other screens freeze it too
+    // The corpse panel, the notepad and the other screens freeze the game while they show.
+    if (GameManager::FreezeGame()) return true;
     if (const GameManager* game = dv::Managers::Find<GameManager>()) {
         const dv::Transform* root = game->GetGameObject().GetTransform().Parent();
         const dv::Camera* camera =
             root ? root->GetGameObject().GetComponentInChildren<dv::Camera>(true) : nullptr;
         if (camera && !camera->Enabled()) return true;
     }
-    // TODO(#18): not over the corpse panel either, once it can show.
     const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
     return dialog && dialog->IsDialogVisible();
 }

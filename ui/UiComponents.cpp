@@ -12,6 +12,7 @@
 #include "ui/ChestOpenButton.h"
 #include "ui/ChestOpenPopup.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/CorpseItemsPanel.h"
 #include "ui/CrossView.h"
 #include "ui/DeadScreen.h"
 #include "ui/EndMovie.h"
@@ -51,6 +52,7 @@ void RegisterUiComponents() {
     R::RegisterManager<GraduallyTextWritten>();
     R::Register<UI::MovementPopup>();
     R::Register<UI::PickItemsPopup>();
+    R::RegisterManager<CorpseItemsPanel>();
     R::Register<UI::ChestOpenPopup>();
     R::Register<UI::ChestOpenButton>();
     UI::PickItemsPopup::AnswerChestRequests(); // chests ask for it from below

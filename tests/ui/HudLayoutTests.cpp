@@ -30,7 +30,7 @@ struct ScreenCase {
 bool LeftOut(const std::string& name) {
     for (const char* skip :
          {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "DeadScreen", "PlayerStatsPanel", "BigMap",
-          "InventoryScreen", "EndGamePopup", "NotAviableLocationPopup", "RotationArea", "JoystickPlacement",
+          "InventoryScreen", "CorpsePanel", "EndGamePopup", "NotAviableLocationPopup", "RotationArea", "JoystickPlacement",
           "HelpPointer", "Popups"})
         if (name == skip) return true;
     return false;

@@ -385,7 +385,7 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
-        Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"),
+        Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"), Instance("UI/CorpsePanel"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
