@@ -28,6 +28,7 @@
 #include "story/StoryManager.h"
 #include "text/DialogScreen.h"
 #include "ui/BigMapPopup.h"
+#include "ui/CorpseItemsPanel.h"
 #include "ui/DeadScreen.h"
 #include "ui/NotepadScreen.h"
 #include "ui/UiTexts.h"
@@ -334,7 +335,10 @@ void GameUIManager::HandleEscape() {
         inventory->SetVisbily(false);
         return;
     }
-    // TODO(#18): the corpse panel (CorpseItemsPanel.Visible, Hide) closes next once it can be shown.
+    if (CorpseItemsPanel* corpse = dv::Managers::Find<CorpseItemsPanel>(); corpse && corpse->Visible()) {
+        corpse->Hide();
+        return;
+    }
     if (NotepadScreen* notepad = dv::Managers::Find<NotepadScreen>(); notepad && notepad->Visible()) {
         notepad->SetVisible(false);
         return;

@@ -19,6 +19,7 @@
 #include "text/IDialog.h"
 #include "text/TextFormat.h"
 #include "text/UIText.h"
+#include "ui/CorpseItemsPanel.h"
 #include "ui/GameUIManager.h"
 
 namespace Duskvane {
@@ -121,9 +122,14 @@ bool RayCastManager::Offer(dv::GameObject& target, int layer) {
     case GameLayers::Corpse: {
         NPCController* corpse = target.GetComponentInParent<NPCController>();
         if (!corpse) return false;
-        ui->ShowActionButton(Action::SearchCorpse, [id = corpse->Id()] {
-            // TODO(#18): CorpseItemsPanel.ShowCorpseContent once the corpse panel lands.
-            dv::Log::Error("Searching the body of '", id, "' needs the corpse panel");
+        ui->ShowActionButton(Action::SearchCorpse, [body = dv::Handle<NPCController>(corpse)] {
+            NPCController* searched = body.Get();
+            if (!searched) return; // gone since the offer
+            if (CorpseItemsPanel* panel = dv::Managers::Find<CorpseItemsPanel>())
+                panel->ShowCorpseContent(*searched);
+            else
+                dv::Log::Error("Searching the body of '", searched->Id(),
+                               "' needs the corpse panel in the scene");
         });
         return true;
     }
