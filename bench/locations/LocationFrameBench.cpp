@@ -1,7 +1,8 @@
 // Each location drawn at 1280 x 720 on the machine's OpenGL (Mesa's software renderer under Xvfb
 // here) at each quality level, from where a location without a save puts the player: frames a
 // second, draw calls, and the engine's own work in a frame (the same frame with nothing drawn).
-// Goals: 30 fps or more at Middle, the engine's own work under 2 ms.
+// Goals: 30 fps or more at Middle, the engine's own work under 2 ms. processCpuMs is the CPU time
+// of all the process's threads per frame.
 #include "core/GameSettings.h"
 #include "core/GraphicsQualityManager.h"
 #include "engine/core/Engine.h"
@@ -13,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -22,6 +25,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 void DrawLocation(benchmark::State& state, const char* scene) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -65,10 +74,14 @@ void DrawLocation(benchmark::State& state, const char* scene) {
     for (int i = 0; i < 3; ++i)
         engine.Step(1.0 / 60); // shaders compiled, meshes uploaded
     int64_t frames = 0;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         engine.Step(1.0 / 60);
         ++frames;
     }
+    // The work of every thread, the renderer's included: on a shared machine the frame rate says
+    // more about the neighbours than about the frame, this does not.
+    state.counters["processCpuMs"] = (ProcessCpuMs() - cpuStart) / double(std::max<int64_t>(frames, 1));
     const auto& stats = frontEnd.Scene3D().LastStats();
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = double(stats.drawCalls);

@@ -21,8 +21,8 @@ uniform mat4 uViewProj;
 uniform mat4 uView;
 out vec2 vUv;
 out float vShade;
-out float vDepth;
-out vec3 vWorldPos;
+out vec3 vLight;
+out float vFog;
 void main() {
     int quad = gl_VertexID / 6;
     int corner = gl_VertexID % 6;
@@ -34,8 +34,9 @@ void main() {
     vec3 p = iRoot.xyz + across * (c.x - 0.5) * h * 1.4 + vec3(0.0, c.y * h, 0.0);
     vUv = c;
     vShade = iShape.y;
-    vWorldPos = p;
-    vDepth = (uView * vec4(p, 1.0)).z;
+    // A tuft is a few pixels tall: its light and fog are those of its corners.
+    vLight = Lighting(p, vec3(0.0, 1.0, 0.0));
+    vFog = FogFactor((uView * vec4(p, 1.0)).z);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -44,16 +45,15 @@ const char* kFragmentBody = R"(
 uniform vec4 uColor;
 in vec2 vUv;
 in float vShade;
-in float vDepth;
-in vec3 vWorldPos;
+in vec3 vLight;
+in float vFog;
 out vec4 outColor;
 void main() {
     // Four blades: thin wedges narrowing to the top.
     float blade = abs(fract(vUv.x * 4.0) - 0.5) * 2.0;
     if (blade > (1.0 - vUv.y) * 0.7) discard;
     vec3 base = uColor.rgb * mix(0.55, 1.0, vUv.y) * vShade;
-    vec3 light = Lighting(vWorldPos, vec3(0.0, 1.0, 0.0));
-    outColor = vec4(ApplyFog(base * light, vDepth), 1.0);
+    outColor = vec4(mix(uFogColor, base * vLight, vFog), 1.0);
 }
 )";
 
@@ -73,9 +73,10 @@ GrassRenderer::~GrassRenderer() {
 }
 
 bool GrassRenderer::Init() {
-    const std::string fragment =
-        std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
-    if (!program_.Build("grass", kVertex, fragment.c_str())) return false;
+    const std::string shared = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl();
+    const std::string fragment = shared + kFragmentBody;
+    const std::string vertex = shared + kVertex;
+    if (!program_.Build("grass", vertex.c_str(), fragment.c_str())) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     return true;

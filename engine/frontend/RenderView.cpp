@@ -120,8 +120,11 @@ vec3 PointLights(vec3 p, vec3 n) {
     }
     return sum;
 }
+vec3 SunAndSky(vec3 n) {
+    return uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+}
 vec3 Lighting(vec3 p, vec3 n) {
-    return uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) + PointLights(p, n);
+    return SunAndSky(n) + PointLights(p, n);
 }
 )";
 }
@@ -131,7 +134,7 @@ const char* RenderView::FogGlsl() {
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams; // start, end, density
-vec3 ApplyFog(vec3 color, float depth) {
+float FogFactor(float depth) {
     float f = 1.0;
     if (uFogMode == 1) {
         float span = uFogParams.y - uFogParams.x;
@@ -142,7 +145,10 @@ vec3 ApplyFog(vec3 color, float depth) {
         float k = uFogParams.z * depth;
         f = exp(-k * k);
     }
-    return mix(uFogColor, color, f);
+    return f;
+}
+vec3 ApplyFog(vec3 color, float depth) {
+    return mix(uFogColor, color, FogFactor(depth));
 }
 )";
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -47,6 +48,8 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv2;
 out float vDepth;
+out vec3 vSunAndSky;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
 #ifdef SKINNED
@@ -67,6 +70,11 @@ void main() {
     vUv = aUv * uMainST.xy + uMainST.zw;
     vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
     vDepth = dot(uViewDepth, world);
+    // The sun, the sky and the fog change slowly over a low-poly surface: worked out at the
+    // corners and blended, so that a pixel only samples and mixes (the renderer is often Mesa's
+    // software one, where every pixel's work counts).
+    vSunAndSky = SunAndSky(vNormal);
+    vFog = FogFactor(vDepth);
     gl_Position = uViewProj * world;
 }
 )";
@@ -82,18 +90,20 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv2;
 in float vDepth;
+in vec3 vSunAndSky;
+in float vFog;
 out vec4 outColor;
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
     vec3 color = albedo.rgb;
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        // A lightmap holds the baked sun and sky; only moving lights (a torch) are added to it.
-        vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv2).rgb + PointLights(vWorldPos, n)
-                                       : Lighting(vWorldPos, n);
+        // A lightmap holds the baked sun and sky; only moving lights (a torch) are added to it,
+        // per pixel, since they fall off within a few units.
+        vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv2).rgb : vSunAndSky;
+        if (uPointCount > 0) light += PointLights(vWorldPos, normalize(vNormal));
         color *= light;
     }
-    outColor = vec4(ApplyFog(color, vDepth), albedo.a);
+    outColor = vec4(mix(uFogColor, color, vFog), albedo.a);
 }
 )";
 
@@ -107,11 +117,12 @@ SceneRenderer::SceneRenderer(GlTextureCache& textures, GlyphAtlas& glyphs)
     : textures_(textures), sky_(textures), grass_(), outline_(), text_(glyphs) {}
 
 bool SceneRenderer::Init() {
-    const std::string fragment =
-        std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl() + kFragmentBody;
+    const std::string shared = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl();
+    const std::string fragment = shared + kFragmentBody;
+    const std::string vertex = shared + kVertex;
     const std::string skinned =
-        "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n" + kVertex;
-    ready_ = program_.Build("mesh", kVertex, fragment.c_str()) &&
+        "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n" + vertex;
+    ready_ = program_.Build("mesh", vertex.c_str(), fragment.c_str()) &&
              skinnedProgram_.Build("skinned mesh", skinned.c_str(), fragment.c_str()) && sky_.Init() &&
              grass_.Init() && outline_.Init() && text_.Init();
     glGenBuffers(1, &instanceVbo_);
@@ -217,10 +228,6 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    if (skyMaterial && skyMaterial->Shader() == MaterialShader::Skybox) {
-        sky_.Draw(view, *skyMaterial);
-        ++stats_.drawCalls;
-    }
 
     // Cull, then split by pass.
     std::vector<Drawn> opaque;
@@ -256,6 +263,14 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
         if (auto* terrain = dynamic_cast<Terrain*>(item.renderer))
             if (view.cullingMask & (1u << uint32_t(item.renderer->GetGameObject().Layer() & 31)))
                 stats_.grassTufts += grass_.Draw(view, *terrain);
+
+    // The sky after everything solid: it lies on the far plane, so only the pixels nothing covers
+    // are shaded. Drawn first, every pixel of it was shaded and most were then painted over.
+    if (skyMaterial && skyMaterial->Shader() == MaterialShader::Skybox) {
+        sky_.Draw(view, *skyMaterial);
+        ++stats_.drawCalls;
+        glEnable(GL_CULL_FACE);
+    }
 
     // Outlines of highlighted objects, over everything drawn so far.
     if (Engine::HasCurrent()) {
@@ -376,7 +391,9 @@ std::shared_ptr<Mesh> SceneRenderer::DetailFor(const RenderView& view, const Ite
 
 void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>& items) {
     // One batch per material, mesh and lightmap: sorted so that equal keys sit together, all the
-    // instances uploaded at once, then one instanced draw per batch.
+    // instances uploaded at once, then one instanced draw per batch. Near to far, within a batch
+    // and from batch to batch (by its nearest instance), so that hidden pixels fail the depth test
+    // before they are shaded: on a software renderer shading the pixels is most of a frame.
     static const Material fallback(MaterialShader::Lit, "Default");
     auto materialOf = [](const Drawn& d) -> const Material* {
         return d.item->material ? d.item->material : &fallback;
@@ -384,17 +401,32 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
     auto key = [&](const Drawn& d) {
         return std::make_tuple(materialOf(d)->Id(), d.mesh->Id(), d.item->renderer->lightmapIndex);
     };
-    std::vector<Drawn> sorted = items;
-    std::sort(sorted.begin(), sorted.end(), [&](const Drawn& a, const Drawn& b) { return key(a) < key(b); });
+    // Whatever the camera stands within (the ground, a cave's vault) goes last: it spans the view,
+    // and most of what stands on it is in front of it.
+    auto depthOf = [&](const Drawn& d) {
+        const Vector3 toCenter = d.item->center - view.cameraPosition;
+        if (toCenter.SqrMagnitude() < d.item->extents.SqrMagnitude())
+            return std::numeric_limits<float>::max();
+        return Vector3::Dot(toCenter, view.cameraForward);
+    };
+    std::vector<std::pair<float, Drawn>> sorted;
+    sorted.reserve(items.size());
+    for (const Drawn& d : items)
+        sorted.emplace_back(depthOf(d), d);
+    std::sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+        const auto ka = key(a.second), kb = key(b.second);
+        return ka != kb ? ka < kb : a.first < b.first;
+    });
     struct Batch {
         const Drawn* head;
         size_t first, count;
+        float nearest;
     };
     std::vector<Batch> batches;
     instances_.clear();
-    for (const Drawn& d : sorted) {
+    for (const auto& [depth, d] : sorted) {
         if (batches.empty() || key(*batches.back().head) != key(d))
-            batches.push_back({&d, instances_.size(), 0});
+            batches.push_back({&d, instances_.size(), 0, depth});
         Instance inst;
         std::memcpy(inst.model, d.item->model->m, sizeof inst.model);
         const Vector4& st = d.item->renderer->lightmapScaleOffset;
@@ -403,6 +435,8 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
         ++batches.back().count;
     }
     if (instances_.empty()) return;
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     UploadInstances(instances_.data(), instances_.size());
     const Material* bound = nullptr;
     int boundLightmap = -2;

@@ -140,7 +140,11 @@ void UiRenderer::Render(int width, int height) {
             }
             scratch_.clear();
             g->PopulateMesh(scratch_);
-            if (scratch_.empty()) continue;
+            // Clear shapes (touch areas, faded-out screens) blend to nothing: drawing them only
+            // costs pixels, a whole half of the screen for the look area.
+            if (std::all_of(scratch_.begin(), scratch_.end(),
+                            [](const UiVertex& v) { return v.color.a <= 0; }))
+                continue;
             Batch b;
             b.texture = textures_.White();
             if (auto* image = dynamic_cast<Image*>(g); image && !image->sprite.empty()) {

@@ -5,6 +5,7 @@
 #include "engine/frontend/DeviceInput.h"
 #include "engine/frontend/RenderTestScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
@@ -98,6 +99,26 @@ TEST_F(SceneDrawing, FogCoversTheGroundBeyondItsEndDistance) {
     dv::RenderSettings::SetFog(false);
     Frames(1);
     EXPECT_LT(Average(frontEnd.Capture(), 0.3f, 0.05f, 0.7f, 0.2f).DistanceTo(clear), 2);
+}
+
+TEST_F(SceneDrawing, APointLightBrightensWhatIsWithinItsRangeAndNothingBeyond) {
+    const dv::Vector3 near = ScreenPointOf("Boulder"), far = ScreenPointOf("Crate");
+    const Rgb nearBefore = AverageAround(frontEnd.Capture(), int(near.x), int(near.y), 3);
+    const Rgb farBefore = AverageAround(frontEnd.Capture(), int(far.x), int(far.y), 3);
+    dv::GameObject* torch = engine->ActiveScene().CreateGameObject("Torch");
+    const dv::Vector3 boulder =
+        dv::GameObject::Find("Boulder")->GetComponent<dv::Renderer>()->Bounds().center;
+    torch->GetTransform().SetPosition(
+        boulder + (dv::Camera::Main()->GetTransform().Position() - boulder).Normalized() * 2.5f);
+    auto* light = torch->AddComponent<dv::Light>();
+    light->type = dv::LightType::Point;
+    light->color = {1, 0.5f, 0.1f, 1};
+    light->intensity = 3;
+    light->range = 4; // the crate stands some ten units away
+    Frames(1);
+    const Rgb nearLit = AverageAround(frontEnd.Capture(), int(near.x), int(near.y), 3);
+    EXPECT_GT(nearLit.r, nearBefore.r + 40) << nearBefore << " -> " << nearLit;
+    EXPECT_LT(AverageAround(frontEnd.Capture(), int(far.x), int(far.y), 3).DistanceTo(farBefore), 3);
 }
 
 TEST_F(SceneDrawing, TheSkyCrossFadesToItsSecondSetByTheBlend) {
