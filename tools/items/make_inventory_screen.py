@@ -53,7 +53,7 @@ def screen():
                            for i, name in enumerate(["Outfit", "Weapon1", "Weapon2"])])
     info_x = slots_x + slot + 60
     info_w = BOX_W - info_x - 48
-    selected = Node("Selected", tl(info_x, 70, info_w, 600), id="selectedContent", children=[
+    selected = Node("Selected", tl(info_x, 110, info_w, 570), id="selectedContent", children=[
         Node("Background", stretch(), components=[image("Panel", CELL, sliced=20, raycast=False)]),
         label("Name", tl(24, 20, info_w - 48, 56), "", 40, "#E2B766", "MiddleLeft", bold=True),
         Node("Description", tl(24, 90, info_w - 48, 300),

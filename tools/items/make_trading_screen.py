@@ -16,7 +16,7 @@ from make_hud import (BRASS, FONT, GOLD, SLATE, TEXT, Node, at, comp, image, lab
                       stretch, text_button, write_template)
 
 CELL_COLOR = "#0B1015C0"
-BOX_W, BOX_H = 1800, 960
+BOX_W, BOX_H = 1800, 860
 CELL, GAP, COLUMNS, ROWS = 112, 10, 5, 4
 GRID_W = COLUMNS * CELL + (COLUMNS - 1) * GAP
 GRID_H = ROWS * CELL + (ROWS - 1) * GAP
