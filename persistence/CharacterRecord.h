@@ -38,6 +38,10 @@ struct CharacterRecord {
 
     std::optional<DateTime> timeDead; ///< in-game time of death; written for the dead only
 
+    /// Set by the reader when "corpseItems" does not read: the character then comes back with no
+    /// corpse items and no aggression, which the spawner decides as for a new one. Never written.
+    bool corpseItemsUnread = false;
+
     bool IsDead() const { return health == 0; }
     bool IsPerson() const { return type == Type::Person; }
 

@@ -228,6 +228,18 @@ std::vector<SerializedItem> ElementReader::Items(const Element& element, const c
     return items;
 }
 
+std::optional<std::vector<SerializedItem>> ElementReader::WholeItems(const Element& element,
+                                                                     const char* name) const {
+    const std::string_view text = element.Find(name).value();
+    if (text.empty()) return std::vector<SerializedItem>{};
+    if (std::optional<std::vector<SerializedItem>> plain = ReadPlainItems(text)) return plain;
+    std::vector<SerializedItem> items = SerializedItem::FromStringCollection(text);
+    if (items.size() == size_t(std::count(text.begin(), text.end(), ';')) + 1) return items;
+    Warn("<" + PathOf(element.GetNode()) + "> \"" + name + "\": entry " + std::to_string(items.size() + 1) +
+         " does not read; none of the list is kept");
+    return std::nullopt;
+}
+
 KeptElement ElementReader::Keep(Node element) const {
     return KeptElement(
         std::make_shared<const KeptElement::Data>(KeptElement::Data{document_, element, textSize_}));

@@ -73,6 +73,8 @@ public:
     /// An item list text: none for a missing or empty text; a bad entry ends the list, the entries
     /// before it are kept, and a warning says so.
     std::vector<SerializedItem> Items(const Element& element, const char* name) const;
+    /// The item list only when every entry reads; none (warned) when one does not.
+    std::optional<std::vector<SerializedItem>> WholeItems(const Element& element, const char* name) const;
 
     /// Keeps `element` (and with it the document) for a later save to copy unchanged.
     KeptElement Keep(Node element) const;

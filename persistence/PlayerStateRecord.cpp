@@ -39,6 +39,13 @@ void RestorePlayerState(const SaveDocument& document) {
     PlayerStats* stats = dv::Managers::Find<PlayerStats>();
     if (!stats) return;
     const PlayerParamsRecord& p = document.params;
+    if (document.IsLegacy()) {
+        // It holds nothing else; what it lacks stays as the player has it.
+        stats->SetHealth(p.health);
+        stats->SetInterval(p.interval);
+        stats->SetMoney(p.money);
+        return;
+    }
     stats->SetHealth(p.health);
     stats->SetLevel(p.level);
     stats->scoresToNextLevel = p.scoresToLevel; // straight into the field: no award

@@ -11,7 +11,8 @@ struct SaveDocument;
 /// The scene's clock, stats, run meter and last sleep into `document` (what the scene lacks is
 /// left as the document has it).
 void CapturePlayerState(SaveDocument& document);
-/// The same from `document` into the scene.
+/// The same from `document` into the scene; from the oldest layout only the clock, health,
+/// interval and money, which is all it holds.
 void RestorePlayerState(const SaveDocument& document);
 
 } // namespace Duskvane

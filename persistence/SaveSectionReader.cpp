@@ -8,10 +8,17 @@ namespace Duskvane {
 CharacterRecord SaveSectionReader::Character(Node node) const {
     const ElementReader::Element e(node);
     CharacterRecord c = Pose(e);
-    c.corpseItems = r_.Items(e, "corpseItems");
+    // Records of the oldest layout, copied into other locations by a save made after loading one,
+    // hold only the pose and health, and come back as the oldest loader brings them.
+    if (!node.attribute("type")) return c;
     c.type = std::strcmp(r_.Text(e, "type"), "p") == 0 ? CharacterRecord::Type::Person
                                                        : CharacterRecord::Type::Beast;
-    c.agg = r_.Bool(e, "agg");
+    if (std::optional<std::vector<SerializedItem>> items = r_.WholeItems(e, "corpseItems")) {
+        c.corpseItems = std::move(*items);
+        c.agg = r_.Bool(e, "agg");
+    } else {
+        c.corpseItemsUnread = true;
+    }
     // The dead never count toward a spawn zone, whatever the element says.
     if (!c.IsDead()) c.spawnZone = r_.IntIfPresent(e, "spawnZone").value_or(-1);
     if (c.IsPerson()) {

@@ -184,7 +184,7 @@ private:
         a_.Int(main, "scoresToLevel", p.scoresToLevel);
         a_.Float(main, "agility", p.agility);
         a_.Date(main, "lastSleep", p.lastSleep);
-        a_.Float(main, "runDurationLeft", p.runDurationLeft.value_or(0.0f));
+        if (p.runDurationLeft) a_.Float(main, "runDurationLeft", *p.runDurationLeft);
         Node upgrade = params.append_child("upgrade");
         a_.Int(upgrade, "scores", p.scores);
         a_.Int(upgrade, "interval", p.interval);

@@ -303,9 +303,9 @@ void RestoreCharacters(const SaveDocument& document) {
         const dv::Quaternion guardRotation =
             c.gRot ? dv::Quaternion::Euler(*c.gRot) : dv::Quaternion(0, 0, 0, 0);
         dv::GameObject* spawned = spawner->SpawnSingleCharacter(
-            c.id, c.pos, c.rot, &c.corpseItems, c.timeDead.value_or(DateTime()), StateOf(c),
-            c.gPos.value_or(dv::Vector3::zero()), guardRotation, c.dPh, std::move(inZone),
-            zone ? c.spawnZone : -1, c.agg, c.money, c.health);
+            c.id, c.pos, c.rot, c.corpseItemsUnread ? nullptr : &c.corpseItems,
+            c.timeDead.value_or(DateTime()), StateOf(c), c.gPos.value_or(dv::Vector3::zero()), guardRotation,
+            c.dPh, std::move(inZone), zone ? c.spawnZone : -1, c.agg, c.money, c.health);
         // Counted only once it stands there, so a failed spawn never holds a place of the zone.
         if (spawned && zone) ++zone->CountAlreadySpawned;
     }

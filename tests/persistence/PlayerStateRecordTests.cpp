@@ -83,6 +83,34 @@ TEST_F(PlayerStateRecord, WhatIsSavedComesBackAsItWas) {
     EXPECT_FLOAT_EQ(stamina->RunDurationLeft(), 9.5f);
 }
 
+TEST_F(PlayerStateRecord, TheOldestLayoutRestoresWhatItHoldsAndLeavesTheRest) {
+    const DateTime night = *DateTime::FromParts(2027, 6, 20, 23, 0);
+    sleep->lastSleepDate = night;
+    stats->level = 5, stats->freeScores = 3, stats->Accuracy = 20, stats->luck = 7;
+    stats->SetAgility(70);
+    stamina->SetStamina(0.5f);
+    stamina->SetRunDurationLeft(4);
+
+    SaveDocument document;
+    document.version = SaveDocument::legacyVersion;
+    document.world.date = *DateTime::FromParts(2031, 3, 2, 13, 5, 9);
+    document.params.health = 40, document.params.interval = 3, document.params.money = 77;
+    RestorePlayerState(document);
+    EXPECT_EQ(clock->GameTime(), document.world.date);
+    EXPECT_EQ(stats->Health(), 40);
+    EXPECT_EQ(stats->Interval(), 3);
+    EXPECT_EQ(stats->Money(), 77);
+    // Not in that layout: what the player has stays, never a starving level-0 start.
+    EXPECT_EQ(stats->Level(), 5);
+    EXPECT_EQ(stats->FreeScores(), 3);
+    EXPECT_EQ(stats->Accuracy, 20);
+    EXPECT_EQ(stats->Luck(), 7);
+    EXPECT_EQ(sleep->lastSleepDate, night);
+    EXPECT_FLOAT_EQ(stamina->Stamina(), 0.5f);
+    EXPECT_FLOAT_EQ(stamina->RunDurationLeft(), 4);
+    EXPECT_GT(stats->Agility(), 60.0f) << "satiety is not reset";
+}
+
 TEST_F(PlayerStateRecord, ASaveWithoutTheRunMeterStartsItFull) {
     SaveDocument document;
     document.params.health = 50;

@@ -86,6 +86,18 @@ TEST(SaveLayout, ASaveByNameIsOneLineOfMarkupInTheDocumentOrder) {
     EXPECT_EQ(Xml(EmptyDocument()), expected);
 }
 
+TEST(SaveLayout, AValueTheRecordDoesNotHoldIsNotWrittenAndStaysAbsentWhenReadBack) {
+    SaveDocument d = EmptyDocument();
+    d.params.runDurationLeft.reset();
+    d.inventory.activeSlot.reset();
+    const std::string xml = Xml(d);
+    EXPECT_EQ(xml.find("runDurationLeft"), std::string::npos) << "not \"0\", which reads as an empty meter";
+    EXPECT_EQ(xml.find("activeSlot"), std::string::npos);
+    const SaveDocument read = SaveReader::FromXml(xml);
+    EXPECT_FALSE(read.params.runDurationLeft.has_value());
+    EXPECT_FALSE(read.inventory.activeSlot.has_value());
+}
+
 TEST(SaveLayout, ALocationSaveNamesTheArrivalPointAfterTheVersionAndWritesTheTravelOrder) {
     SaveDocument d = EmptyDocument("l2_forest");
     d.jumpPoint = 3;

@@ -244,14 +244,29 @@ TEST(SaveReader, ReadsCharactersAsTheSpawnerNeedsThem) {
     EXPECT_FALSE(village[0].gRot.has_value()) << "a guard point without a rotation";
     EXPECT_EQ(village[0].money, 0);
     EXPECT_TRUE(village[1].corpseItems.empty());
-    EXPECT_EQ(village[2].corpseItems, (std::vector<SerializedItem>{{"MeleeAxe", 0.5f}}))
-        << "a bad entry ends the list; the entries before it stay";
+    EXPECT_FALSE(village[1].corpseItemsUnread);
+    EXPECT_TRUE(village[2].corpseItems.empty()) << "a bad entry: none of the list, not the ones before it";
+    EXPECT_TRUE(village[2].corpseItemsUnread);
+    EXPECT_FALSE(village[2].agg.has_value()) << "and no aggression: the spawner decides it anew";
     EXPECT_EQ(village[3].spawnZone, -1) << "a corpse never counts toward a spawn zone";
     EXPECT_EQ(village[3].timeDead, DuskvaneTest::Date(2031, 3, 2, 13, 5, 9));
     ASSERT_EQ(d.warnings.size(), 1u);
-    EXPECT_NE(d.warnings[0].find("npc2> \"corpseItems\": entry 2 does not read; the 1 before it are kept"),
+    EXPECT_NE(d.warnings[0].find("npc2> \"corpseItems\": entry 2 does not read; none of the list is kept"),
               std::string::npos)
         << d.warnings[0];
+}
+
+TEST(SaveReader, AnOldStyleCharacterInACurrentSaveComesBackAsTheOldestLoaderBringsIt) {
+    // What a save made right after loading the oldest layout copies into the other locations.
+    std::string xml = Without("/section/characters/l2_forest/npc0/@type");
+    const SaveDocument d = SaveReader::FromXml(xml, "load.xml");
+    EXPECT_TRUE(d.warnings.empty()) << d.warnings.front();
+    const auto& forest = FindLocation(d.characters, "l2_forest")->records;
+    ASSERT_EQ(forest.size(), 1u);
+    EXPECT_EQ(forest[0].id, "WolfInForest");
+    EXPECT_EQ(forest[0].health, 60);
+    EXPECT_FALSE(forest[0].agg.has_value());
+    EXPECT_EQ(forest[0].spawnZone, -1);
 }
 
 TEST(SaveReader, ALoadReadsTheRecordsOfItsLocationAndKeepsTheOthersForTheNextSave) {

@@ -53,8 +53,6 @@ TEST_P(SaveRoundTrip, PlayerParametersComeBackFieldByField) {
     EXPECT_EQ(r.pos, w.pos);
     EXPECT_EQ(r.pRot, w.pRot);
     if (Legacy()) {
-        EXPECT_EQ(r.level, 0);
-        EXPECT_EQ(r.luck, 0);
         EXPECT_FALSE(r.runDurationLeft.has_value());
         EXPECT_TRUE(r.levelAds.empty());
         return;

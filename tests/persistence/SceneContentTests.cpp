@@ -362,4 +362,43 @@ TEST_F(VillageSave, ATravelSaveWritesTheVillageUnderItsOwnNameAndTheForestAsLoca
     }
 }
 
+TEST_F(VillageSave, ASaveMadeAfterLoadingTheOldestLayoutTravelsToEveryLocationAndBack) {
+    // The oldest layout: no crops, no peaceful characters, characters by pose and health only.
+    const std::string old =
+        "<section><version value=\"0.1.01\"/>"
+        "<world><main date=\"6/21/2027 9:00:00 AM\" loc=\"l1_vilage\"/></world>"
+        "<params><main health=\"40\"/><upgrade interval=\"3\" money=\"77\"/><placement pos=\"60;51;300\" "
+        "pRot=\"0;20;0\"/></params>"
+        "<slots><outfit id=\"\" st=\"\"/><slot1 id=\"MeleeAxe\" st=\"0.5\"/><slot2 id=\"\" st=\"\"/></slots>"
+        "<bag><item0 id=\"bangage\" st=\"1\" c=\"2\"/></bag>"
+        "<items_on_scene><l1_vilage/><l2_forest/></items_on_scene>"
+        "<characters><l1_vilage><npc0 id=\"npc_people_gate_security\" pos=\"45.5;50.86;244\" rot=\"0;90;0\" "
+        "health=\"100\"/></l1_vilage><l2_forest><npc0 id=\"WolfInForest\" pos=\"120;2;290\" rot=\"0;0;0\" "
+        "health=\"30\"/></l2_forest></characters><behaviour currentPhase=\"2\"/></section>";
+    SaveFiles::WriteText(dir / "old.xml", old);
+    ASSERT_TRUE(loader->LoadGameParams((dir / "old.xml").string(), {}));
+    EXPECT_EQ(SceneCharacters().size(), 1u);
+
+    std::string from = "l1_vilage";
+    for (const char* to : {"l2_forest", "l3_swamp", "l4_sawmill", "l5_cave", "l1_vilage"}) {
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        LogCapture log(dv::LogLevel::Warning);
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
+        ASSERT_TRUE(dv::SceneManager::LoadScene(to));
+        Frames(1);
+        ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
+            SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
+        EXPECT_EQ(log.CountLevel(dv::LogLevel::Error), 0) << log.All();
+        EXPECT_EQ(log.Count(dv::LogLevel::Warning, "skipped"), 0) << log.All();
+        if (std::string(to) == "l2_forest") {
+            const auto here = engine.ActiveScene().FindObjectsOfType<NPCController>();
+            ASSERT_EQ(here.size(), 1u) << "the old-style wolf of the forest";
+            EXPECT_EQ(here[0]->Health(), 30);
+        }
+        from = to;
+    }
+    EXPECT_EQ(ItemsManager::Instance()->ItemsInInventory.ItemInSlot1.Get()->ID, "MeleeAxe");
+    EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<NPCController>().size(), 1u) << "the gate guard";
+}
+
 } // namespace
