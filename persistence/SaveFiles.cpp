@@ -9,6 +9,7 @@
 #include "persistence/SaveWriter.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace Duskvane {
@@ -29,6 +30,47 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     if (!dv::Paths::WriteFileAtomic(file, bytes, &error))
         throw SaveError(SaveError::Failure::WriteFailed, file.string(),
                         error + "; the previous file is kept");
+}
+
+// Why the file as it now lies on disk is not the save just written, or nothing.
+std::optional<std::string> ReadBackProblem(const fs::path& file, std::string_view written, bool asSave) {
+    std::string error;
+    const std::optional<std::string> bytes = dv::Paths::ReadFile(file, &error);
+    if (!bytes) return "it cannot be read back: " + error;
+    if (*bytes != written) return std::string("what reads back differs from what was written");
+    if (!asSave) return std::nullopt;
+    try {
+        SaveReader::FromFileText(*bytes, file.string(), SaveReader::Records::OfLoadedLocation);
+    } catch (const SaveError& e) {
+        return "it does not read back: " + e.Reason();
+    }
+    return std::nullopt;
+}
+
+// Replaces the save, keeping the file it replaced as one backup generation; a new file that does
+// not read back is replaced by the previous one again, whose backup stays. The backup is made only
+// once the new file is in place, so a save that fails to write leaves the folder as it was.
+void ReplaceSave(const fs::path& file, std::string_view bytes, bool asSave) {
+    std::string error;
+    std::error_code ec;
+    const std::optional<std::string> previous =
+        fs::is_regular_file(file, ec) ? dv::Paths::ReadFile(file, &error) : std::nullopt;
+    WriteBytes(file, bytes);
+    const fs::path backup = SaveFiles::BackupOf(file);
+    bool backedUp = false;
+    if (previous) {
+        backedUp = dv::Paths::WriteFileAtomic(backup, *previous, &error);
+        if (!backedUp) dv::Log::Warning("[SaveFiles] no backup of ", file.string(), ": ", error);
+    }
+    const std::optional<std::string> problem = ReadBackProblem(file, bytes, asSave);
+    if (!problem) return;
+    std::string outcome;
+    if (previous && dv::Paths::WriteFileAtomic(file, *previous, &error))
+        outcome = "; the previous save is back in place";
+    else if (!previous)
+        outcome = fs::remove(file, ec) ? "; nothing was saved" : "";
+    if (backedUp) outcome += ", and kept in " + backup.filename().string();
+    throw SaveError(SaveError::Failure::WriteFailed, file.string(), *problem + outcome);
 }
 
 } // namespace
@@ -94,11 +136,18 @@ void SaveFiles::Write(const fs::path& file, const SaveDocument& document) {
     } catch (const SaveError& e) {
         throw SaveError(e.Why(), file.string(), e.Reason());
     }
-    WriteBytes(file, text);
+    ReplaceSave(file, text, true);
 }
 
 void SaveFiles::WriteText(const fs::path& file, std::string_view xml) {
-    WriteBytes(file, ProtectionManager::Encrypt(xml));
+    // Any text, a damaged one too (tests, the save tool): only its bytes are checked.
+    ReplaceSave(file, ProtectionManager::Encrypt(xml), false);
+}
+
+fs::path SaveFiles::BackupOf(const fs::path& file) {
+    fs::path backup = file;
+    backup += backupExtension;
+    return backup;
 }
 
 fs::path SaveFiles::WriteNewGame() {

@@ -19,8 +19,9 @@ class SaveFiles {
 public:
     static constexpr const char* savesFolderName = "saves";
     static constexpr const char* extension = ".xml";
-    static constexpr const char* StartFileName = "start";           ///< the copy of the new-game template
-    static constexpr const char* LocationSaveFileName = "autosave"; ///< written on every travel
+    static constexpr const char* backupExtension = ".bak"; ///< after the save's own: "quicksave1.xml.bak"
+    static constexpr const char* StartFileName = "start";  ///< the copy of the new-game template
+    static constexpr const char* LocationSaveFileName = "autosave";            ///< written on every travel
     static constexpr const char* AutoSaveFileName = "saveGameApplicationQuit"; ///< the timed and leaving save
     static constexpr const char* QuicksaveFileName = "quicksave";              ///< followed by a number
     static constexpr const char* NewGameTemplate = "start"; ///< text asset: a plain save document
@@ -40,10 +41,13 @@ public:
     /// "quicksave" followed by the smallest positive number whose file does not exist yet.
     static std::string NextQuickSaveName();
 
-    /// Writes the document to `file` (creating the folder). Throws SaveError: InvalidName before
-    /// anything is written, WriteFailed when the file could not be replaced; either way the old
-    /// file is untouched.
+    /// Writes the document to `file` (creating the folder), the file it replaces kept as
+    /// BackupOf(file), and reads it back. Throws SaveError: InvalidName before anything is written,
+    /// WriteFailed when the file could not be replaced (the old one is untouched) or the new one
+    /// does not read back (the old one is put back and its backup kept).
     static void Write(const std::filesystem::path& file, const SaveDocument& document);
+    /// The one backup generation of a save: the file it last replaced ("<name>.xml.bak"), never listed.
+    static std::filesystem::path BackupOf(const std::filesystem::path& file);
     /// Encrypts an XML text as it is and writes it the same way.
     static void WriteText(const std::filesystem::path& file, std::string_view xml);
     /// Writes the new-game template, compacted and encrypted, to "start.xml" and returns its path.

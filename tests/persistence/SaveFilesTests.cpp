@@ -260,6 +260,48 @@ TEST_F(SaveFilesTest, AWriteCutOffHalfWayLeavesTheOldSaveIntactAndNoTempFile) {
     EXPECT_EQ(SaveFiles::Read(file).world.loc, "l1_vilage");
 }
 
+TEST_F(SaveFilesTest, ASaveReplacingAnotherKeepsItAsTheOneBackupWhichIsNeverListed) {
+    const fs::path file = SaveFiles::PathFor("quicksave1");
+    SaveDocument first = DuskvaneTest::FilledDocument(), second = first, third = first;
+    second.story.currentPhase = 20;
+    third.story.currentPhase = 30;
+    SaveFiles::Write(file, first);
+    EXPECT_FALSE(fs::exists(SaveFiles::BackupOf(file))) << "nothing was replaced";
+    const std::string firstBytes = ReadAll(file);
+    SaveFiles::Write(file, second);
+    EXPECT_EQ(ReadAll(SaveFiles::BackupOf(file)), firstBytes);
+    SaveFiles::Write(file, third);
+    EXPECT_EQ(SaveFiles::Read(SaveFiles::BackupOf(file)).story.currentPhase, 20) << "one generation only";
+    EXPECT_EQ(SaveFiles::Read(file).story.currentPhase, 30);
+    EXPECT_EQ(Names(SaveFiles::GetSavesFromDevice()), (std::vector<std::string>{"quicksave1.xml"}));
+}
+
+TEST_F(SaveFilesTest, ASaveThatDoesNotReadBackIsReportedAndThePreviousOneIsPutBack) {
+    const fs::path file = SaveFiles::PathFor("fightWithCommandant");
+    SaveFiles::Write(file, DuskvaneTest::FilledDocument());
+    const std::string good = ReadAll(file);
+    // Written fine, but no reader takes it: the location it names has no section.
+    SaveDocument unreadable = DuskvaneTest::FilledDocument();
+    unreadable.world.loc = "l9_moon";
+    try {
+        SaveFiles::Write(file, unreadable);
+        ADD_FAILURE() << "a save that does not read back was taken for written";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.Why(), Failure::WriteFailed);
+        EXPECT_NE(e.Reason().find("does not read back"), std::string::npos) << e.what();
+        EXPECT_NE(
+            e.Reason().find("the previous save is back in place, and kept in fightWithCommandant.xml.bak"),
+            std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(file), good);
+    EXPECT_EQ(ReadAll(SaveFiles::BackupOf(file)), good);
+
+    const fs::path fresh = SaveFiles::PathFor("gateFalse");
+    EXPECT_THROW(SaveFiles::Write(fresh, unreadable), SaveError);
+    EXPECT_FALSE(fs::exists(fresh)) << "no unreadable save is left where none was";
+}
+
 TEST_F(SaveFilesTest, ASaveThatCannotBeBuiltWritesNothing) {
     const fs::path file = SaveFiles::PathFor("quicksave1");
     SaveFiles::Write(file, DuskvaneTest::FilledDocument());
@@ -309,12 +351,16 @@ TEST_F(SaveFilesTest, KillingTheGameDuringSavesLeavesTheOldOrTheNewFileAndTheNex
                 done();
             }
         });
-        cutOff += Snapshot(Saves()).size() > 1;
+        // The save and its backup, each the old or the new one whole.
+        const std::string backup = SaveFiles::BackupOf(file).filename().string();
+        cutOff += Snapshot(Saves()).size() > 2;
         SaveFiles::RemoveStaleTempFiles();
         const auto files = Snapshot(Saves());
-        ASSERT_EQ(files.size(), 1u) << "round " << round;
-        const std::string& bytes = files.begin()->second;
-        ASSERT_TRUE(bytes == olderBytes || bytes == newerBytes) << "round " << round;
+        ASSERT_EQ(files.size(), 2u) << "round " << round;
+        for (const auto& [name, bytes] : files) {
+            ASSERT_TRUE(name == file.filename().string() || name == backup) << name;
+            ASSERT_TRUE(bytes == olderBytes || bytes == newerBytes) << name << ", round " << round;
+        }
     }
     RecordProperty("killedInsideAWrite", cutOff);
 }
