@@ -1,5 +1,8 @@
 #include "core/ProtectionManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
+
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -13,7 +16,7 @@
 namespace Duskvane {
 namespace {
 
-// Left to us by the design; changing it makes every existing save unreadable.
+// The default when nothing replaces it; changing it makes every existing save unreadable.
 constexpr std::string_view shippedPassPhrase = "AshenLanternOwlsAtDusk";
 
 constexpr bool IsAsciiLetters(std::string_view s) {
@@ -249,6 +252,22 @@ std::string ProtectionManager::PassPhrase() {
     std::lock_guard lock(configured.mutex);
     if (!configured.value.empty()) return configured.value;
     return std::string(shippedPassPhrase);
+}
+
+void ProtectionManager::LoadConfiguredPassPhrase(bool announce) {
+    std::string value = dv::Preferences::Instance().GetString(passPhraseSettingKey);
+    const bool configured = !value.empty();
+    SetConfiguredPassPhrase(std::move(value));
+    const char* env = std::getenv("DUSKVANE_SAVE_KEY");
+    const char* source = env && *env  ? "the environment variable DUSKVANE_SAVE_KEY"
+                         : configured ? "the setting \"savePassPhrase\""
+                                      : nullptr;
+    static std::once_flag announced;
+    if (announce && source)
+        std::call_once(announced, [source] {
+            dv::Log::Warning("[ProtectionManager] saves are encrypted with the pass phrase of ", source,
+                             "; they cannot be read without it");
+        });
 }
 
 void ProtectionManager::SetConfiguredPassPhrase(std::string passPhrase) {

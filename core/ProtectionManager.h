@@ -40,6 +40,13 @@ public:
     static std::string PassPhrase();
     /// Called by the configuration layer; an empty value means "not configured".
     static void SetConfiguredPassPhrase(std::string passPhrase);
+
+    /// The setting that replaces the built-in pass phrase; empty or missing keeps it.
+    static constexpr const char* passPhraseSettingKey = "savePassPhrase";
+    /// Takes the configured pass phrase from the settings store. With `announce`, logs once per
+    /// run, never the value, that an override (environment or setting) is active: saves written
+    /// with it cannot be read without it.
+    static void LoadConfiguredPassPhrase(bool announce = true);
 };
 
 } // namespace Duskvane

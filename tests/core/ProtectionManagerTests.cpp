@@ -1,7 +1,10 @@
 // The save cipher: round trips, block lengths, pass phrase choice, strict Base64, agreement with the
 // openssl command-line tool in both directions, and the duskvane-save tool end to end.
 #include "core/ProtectionManager.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
 
+#include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -204,6 +207,29 @@ TEST_F(ProtectionManagerTest, OneLeadingByteOrderMarkIsSkippedOnDecryption) {
     const std::vector<uint8_t> withBom = Bytes(b + "x");
     EXPECT_EQ(ProtectionManager::InternalDecrypt(ProtectionManager::Encrypt(withBom, testPhrase), testPhrase),
               withBom);
+}
+
+TEST_F(ProtectionManagerTest, TheSettingReplacesTheBuiltInPassPhraseAndAnOverrideIsLoggedOnceWithoutIt) {
+    TempDir config;
+    dv::Paths::SetConfigDirOverride(config.path);
+    dv::Preferences::ResetInstanceForTests();
+    dv::Preferences::Instance().SetString(ProtectionManager::passPhraseSettingKey, "OurOwnSecretPhrase");
+    saveKey.Set(std::nullopt);
+    {
+        LogCapture log;
+        ProtectionManager::LoadConfiguredPassPhrase();
+        ProtectionManager::LoadConfiguredPassPhrase();
+        EXPECT_EQ(ProtectionManager::PassPhrase(), "OurOwnSecretPhrase");
+        EXPECT_EQ(log.Count(dv::LogLevel::Warning, "savePassPhrase", "cannot be read without it"), 1)
+            << log.All();
+        EXPECT_EQ(log.All().find("OurOwnSecretPhrase"), std::string::npos) << "never the value";
+    }
+    // Taken away again, the built-in one is back.
+    dv::Preferences::Instance().DeleteKey(ProtectionManager::passPhraseSettingKey);
+    ProtectionManager::LoadConfiguredPassPhrase();
+    EXPECT_NE(ProtectionManager::PassPhrase(), "OurOwnSecretPhrase");
+    dv::Preferences::ResetInstanceForTests();
+    dv::Paths::SetConfigDirOverride({});
 }
 
 TEST_F(ProtectionManagerTest, PassPhraseComesFromTheEnvironmentThenTheConfigurationThenTheGame) {

@@ -132,6 +132,8 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     Duskvane::RegisterGameComponents();
+    // The same pass phrase as the game's; the game is the one to say that it is replaced.
+    ProtectionManager::LoadConfiguredPassPhrase(false);
     const std::vector<std::string_view> all(argv + 1, argv + argc);
     if (all.empty()) {
         PrintUsage(std::cerr);
