@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "core/ProtectionManager.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -225,6 +226,8 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         // Saves killed part way (power cut, the system ending the game) leave their temp files.
         SaveFiles::RemoveStaleTempFiles();
     }
+    // Once the log is open, so that an override of the save pass phrase is on record.
+    ProtectionManager::LoadConfiguredPassPhrase();
     if (options.seed) dv::Random::Global().InitState(*options.seed);
 
     dv::Engine engine;
