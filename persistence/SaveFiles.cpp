@@ -6,6 +6,7 @@
 #include "engine/platform/Paths.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveReader.h"
+#include "persistence/SaveVerifier.h"
 #include "persistence/SaveWriter.h"
 
 #include <algorithm>
@@ -136,7 +137,8 @@ void SaveFiles::Write(const fs::path& file, const SaveDocument& document) {
     } catch (const SaveError& e) {
         throw SaveError(e.Why(), file.string(), e.Reason());
     }
-    ReplaceSave(file, text, true);
+    // A document for a scene that is no location (a test ground) has no reader to agree with.
+    ReplaceSave(file, text, SaveVerifier::IsLocation(document.world.loc));
 }
 
 void SaveFiles::WriteText(const fs::path& file, std::string_view xml) {

@@ -280,9 +280,9 @@ TEST_F(SaveFilesTest, ASaveThatDoesNotReadBackIsReportedAndThePreviousOneIsPutBa
     const fs::path file = SaveFiles::PathFor("fightWithCommandant");
     SaveFiles::Write(file, DuskvaneTest::FilledDocument());
     const std::string good = ReadAll(file);
-    // Written fine, but no reader takes it: the location it names has no section.
+    // Written fine, but no reader takes it: there are no ground items for the location it names.
     SaveDocument unreadable = DuskvaneTest::FilledDocument();
-    unreadable.world.loc = "l9_moon";
+    unreadable.itemsOnScene.clear();
     try {
         SaveFiles::Write(file, unreadable);
         ADD_FAILURE() << "a save that does not read back was taken for written";
