@@ -10,11 +10,13 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "items/Item.h"
@@ -178,6 +180,29 @@ TEST_F(VillageSave, ANewGameHasTheGateGuardAtHisPostAndTheForestItsBandageAndPip
     std::sort(lying.begin(), lying.end());
     EXPECT_EQ(lying, (std::vector<std::string>{"bangage", "weapon_pipe"}));
     EXPECT_TRUE(SceneCharacters().empty()) << "the guard stays in the village";
+}
+
+// What a new game places stands on the ground where it is placed, neither under it nor in the air.
+TEST_F(VillageSave, WhatANewGamePlacesLiesOnTheGroundOfItsLocation) {
+    for (const char* location : {"l1_vilage", "l2_forest"}) {
+        SCOPED_TRACE(location);
+        ASSERT_TRUE(dv::SceneManager::LoadScene(location));
+        Frames(2);
+        std::vector<std::pair<std::string, dv::Vector3>> placed;
+        for (const auto& item : FindLocation(document.itemsOnScene, location)->records)
+            placed.emplace_back(item.id, item.pos);
+        for (const auto& character : FindLocation(document.characters, location)->records)
+            placed.emplace_back(character.id, character.pos);
+        for (const auto& [id, pos] : placed) {
+            dv::RaycastHit hit;
+            ASSERT_TRUE(dv::Physics::Raycast(pos + dv::Vector3(0, 20, 0), {0, -1, 0}, hit, 40,
+                                             dv::Layers::GetMask({"Default"}),
+                                             dv::QueryTriggerInteraction::Ignore))
+                << id << ": no ground below";
+            EXPECT_NEAR(pos.y, hit.point.y, 0.3f)
+                << id << " at " << pos.x << ";" << pos.z << " hit " << hit.gameObject->Name();
+        }
+    }
 }
 
 TEST_F(VillageSave, WhatIsRestoredIsWhatTheNextSaveWrites) {
