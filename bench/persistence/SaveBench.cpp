@@ -29,7 +29,7 @@ constexpr std::string_view benchPhrase = "BenchPhraseForSaveFile";
 constexpr const char* locations[] = {"l1_vilage", "l2_forest", "l3_swamp", "l4_sawmill", "l5_cave"};
 
 DateTime At(int day, int hour, int minute) {
-    return *DateTime::FromParts(2031, 3, day, hour, minute, 0);
+    return DateTime::FromParts(2031, 3, day, hour, minute, 0).value(); // throws for a date that is none
 }
 
 float Coordinate(int i, int salt) {
@@ -112,7 +112,7 @@ SaveDocument LateGame() {
         LocationSection<PlantRecord>& plants = d.planted.emplace_back(location);
         for (int i = 0; i < 60; ++i)
             plants.records.push_back(
-                {"nouse_sprouts_food_start_game", Place(n * 10 + i), At(20 + i, 6, 30), 3});
+                {"nouse_sprouts_food_start_game", Place(n * 10 + i), At(1 + i % 28, 6, 30), 3});
         LocationSection<NonCombatantRecord>& peaceful = d.nonCombatants->emplace_back(location);
         for (int i = 0; i < 20; ++i)
             peaceful.records.push_back({"noncombatants_vilage_regular_" + std::to_string(i + 1),
@@ -120,7 +120,7 @@ SaveDocument LateGame() {
                                         {0.0f, 90.0f, 0.0f},
                                         i % 2 == 0,
                                         i,
-                                        At(28, 22, 10 * i)});
+                                        At(28, (22 + i / 6) % 24, 10 * i % 60)});
     }
     for (int i = 0; i < 100; ++i) {
         ChestContent chest("Cache" + std::to_string(i),
