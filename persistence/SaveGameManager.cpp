@@ -5,8 +5,10 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "persistence/ChestsManager.h"
@@ -118,6 +120,31 @@ void SaveGameManager::AutoSave() {
     const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
     if (!stats || stats->IsFailed || dv::Time::TimeScale() == 0) return;
     SaveGame(SaveFiles::AutoSaveFileName);
+}
+
+void SaveGameManager::Start() {
+    StartRoutine(AutoSaveTimer());
+}
+
+dv::Routine SaveGameManager::AutoSaveTimer() {
+    // The first step of a scene counts nothing: a load is no time played.
+    co_await dv::WaitForSecondsRealtime(secondsAutoSaveTimerStep);
+    while (true) {
+        co_await dv::WaitForSecondsRealtime(secondsAutoSaveTimerStep);
+        autoSaveTimer += secondsAutoSaveTimerStep;
+        if (autoSaveTimer >= secondsToAutoSave && dv::Time::TimeScale() != 0) {
+            AutoSave();
+            autoSaveTimer = 0;
+        }
+    }
+}
+
+void SaveGameManager::Update() {
+    if (dv::Input::GetKeyDown(dv::KeyCode::F5)) CreateQuickSave();
+}
+
+void SaveGameManager::OnApplicationPause(bool paused) {
+    if (paused) AutoSave();
 }
 
 void SaveGameManager::CreateQuickSave() {

@@ -9,6 +9,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
 
@@ -41,9 +42,22 @@ public:
 
     /// Answers the locations' requests for travel and saves by name while this scene runs.
     void Awake() override;
+    /// Starts the automatic save's timer, which counts real time in steps.
+    void Start() override;
+    /// F5 makes a quick save.
+    void Update() override;
+    /// Going to the background saves, as leaving the game does.
+    void OnApplicationPause(bool paused) override;
     static void Reflect(dv::TypeBuilder<SaveGameManager>&) {}
 
+    static constexpr float secondsToAutoSave = 300;
+    static constexpr float secondsAutoSaveTimerStep = 10;
+    /// Real seconds counted toward the next automatic save; it goes on across scenes, and while
+    /// time is stopped it keeps growing, so the save comes at the first step after time runs again.
+    static inline float autoSaveTimer = 0;
+
 private:
+    dv::Routine AutoSaveTimer();
     /// What follows a written save: the characters sent ahead leave the game for the file.
     void Written(const SaveDocument& document) const;
     void OnTravelRequested(const std::string& locationName, int jumpPoint) {
