@@ -1,5 +1,6 @@
 // Starting the game from the command line as a player or a tester does: a new game, a named save,
 // the newest save instead of the menu, and the running game's summary written when the run ends.
+#include "core/ProtectionManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "persistence/SaveReader.h"
 #include "persistence/SaveWriter.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <sys/wait.h>
@@ -79,6 +81,32 @@ TEST_F(StartingGame, ASaveNamedOnTheCommandLineIsRestoredInItsLocation) {
     const std::string dump = Dump();
     EXPECT_TRUE(Has(dump, "\"location\": \"l3_swamp\"")) << dump;
     EXPECT_TRUE(Has(dump, "\"phase\": 2,")) << dump;
+}
+
+TEST_F(StartingGame, EveryVersionTheGameReadsLoadsInEveryLocationWithWhatTheFileHolds) {
+    // What the new game keeps in a location, which the running game must show after the load.
+    const std::map<std::string, std::string> holds = {{"l1_vilage", "npc_people_gate_security"},
+                                                      {"l2_forest", "weapon_pipe"},
+                                                      {"l3_swamp", "\"location\": \"l3_swamp\""},
+                                                      {"l4_sawmill", "\"location\": \"l4_sawmill\""},
+                                                      {"l5_cave", "\"location\": \"l5_cave\""}};
+    for (const char* version : {"0.1.01", "0.1.02", "0.1.03"}) {
+        for (const auto& [location, shown] : holds) {
+            SCOPED_TRACE(std::string(version) + " in " + location);
+            const fs::path file = Save("v", location, 7);
+            std::string xml = *ProtectionManager::Decrypt(ReadAll(file));
+            xml.replace(xml.find("0.1.03"), 6, version);
+            WriteAll(file, ProtectionManager::Encrypt(xml));
+            ASSERT_EQ(Run("--load-savegame " + Quoted(file) + " --frames 2 --dump-state " +
+                          Quoted(dir / "state.json")),
+                      0)
+                << errors;
+            const std::string dump = Dump();
+            EXPECT_TRUE(Has(dump, "\"location\": \"" + location + "\"")) << dump;
+            EXPECT_TRUE(Has(dump, "\"phase\": 7,")) << dump;
+            EXPECT_TRUE(Has(dump, shown)) << dump;
+        }
+    }
 }
 
 TEST_F(StartingGame, ASaveThatCannotBeLoadedOpensTheMenuWithTheReasonAndChangesNoSave) {
