@@ -30,6 +30,7 @@
 #include "text/UIText.h"
 #include "world/SoundManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -105,6 +106,7 @@ void InventoryScreen::Reflect(dv::TypeBuilder<InventoryScreen>& b) {
         .Field("descButton2", &InventoryScreen::descButton2)
         .Field("descButton3", &InventoryScreen::descButton3)
         .Field("closeButton", &InventoryScreen::closeButton)
+        .Field("helpPointer", &InventoryScreen::helpPointer)
         .Field("availableLevelColor", &InventoryScreen::availableLevelColor)
         .Field("unvaialableLevelColor", &InventoryScreen::unvaialableLevelColor)
         .Field("clipOpenInv", &InventoryScreen::clipOpenInv)
@@ -205,8 +207,21 @@ void InventoryScreen::SetVisbily(bool visible) {
         panel->SetActive(true);
         DrawItems();
         PlayClip(clipOpenInv);
+        std::vector<std::string> tutorialItems;
+        OnTutorialItemsAsked().Invoke(tutorialItems);
+        if (tutorialItems.empty()) {
+            StopRoutine(tutorialRoutine);
+            tutorialRuns = false;
+            HideHelpPointer();
+        } else if (!tutorialRuns) {
+            tutorialRuns = true;
+            tutorialRoutine = StartRoutine(FirstPhaseTutorial(std::move(tutorialItems)));
+        }
         return;
     }
+    StopRoutine(tutorialRoutine);
+    tutorialRuns = false;
+    HideHelpPointer();
     InvokeReported(OnCloseInventory);
     GameManager::SetFreezeGame(false);
     panel->SetActive(false);
@@ -491,6 +506,56 @@ void InventoryScreen::PlayClip(const dv::SoundRef& clip) const {
     AudioManager* audio = dv::Managers::Find<AudioManager>();
     if (!audio) return;
     if (auto loaded = dv::AudioClip::Get(clip.Path())) audio->PlayUIClip(std::move(loaded));
+}
+
+dv::Event<std::vector<std::string>&>& InventoryScreen::OnTutorialItemsAsked() {
+    static dv::Event<std::vector<std::string>&> event;
+    return event;
+}
+
+void InventoryScreen::PointAt(const dv::Transform* target) {
+    dv::GameObject* pointer = helpPointer.Get();
+    if (!pointer || !target) return;
+    // Both lie in the display's canvas, so the pointer takes the target's place there.
+    pointer->GetTransform().SetPosition(target->Position());
+    pointer->SetActive(true);
+}
+
+void InventoryScreen::SetHelpPointerOnInventorySlot(int bagIndex) {
+    PointAt(Cell(bagContent, SlotName(bagIndex)));
+}
+
+void InventoryScreen::SetHelpPointerOnActionButton(int button) {
+    const dv::Button* widget = DescButton(button + 1);
+    PointAt(widget ? &widget->GetGameObject().GetTransform() : nullptr);
+}
+
+void InventoryScreen::HideHelpPointer() {
+    if (dv::GameObject* pointer = helpPointer.Get()) pointer->SetActive(false);
+}
+
+bool InventoryScreen::HelpPointerShown() const {
+    const dv::GameObject* pointer = helpPointer.Get();
+    return pointer && pointer->ActiveSelf();
+}
+
+dv::Routine InventoryScreen::FirstPhaseTutorial(std::vector<std::string> itemIds) {
+    // Real time: the panel freezes the game.
+    while (true) {
+        const ItemsManager* items = dv::Managers::Find<ItemsManager>();
+        const bool holds =
+            items && std::any_of(itemIds.begin(), itemIds.end(),
+                                 [items](const std::string& id) { return items->ContainItemAnywhere(id); });
+        if (!holds) break;
+        const dv::Button* first = DescButton(1);
+        if (first && first->GetGameObject().ActiveSelf())
+            SetHelpPointerOnActionButton(0);
+        else
+            SetHelpPointerOnInventorySlot(0);
+        co_await dv::WaitForSecondsRealtime(tutorialCheckSeconds);
+    }
+    HideHelpPointer();
+    tutorialRuns = false;
 }
 
 void InventoryScreen::ShowNoFreeSpaceMessage() {

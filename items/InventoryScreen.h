@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dv {
 class Button;
@@ -71,6 +72,17 @@ public:
 
     /// The help line "inventoryNoFreeSpace" for 2 seconds.
     void ShowNoFreeSpaceMessage();
+    /// The pointer of the panel over bag cell `bagIndex` (0-based), shown.
+    void SetHelpPointerOnInventorySlot(int bagIndex);
+    /// The pointer over action button `button` (0-based), shown.
+    void SetHelpPointerOnActionButton(int button);
+    void HideHelpPointer();
+    bool HelpPointerShown() const;
+    /// Asked on opening for the items the first story phase wants the player to pick up; left empty
+    /// in any other phase (the story answers).
+    static dv::Event<std::vector<std::string>&>& OnTutorialItemsAsked();
+    static constexpr double tutorialCheckSeconds = 0.5; ///< real time
+
     /// The help line "inventoryNoLand" for a crop too near, "inventoryMaxPlantsWerePlanted" for any
     /// other refusal, for 2 seconds.
     void ShowImposibleLanding(PlantingArea::PlantingState plantingState);
@@ -103,6 +115,7 @@ public:
     dv::Handle<dv::Transform> selectedContent; ///< "Name", "Description", "Cost", "StateProgressBar/State"
     dv::Handle<dv::Button> descButton1, descButton2, descButton3; ///< each with a child "Text"
     dv::Handle<dv::Button> closeButton;
+    dv::Handle<dv::GameObject> helpPointer; ///< drawn over the panel
     dv::Color availableLevelColor{0.79f, 0.64f, 0.35f, 1};
     dv::Color unvaialableLevelColor{0.9f, 0.33f, 0.24f, 1};
     dv::SoundRef clipOpenInv, clipCloseInv, clipSlotClick, clipActionUsualy, clipActionOutfit, clipActionAmmo;
@@ -125,7 +138,12 @@ private:
     dv::Button* DescButton(int button) const;
     bool OpeningBlocked() const;
 
+    dv::Routine FirstPhaseTutorial(std::vector<std::string> itemIds);
+    void PointAt(const dv::Transform* target);
+
     dv::RoutineHandle helpRoutine;
+    dv::RoutineHandle tutorialRoutine;
+    bool tutorialRuns = false;
     std::array<Action, actionButtons> actions;
     SelectedType selectedType = SelectedType::Bag;
     int selectedIndex = -1;

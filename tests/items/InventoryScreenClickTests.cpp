@@ -82,4 +82,36 @@ TEST_F(InventoryInTheDisplay, EscapeClosesTheOpenInventoryAndOnlyThat) {
     EXPECT_FALSE(ui->VisiblePlayerStatsScreen()) << "the same Escape does not open the stats panel";
 }
 
+TEST_F(InventoryInTheDisplay, InTheFirstPhaseThePointerLeadsFromTheCellToTheActionUntilTheItemIsGone) {
+    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+    Frames(3);
+    ItemsManager* items = ItemsManager::Instance();
+    InventoryScreen* screen = InventoryScreen::Instance();
+    ASSERT_TRUE(items && screen);
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
+    const dv::EventToken asked =
+        InventoryScreen::OnTutorialItemsAsked().Add([](std::vector<std::string>& ids) {
+            ids = {"bangage", "weapon_pipe"};
+        });
+    const std::string box = "HUD/SafeArea/InventoryScreen/Panel/Box/";
+    auto pointerOver = [&](const std::string& element) {
+        const dv::Transform* pointer = &screen->helpPointer.Get()->GetTransform();
+        const dv::Transform* target =
+            dv::GameObject::Find("HUD")->GetTransform().Find("SafeArea/InventoryScreen/Panel/Box/" + element);
+        return screen->HelpPointerShown() && target &&
+               (pointer->Position() - target->Position()).Magnitude() < 0.01f;
+    };
+
+    Click("HUD/SafeArea/BtnInventory");
+    ASSERT_TRUE(screen->Visbily());
+    EXPECT_TRUE(pointerOver("Bag/Slot1"));
+    Click(box + "Bag/Slot1");
+    Frames(30); // the pointer moves on its next half-second check
+    EXPECT_TRUE(pointerOver("DescButton1"));
+    Click(box + "DescButton3"); // drop the pipe: nothing of the first phase is left
+    Frames(30);
+    EXPECT_FALSE(screen->HelpPointerShown());
+    InventoryScreen::OnTutorialItemsAsked().Remove(asked);
+}
+
 } // namespace

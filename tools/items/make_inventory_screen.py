@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui"))
-from make_hud import (BRASS, write_template, FONT, TEXT, Node, at, comp, image, label, panel_box, ref,  # noqa: E402
+from make_hud import (BRASS, GOLD, write_template, FONT, TEXT, Node, at, comp, image, label, panel_box, ref,  # noqa: E402
                       stretch, text_button)
 
 CELL = "#0B1015C0"
@@ -72,15 +72,17 @@ def screen():
     close = text_button("BtnClose", at("tr", (-36, -20), (220, 80)), "hudClose", "inventoryClose", True)
     message = label("Message", {"anchorMin": "0 0", "anchorMax": "1 0", "pivot": "0.5 0", "anchoredPosition": "0 34",
                                 "sizeDelta": "-96 48"}, "", 30, "#E5533D", bold=True, id="inventoryMessage", active=False)
+    pointer = Node("HelpPointer", at("c", (0, 0), (72, 72)), id="inventoryPointer", active=False,
+                   components=[image("IconPointer", GOLD, raycast=False)])
     box = panel_box("Box", at("c", (0, 0), (BOX_W, BOX_H)), [
-        bag, belt, slots, selected, *buttons, close, message,
+        bag, belt, slots, selected, *buttons, close, message, pointer,
     ])
     panel = Node("Panel", stretch(), id="inventoryPanel", active=False, components=[image(None, "#05080BE6")], children=[box])
     root = Node("InventoryScreen", stretch(), components=[
         comp("InventoryScreen", inventoryPanel=ref("inventoryPanel"), inventoryMessage=ref("inventoryMessage"),
              bagContent=ref("bagContent"), beltContent=ref("beltContent"), slotsContent=ref("slotsContent"),
              selectedContent=ref("selectedContent"), descButton1=ref("descButton1"), descButton2=ref("descButton2"),
-             descButton3=ref("descButton3"), closeButton=ref("inventoryClose"),
+             descButton3=ref("descButton3"), closeButton=ref("inventoryClose"), helpPointer=ref("inventoryPointer"),
              availableLevelColor="#C9A25A", unvaialableLevelColor="#E5533D",
              clipOpenInv="Audio/Sfx/UI/open", clipCloseInv="Audio/Sfx/UI/back", clipSlotClick="Audio/Sfx/UI/click",
              clipActionUsualy="Audio/Sfx/Items/drop", clipActionOutfit="Audio/Sfx/Items/pick_up",
