@@ -4,7 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h" // the display's fields, read inline
 #include "engine/ui/Text.h"
+#include "items/InventoryScreen.h"
+#include "story/StoryManager.h"
 #include "story/StoryRequests.h"
+#include "story/chapter1/PickMedAndPipe.h"
 #include "ui/GameUIManager.h"
 #include "ui/GraduallyTextWritten.h"
 #include "ui/MinimapManager.h"
@@ -17,6 +20,12 @@ void Connect() {
     static bool connected = false;
     if (connected) return;
     connected = true;
+    // In the first phase the inventory points at what to do with the first things picked up.
+    InventoryScreen::OnTutorialItemsAsked().Add([](std::vector<std::string>& ids) {
+        const StoryManager* story = dv::Managers::Find<StoryManager>();
+        if (story && story->CurrentPhase() == StoryManager::StoryPhase::StartGame)
+            ids.assign(PickMedAndPipe::NeedToPickItemsID.begin(), PickMedAndPipe::NeedToPickItemsID.end());
+    });
     StoryRequests::OnShowHelpText().Add([](const std::string& text) {
         if (auto* help = GraduallyTextWritten::Instance()) help->ShowText(text);
     });
