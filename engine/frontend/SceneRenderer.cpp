@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -107,6 +108,16 @@ void main() {
 }
 )";
 
+/// A local box under a model matrix, as the axis-aligned box around it.
+Bounds WorldBounds(const Matrix4x4& m, const Bounds& local) {
+    Bounds b;
+    b.center = m.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    for (int row = 0; row < 3; ++row)
+        b.extents[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
+    return b;
+}
+
 void SetMatrix(GlProgram& p, const char* name, const Matrix4x4& m) {
     glUniformMatrix4fv(p.Uniform(name), 1, GL_FALSE, m.m);
 }
@@ -168,8 +179,19 @@ void SceneRenderer::Collect() {
             if (!item.mesh) continue;
             item.skinned = skinned;
         } else if (auto* terrain = dynamic_cast<Terrain*>(r)) {
-            item.mesh = terrain->GetMesh();
-            if (!item.mesh) continue;
+            // The ground goes in pieces, so that those behind the camera or past its reach are
+            // culled like any other object instead of being shaded and clipped vertex by vertex.
+            item.material = r->SharedMaterial().get();
+            item.model = &ModelOf(*r);
+            for (const Terrain::Chunk& chunk : terrain->GetChunks()) {
+                Item piece = item;
+                piece.mesh = chunk.mesh;
+                const dv::Bounds b = WorldBounds(*piece.model, chunk.localBounds);
+                piece.center = b.center;
+                piece.extents = b.extents;
+                items_.push_back(std::move(piece));
+            }
+            continue;
         } else if (!dynamic_cast<TextMesh*>(r)) {
             continue; // a kind this front end does not know how to draw
         }
@@ -259,10 +281,13 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     for (const Item* item : skinned)
         DrawSkinned(view, *item);
 
+    const Terrain* grassDrawn = nullptr; // a terrain's pieces follow each other in the list
     for (const Item& item : items_)
-        if (auto* terrain = dynamic_cast<Terrain*>(item.renderer))
+        if (auto* terrain = dynamic_cast<Terrain*>(item.renderer); terrain && terrain != grassDrawn) {
+            grassDrawn = terrain;
             if (view.cullingMask & (1u << uint32_t(item.renderer->GetGameObject().Layer() & 31)))
                 stats_.grassTufts += grass_.Draw(view, *terrain);
+        }
 
     // The sky after everything solid: it lies on the far plane, so only the pixels nothing covers
     // are shaded. Drawn first, every pixel of it was shaded and most were then painted over.

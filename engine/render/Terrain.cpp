@@ -7,6 +7,7 @@
 #include "engine/render/RenderAssets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dv {
 
@@ -94,6 +95,37 @@ std::shared_ptr<Mesh> Terrain::GetMesh() const {
     meshDataId_ = d.Id();
     meshVersion_ = d.Version();
     return mesh_;
+}
+
+const std::vector<Terrain::Chunk>& Terrain::GetChunks() const {
+    const std::shared_ptr<Mesh> grid = GetMesh();
+    if (grid == chunksOf_) return chunks_;
+    chunks_.clear();
+    chunksOf_ = grid;
+    if (!grid) return chunks_;
+    // The grid is n x n vertices, row by row (see GetMesh); a chunk copies its block of them.
+    const int n = int(std::lround(std::sqrt(double(grid->vertices.size()))));
+    for (int cz = 0; cz < n - 1; cz += chunkCells)
+        for (int cx = 0; cx < n - 1; cx += chunkCells) {
+            const int w = std::min(chunkCells, n - 1 - cx) + 1, h = std::min(chunkCells, n - 1 - cz) + 1;
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = "TerrainChunk";
+            for (int z = 0; z < h; ++z)
+                for (int x = 0; x < w; ++x) {
+                    const size_t i = size_t(cz + z) * size_t(n) + size_t(cx + x);
+                    mesh->vertices.push_back(grid->vertices[i]);
+                    mesh->normals.push_back(grid->normals[i]);
+                    mesh->uv.push_back(grid->uv[i]);
+                }
+            for (int z = 0; z + 1 < h; ++z)
+                for (int x = 0; x + 1 < w; ++x) {
+                    const uint32_t a = uint32_t(z * w + x), b = a + uint32_t(w);
+                    mesh->triangles.insert(mesh->triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+                }
+            mesh->MarkChanged();
+            chunks_.push_back({mesh, mesh->LocalBounds()});
+        }
+    return chunks_;
 }
 
 dv::Bounds Terrain::LocalBounds() const {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dv {
 
@@ -34,12 +35,23 @@ public:
     /// coordinates), rebuilt when the data changes.
     std::shared_ptr<Mesh> GetMesh() const;
 
+    /// The same grid cut into square pieces of at most chunkCells cells a side, each with its
+    /// bounds in local space, so that a renderer can leave out what the camera does not see.
+    struct Chunk {
+        std::shared_ptr<Mesh> mesh;
+        dv::Bounds localBounds;
+    };
+    static constexpr int chunkCells = 32;
+    const std::vector<Chunk>& GetChunks() const;
+
     dv::Bounds LocalBounds() const override;
     static void Reflect(TypeBuilder<Terrain, Component>& b);
     const char* TypeName() const override { return "Terrain"; }
 
 private:
     mutable std::shared_ptr<Mesh> mesh_;
+    mutable std::vector<Chunk> chunks_;
+    mutable std::shared_ptr<Mesh> chunksOf_; ///< the grid mesh the chunks were cut from
     mutable uint64_t meshDataId_ = 0, meshVersion_ = 0;
     mutable std::shared_ptr<TerrainData> fromHeightmap_;
     mutable std::string heightmapRead_;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using dv::Vector3;
@@ -63,6 +66,50 @@ TEST_F(TerrainTest, ALargeFieldIsDrawnWithAtMost257SamplesASide) {
     auto mesh = terrain->GetMesh();
     EXPECT_EQ(mesh->vertices.size(), 257u * 257u);
     EXPECT_TRUE(Vector3::Approximately(mesh->LocalBounds().max(), {500, 0, 500}, 1e-3f));
+}
+
+TEST_F(TerrainTest, ThePiecesCoverTheWholeGridWithoutGapsOrOverlapsAndFollowTheData) {
+    // 70 samples: 69 cells a side, so the last row and column of pieces are narrower.
+    struct Case {
+        int samples;
+        size_t pieces;
+    };
+    for (const Case& c : {Case{3, 1}, Case{33, 1}, Case{34, 4}, Case{70, 9}}) {
+        auto field = std::make_shared<dv::TerrainData>(c.samples, Vector3{70, 10, 70});
+        std::vector<float> heights(size_t(c.samples) * size_t(c.samples));
+        for (size_t i = 0; i < heights.size(); ++i)
+            heights[i] = float(i % 7) / 7.0f;
+        ASSERT_TRUE(field->SetHeights(c.samples, heights));
+        terrain->terrainData = field;
+        const auto grid = terrain->GetMesh();
+        const auto& pieces = terrain->GetChunks();
+        ASSERT_EQ(pieces.size(), c.pieces) << c.samples;
+        size_t triangles = 0;
+        dv::Bounds all = pieces.front().localBounds;
+        for (const auto& piece : pieces) {
+            triangles += piece.mesh->triangles.size();
+            all.Encapsulate(piece.localBounds);
+            // every corner of a piece is the grid's vertex at the same place, height and ground uv
+            for (size_t v = 0; v < piece.mesh->vertices.size(); ++v) {
+                const auto at =
+                    std::find_if(grid->vertices.begin(), grid->vertices.end(), [&](const Vector3& g) {
+                        return Vector3::Approximately(g, piece.mesh->vertices[v], 1e-4f);
+                    });
+                ASSERT_NE(at, grid->vertices.end()) << c.samples;
+                const dv::Vector2 uv = grid->uv[size_t(at - grid->vertices.begin())];
+                EXPECT_NEAR(uv.x, piece.mesh->uv[v].x, 1e-5f);
+                EXPECT_NEAR(uv.y, piece.mesh->uv[v].y, 1e-5f);
+            }
+        }
+        EXPECT_EQ(triangles, grid->triangles.size()) << c.samples;
+        EXPECT_TRUE(Vector3::Approximately(all.min(), grid->LocalBounds().min(), 1e-4f)) << c.samples;
+        EXPECT_TRUE(Vector3::Approximately(all.max(), grid->LocalBounds().max(), 1e-4f)) << c.samples;
+    }
+    data->SetHeights(3, {1, 1, 1, 1, 1, 1, 1, 1, 1});
+    terrain->terrainData = data;
+    terrain->GetChunks();
+    data->SetHeights(3, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_NEAR(terrain->GetChunks().front().localBounds.max().y, 0, 1e-5f) << "new heights, new pieces";
 }
 
 TEST_F(TerrainTest, ActiveTerrainSkipsDisabledOnes) {
