@@ -30,17 +30,22 @@
 #include "persistence/SceneContent.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/TestFiles.h"
+#include "ui/ConsoleCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <regex>
 
 namespace {
 
 using namespace Duskvane;
 using Item = Behaviour::Inventory::Types::Item;
+using DuskvaneTest::ReadAll;
 
 DateTime Date(int year, int month, int day, int hour, int minute) {
     return *DateTime::FromParts(year, month, day, hour, minute, 0);
@@ -79,6 +84,22 @@ CharacterRecord Wolf(int health, int zone) {
         c.corpseItems = {{"AmmoPistol", 1.0f}, {"bangage", 0.5f}};
     }
     return c;
+}
+
+// The text with every number that has decimals rounded to one.
+std::string ToDecimetres(const std::string& text) {
+    static const std::regex number(R"(-?\d+\.\d+)");
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        out.append(from, text.cbegin() + it->position());
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.1f", std::stod(it->str()));
+        out += buffer;
+        from = text.cbegin() + it->position() + it->length();
+    }
+    out.append(from, text.cend());
+    return out;
 }
 
 // Positions and turns pass through transforms and quaternions, so they come back to float precision.
@@ -424,6 +445,42 @@ TEST_F(VillageSave, ASaveMadeAfterLoadingTheOldestLayoutTravelsToEveryLocationAn
     }
     EXPECT_EQ(ItemsManager::Instance()->ItemsInInventory.ItemInSlot1.Get()->ID, "MeleeAxe");
     EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<NPCController>().size(), 1u) << "the gate guard";
+}
+
+TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
+    Characters().push_back(Wolf(60, -1));
+    ASSERT_TRUE(Restore(document));
+    // A few moves of play: a fight, an item picked up, one dropped, a weapon equipped.
+    NPCController* wolf = nullptr;
+    for (NPCController* npc : SceneCharacters())
+        if (npc->Id() == "WolfInForest") wolf = npc;
+    ASSERT_NE(wolf, nullptr);
+    wolf->HitDamage(nullptr, 1000);
+    Item* axe = items->AddToDropedShowOnScene(*ItemsManager::FindItemTemplate("MeleeAxe"), 0.4f,
+                                              FindPlayerRoot()->GetTransform().Position(), {}, false);
+    items->PickItem(*axe);
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("bangage")));
+    items->DropItem(SelectedType::Bag, 1);
+    items->EquipItem(0, ItemsManager::weaponSlot1);
+    Frames(3);
+
+    ASSERT_TRUE(saver->SaveGame("played"));
+    std::string error;
+    ASSERT_TRUE(DumpGameState((dir / "before.json").string(), error)) << error;
+    for (const char* to : {"l2_forest", "l1_vilage"}) {
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
+        ASSERT_TRUE(dv::SceneManager::LoadScene(to));
+        Frames(1);
+        ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
+            SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
+        Frames(30);
+    }
+    ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("played").string(), {}));
+    ASSERT_TRUE(DumpGameState((dir / "after.json").string(), error)) << error;
+    // Equal but for the guard point, which the spawner puts on the navigation mesh again on every
+    // load (it moves by about a centimetre): numbers are compared to a decimetre.
+    EXPECT_EQ(ToDecimetres(ReadAll(dir / "after.json")), ToDecimetres(ReadAll(dir / "before.json")));
+    EXPECT_NE(ReadAll(dir / "before.json").find("MeleeAxe"), std::string::npos);
 }
 
 } // namespace
