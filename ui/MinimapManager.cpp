@@ -95,7 +95,10 @@ std::optional<dv::Vector2> MinimapManager::GetPlayerPosition() const {
 float MinimapManager::GetPlayerRotation() const {
     const dv::GameObject* player = Player();
     if (!player) return 0;
-    float yaw = std::fmod(player->GetTransform().EulerAngles().y, 360.0f);
+    // The heading from where the player faces: Euler angles of a turn may come back with the pitch
+    // and roll flipped and the yaw mirrored.
+    const dv::Vector3 forward = player->GetTransform().Forward();
+    float yaw = std::fmod(std::atan2(forward.x, forward.z) * 57.29578f, 360.0f);
     if (yaw < 0) yaw += 360;
     return -yaw;
 }

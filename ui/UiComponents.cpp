@@ -33,7 +33,9 @@
 #include "ui/SafeAreaResizer.h"
 #include "ui/SelectLanguagePopup.h"
 #include "ui/StateAnimationView.h"
+#include "ui/StatusWidgets.h"
 #include "ui/StoryDisplay.h"
+#include "ui/TargetPointer.h"
 
 namespace Duskvane {
 
@@ -69,6 +71,10 @@ void RegisterUiComponents() {
     R::Register<DeadScreen>();
     R::Register<ConsoleWindow>();
     R::Register<PlayerStatsPanel>();
+    R::Register<UI::TargetPointer>();
+    R::Register<UI::RunningDurationLeftProgressBar>();
+    R::Register<UI::FirstAidButton>();
+    R::Register<UI::HungerWatch>();
 }
 
 } // namespace Duskvane

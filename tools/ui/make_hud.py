@@ -188,6 +188,16 @@ def hud():
                                     children=[map_mark("Target", "MapTarget", GOLD, 30, "minimapTarget"),
                                               map_mark("Player", "MapPlayer", "#FFFFFF", 30, "minimapPlayer")]),
                                keycap_node("M", (84, -100))]))
+    # First aid: shown while a medkit in the bag would heal its whole worth.
+    safe.append(Node("FirstAid", at("tl", (476, -226), (76, 76)), id="firstAidButton", active=False,
+                     components=[image("Circle", "#A8322AE6", id="firstAidBody"), comp("Button", targetGraphic=ref("firstAidBody"))],
+                     children=[label("Text", stretch(), "+", 52, TEXT, bold=True)]))
+    # The run meter, bottom middle: hidden while full.
+    safe.append(Node("RunMeter", at("b", (0, 40), (360, 22)), components=[image("Button", "#0B0F14B3", sliced=10, raycast=False),
+                                                                         comp("CanvasGroup", id="runMeterGroup", alpha="0",
+                                                                              blocksRaycasts="false")],
+                     children=[Node("Fill", stretch(3), components=[image(None, "#E0B050", raycast=False, id="runMeterLine",
+                                                                          type="Filled", fillMethod="Horizontal", fillAmount=1)])]))
     safe.append(Node("Fps", at("tr", (-24, -176), (120, 44)), components=[image("Panel", "#0B0F14B3", sliced=20, raycast=False)],
                      children=[label("Text", stretch(2), "0", 22, MUTED, "MiddleCenter", id="fpsCount")]))
     # Screen buttons at the top right.
@@ -333,7 +343,7 @@ def hud():
                         text_button("BtnClose", at("b", (0, 40), (300, 90), pivot="0.5 0"), "hudClose", id + "Close", True),
                     ])])
 
-    root = Node("HUD", stretch(), components=[
+    root = Node("HUD", stretch(), id="hudRoot", components=[
         comp("Canvas", sortingOrder=10),
         comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution="1920 1080", matchWidthOrHeight=1),
         comp("InterfaceScale"),
@@ -352,6 +362,12 @@ def hud():
         comp("BigMapPopup", screen=ref("bigMapScreen"), locationName=ref("bigMapName"), locationMapImage=ref("bigMapImage"),
              minimapTransform=ref("bigMapMap"), playerPicTransform=ref("bigMapPlayer"), targetPicTransform=ref("bigMapTarget"),
              cacheIcon=ref("bigMapCache"), closeButton=ref("btnBigMapClose"), openButton=ref("minimapButton")),
+        comp("TargetPointer", imageTarget=ref("targetPointerImage"), textDistanceToTarget=ref("targetPointerText"),
+             spriteNormalPointer="UI/Sprites/IconPointer", spriteSidePointer="UI/Sprites/PointerSide",
+             canvasRectTransform=ref("hudRoot")),
+        comp("RunningDurationLeftProgressBar", line=ref("runMeterLine"), group=ref("runMeterGroup")),
+        comp("FirstAidButton", medicineItem="ProvisionMedkit", button=ref("firstAidButton"), buttonObject=ref("firstAidButton")),
+        comp("HungerWatch"),
         comp("EnemyAutoFinder"),
         comp("RotateToEnemy"),
         comp("GameUIManager", **{
@@ -385,6 +401,9 @@ def hud():
                                                       states="<item><state>Damage</state><alpha><key time=\"0\" value=\"1\"/>"
                                                              "<key time=\"1\" value=\"0\"/></alpha></item>"
                                                              "<item><state>Idle</state><alpha><key time=\"0\" value=\"0\"/></alpha></item>")]),
+        Node("TargetPointer", at("bl", (-500, -500), (72, 72), pivot="0.5 0.5"),
+             components=[image("IconPointer", GOLD, raycast=False, id="targetPointerImage")],
+             children=[label("Distance", at("c", (0, -56), (160, 36)), "", 26, GOLD, bold=True, id="targetPointerText")]),
         Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"), Instance("UI/CorpsePanel"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
