@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "items/InventoryScreen.h"
+#include "items/Item.h"
 #include "items/ItemsManager.h"
 #include "items/PlantingArea.h"
 #include "story/StoryManager.h"
@@ -32,7 +34,7 @@ void Planting::Update() {
         CheckEnd();
         return;
     }
-    StoryScript::SetHelpPointer(false);
+    HideHelpPointers();
     if (areaHelpStarted) {
         StopAllRoutines();
         StoryScript::HideAllHelp();
@@ -43,10 +45,28 @@ void Planting::Update() {
 void Planting::PlaceHelpPointer() {
     // A pointer that cannot be placed must not hold up the planting.
     try {
-        StoryScript::SetHelpPointer(true, inventoryButtonTransform);
+        InventoryScreen* inventory = InventoryScreen::Instance();
+        if (!inventory || !inventory->Visbily()) {
+            StoryScript::SetHelpPointer(true, inventoryButtonTransform);
+            return;
+        }
+        // The open panel covers the display's button, so the panel's own pointer leads on inside it.
+        StoryScript::SetHelpPointer(false);
+        const InventoryScreen::Item* selected = inventory->SelectedItem();
+        if (selected && selected->ID == sproutsItemId) {
+            inventory->SetHelpPointerOnActionButton(0);
+        } else if (const ItemsManager* items = ItemsManager::Instance()) {
+            if (const int index = items->IndexItemInBag(sproutsItemId); index >= 0)
+                inventory->SetHelpPointerOnInventorySlot(index);
+        }
     } catch (const std::exception& e) {
         dv::Log::Error("[Planting] help pointer: ", e.what());
     }
+}
+
+void Planting::HideHelpPointers() {
+    StoryScript::SetHelpPointer(false);
+    if (InventoryScreen* inventory = InventoryScreen::Instance()) inventory->HideHelpPointer();
 }
 
 bool Planting::CheckEnd() {
@@ -62,7 +82,7 @@ bool Planting::CheckEnd() {
     if (StoryManager* story = StoryManager::Instance())
         story->SetCurrentPhase(StoryManager::StoryPhase::AfterPlanting);
     GetGameObject().SetActive(false);
-    StoryScript::SetHelpPointer(false);
+    HideHelpPointers();
     StoryScript::NamedSave("afterPlanting");
     return true;
 }

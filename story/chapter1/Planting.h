@@ -31,6 +31,7 @@ public:
 
 private:
     void PlaceHelpPointer();
+    void HideHelpPointers();
     /// True once every start sprout has left the bag; then the phase is over.
     bool CheckEnd();
 

@@ -9,6 +9,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "items/InventoryScreen.h"
 #include "items/ItemsManager.h"
 #include "items/PlantingArea.h"
 #include "items/SelectedType.h"
@@ -146,6 +148,33 @@ TEST_F(CampField, LeavingTheFieldStopsItsHelpAndHidesThePointer) {
     EXPECT_GT(shows, shownOnField) << "coming back starts it again";
     EXPECT_EQ(story->CurrentPhase(), Phase::Planting);
     EXPECT_EQ(zone, (std::vector<bool>{true, false, true}));
+}
+
+// Step by step inside the open inventory: first to the sprout's cell, then to the action that plants it.
+TEST_F(CampField, InTheOpenInventoryThePointerLeadsFromTheSproutToThePlantingAction) {
+    StandAt(onTheField);
+    ASSERT_EQ(pointer, std::optional<bool>(true)) << "on the display's inventory button";
+    auto* inventory = Duskvane::InventoryScreen::Instance();
+    ASSERT_NE(inventory, nullptr);
+    inventory->SetVisbily(true);
+    ASSERT_TRUE(inventory->Visbily());
+    Frames(2);
+    EXPECT_EQ(pointer, std::optional<bool>(false)) << "the display's pointer gives way to the panel's";
+    ASSERT_TRUE(inventory->HelpPointerShown());
+    const dv::GameObject* panelPointer = inventory->helpPointer.Get();
+    const int sproutCell = items->IndexItemInBag(Duskvane::Planting::sproutsItemId);
+    const dv::Transform* cell = inventory->bagContent.Get()->Find("Slot" + std::to_string(sproutCell + 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_LT(dv::Vector3::Distance(panelPointer->GetTransform().Position(), cell->Position()), 1e-3f);
+
+    inventory->SelectItem(Duskvane::SelectedType::Bag, sproutCell);
+    Frames(2);
+    const dv::Transform& action = inventory->descButton1.Get()->GetGameObject().GetTransform();
+    EXPECT_LT(dv::Vector3::Distance(panelPointer->GetTransform().Position(), action.Position()), 1e-3f);
+
+    inventory->SetVisbily(false);
+    Frames(2);
+    EXPECT_EQ(pointer, std::optional<bool>(true)) << "closed, back on the display's button";
 }
 
 } // namespace
