@@ -6,6 +6,7 @@
 #include "engine/scene/AssetValidator.h"
 #include "items/Ammo.h"
 #include "items/ChestModel.h"
+#include "items/FixPopup.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
@@ -36,6 +37,7 @@ void RegisterItemsComponents() {
     R::Register<Types::Sprout>();
     R::Register<LandedPlant>();
     R::Register<ChestModel>();
+    R::Register<FixPopup>();
     R::RegisterManager<InventoryScreen>();
     R::RegisterManager<ItemsManager>();
     R::RegisterManager<PlantingArea>();
