@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "items/FixPopup.h"
 #include "items/InventoryScreen.h"
 #include "items/TradingScreen.h"
 #include "player/PlayerStats.h"
@@ -387,10 +389,21 @@ bool GameUIManager::DeadScreenVisible() const {
 void GameUIManager::SetDeadScreenVisible(bool visible) {
     if (dv::GameObject* screen = deadScreen.Get()) screen->SetActive(visible);
 }
+dv::GameObject* GameUIManager::FixPopupObject() {
+    // The repair popup is a canvas of its own above the dialogs, not a part of the display's template.
+    if (!fixPopup.Get())
+        for (FixPopup* popup : GetGameObject().GetScene().FindObjectsOfType<FixPopup>(true)) {
+            fixPopup = &popup->GetGameObject();
+            break;
+        }
+    return fixPopup.Get();
+}
+
 bool GameUIManager::FixPopupVisible() const {
     return Shown(fixPopup);
 }
 void GameUIManager::SetFixPopupVisible(bool visible) {
+    FixPopupObject();
     Show(fixPopup, visible);
 }
 bool GameUIManager::VisiblePlayerStatsScreen() const {

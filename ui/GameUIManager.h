@@ -108,6 +108,8 @@ public:
     void SetDeadScreenVisible(bool visible);
     bool FixPopupVisible() const;
     void SetFixPopupVisible(bool visible);
+    /// The repair popup's object: the scene data's, else the scene's FixPopup (found once).
+    dv::GameObject* FixPopupObject();
     bool VisiblePlayerStatsScreen() const;
     /// Showing is refused while the game is frozen (time scale 0); hiding always works.
     void SetVisiblePlayerStatsScreen(bool visible);
