@@ -298,8 +298,15 @@ const Item* InventoryScreen::SelectedItem() const {
 }
 
 void InventoryScreen::OnCellClicked(SelectedType type, int index) {
+    const double now = dv::Time::UnscaledTime();
+    const bool twice = lastClick && lastClick->type == type && lastClick->index == index &&
+                       now - lastClick->time <= doubleClickSeconds;
+    lastClick = twice ? std::nullopt : std::optional<CellClick>(CellClick{type, index, now});
     SelectItem(type, index);
-    if (SelectedItem()) PlayClip(clipSlotClick);
+    if (!SelectedItem()) return;
+    PlayClip(clipSlotClick);
+    // A double click is the first action: use, equip (weapon slot 1), put on, take off, to the belt...
+    if (twice) PressAction(1);
 }
 
 void InventoryScreen::SelectItem(SelectedType type, int index) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
     static constexpr const char* inventoryButtonName = "BtnInventory"; ///< the display's button
     static constexpr const char* descriptionColor = "#BBC1FFFF";
     static constexpr int actionButtons = 3;
+    static constexpr double doubleClickSeconds = 0.3; ///< unscaled, between two clicks on one cell
 
     static InventoryScreen* Instance() { return dv::Managers::Get<InventoryScreen>(); }
 
@@ -142,6 +144,12 @@ private:
     void PointAt(const dv::Transform* target);
 
     dv::RoutineHandle helpRoutine;
+    struct CellClick {
+        SelectedType type;
+        int index;
+        double time;
+    };
+    std::optional<CellClick> lastClick;
     dv::RoutineHandle tutorialRoutine;
     bool tutorialRuns = false;
     std::array<Action, actionButtons> actions;

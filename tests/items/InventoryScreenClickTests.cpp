@@ -114,4 +114,23 @@ TEST_F(InventoryInTheDisplay, InTheFirstPhaseThePointerLeadsFromTheCellToTheActi
     InventoryScreen::OnTutorialItemsAsked().Remove(asked);
 }
 
+TEST_F(InventoryInTheDisplay, ADoubleClickOnACellDoesItsFirstActionAndTwoSlowClicksOnlySelect) {
+    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+    Frames(3);
+    ItemsManager* items = ItemsManager::Instance();
+    InventoryScreen* screen = InventoryScreen::Instance();
+    ASSERT_TRUE(items && screen);
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
+    const std::string cell = "HUD/SafeArea/InventoryScreen/Panel/Box/Bag/Slot1";
+    Click("HUD/SafeArea/BtnInventory");
+    Click(cell);
+    Frames(30); // half a second: too slow for a double click
+    Click(cell);
+    EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
+    ASSERT_NE(screen->SelectedItem(), nullptr);
+    Click(cell); // within a few frames of the last one
+    ASSERT_NE(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
+    EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get()->ID, "weapon_pipe");
+}
+
 } // namespace
