@@ -686,8 +686,12 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodyRecord& rec) {
         Rigidbody& b = *rec.body;
         btRigidBody& rb = *rec.rb;
-        const btVector3 linear = rb.getLinearVelocity(), angular = rb.getAngularVelocity();
-        if (rb.isInWorld()) world.removeRigidBody(&rb);
+        btVector3 linear = rb.getLinearVelocity();
+        const btVector3 angular = rb.getAngularVelocity();
+        if (rb.isInWorld())
+            world.removeRigidBody(&rb);
+        else if (rec.applied.kinematic)
+            linear = ToBt(rec.preVelocity); // a posed body out of the world: its move over the last step
 
         std::sort(rec.children.begin(), rec.children.end(),
                   [](auto* x, auto* y) { return x->serial < y->serial; });
@@ -737,7 +741,10 @@ struct PhysicsWorld::Impl {
         }
         rb.setLinearVelocity(want.kinematic ? btVector3(0, 0, 0) : linear);
         rb.setAngularVelocity(want.kinematic ? btVector3(0, 0, 0) : angular);
-        world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // A posed body with no collider on (a ragdoll's limb while its colliders are off) meets
+        // nothing: out of the world it costs no bounds updates, no pairs and no sweeps each step.
+        if (!want.kinematic || rec.compound)
+            world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         if (!want.gravity) rb.setGravity(btVector3(0, 0, 0));
         rec.applied = want;
         rec.depth = Depth(b.GetTransform());
@@ -781,8 +788,9 @@ struct PhysicsWorld::Impl {
             const BodyRecord::Applied want = BodyRecord::Applied::Of(b);
             if (!(want == rec.applied)) {
                 if (rec.applied.kinematic && !want.kinematic && !b.velocitySet_) {
-                    // Going free keeps the speed it was moved at, as a ragdoll falling mid-swing.
-                    b.velocity_ = FromBt(rec.rb->getLinearVelocity());
+                    // Going free keeps the speed it was moved at, as a ragdoll falling mid-swing
+                    // (Bullet only tracks it for bodies in its world).
+                    b.velocity_ = rec.rb->isInWorld() ? FromBt(rec.rb->getLinearVelocity()) : rec.preVelocity;
                     b.velocitySet_ = true;
                 }
                 rec.dirty = true;

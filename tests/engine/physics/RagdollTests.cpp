@@ -81,6 +81,21 @@ TEST_F(FigureRagdoll, FreedLimbsFallTogetherHeldAtTheirJointsAndComeToRestOnTheG
     EXPECT_TRUE(figure->GetComponentInChildren<Rigidbody>()->Enabled());
 }
 
+TEST_F(FigureRagdoll, LimbsLetGoWhileTheFigureIsCarriedKeepTheSpeedTheyWereMovedAt) {
+    for (int i = 0; i < 10; ++i) {
+        figure->GetTransform().SetPosition(figure->GetTransform().Position() + Vector3(0, 0, 0.06f));
+        Frames(1);
+    }
+    const float carried = 0.06f / dv::Time::FixedDeltaTime();
+    LetGo();
+    Frames(1);
+    // Each limb also swings with the run; the body as a whole flies on as it was carried.
+    float forward = 0;
+    for (Rigidbody* body : limbs)
+        forward += body->Velocity().z / float(limbs.size());
+    EXPECT_GT(forward, 0.7f * carried);
+}
+
 TEST_F(FigureRagdoll, PosedAgainTheJointsGoAndALimbsBodyGoneTakesItsJointWithIt) {
     ragdoll->SetRagdollActive(true);
     Frames(20);
