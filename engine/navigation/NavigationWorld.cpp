@@ -135,6 +135,11 @@ struct NavigationWorld::Impl {
         if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
         crowd.reset(dtAllocCrowd());
         if (!crowd || !crowd->init(kMaxAgents, 4.0f, mesh.get())) return false;
+        // Detour's default tries 75 velocities per agent and frame, most of a crowd's cost; three
+        // refinements instead of five (45 tries) steer round one another just as well.
+        dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+        avoidance.adaptiveDepth = 3;
+        crowd->setObstacleAvoidanceParams(0, &avoidance);
         return true;
     }
 
