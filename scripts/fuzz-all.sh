@@ -9,13 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/tests
 runs=$root/build/fuzz/runs
 # The slow ones first, so that the quick ones fill the slots they leave.
-read -r -a targets <<<"${FUZZ_TARGETS:-scene item_template navcache preferences ogg save texture obj wav animator input mixer automation}"
+read -r -a targets <<<"${FUZZ_TARGETS:-scene item_template navcache preferences ogg save texture obj gltf wav animator input mixer automation dialog text_table}"
 
 run_one() {
   local name=$1 dir=$runs/$1
   mkdir -p "$dir/corpus"
   if [ "$name" = save ]; then seeds=$root/tests/fuzz/corpus; else seeds=$root/tests/fuzz/corpora/$name; fi
   cp -n "$seeds"/* "$dir/corpus/"
+  # What earlier long runs found, minimised, so a run starts where the last one stopped.
+  if [ -d "$root/tests/fuzz/grown/$name" ]; then cp -n "$root/tests/fuzz/grown/$name"/* "$dir/corpus/"; fi
   (cd "$dir" && "$bin/${name}_fuzz" corpus -max_total_time="$seconds" -runs=10000000 -max_len=65536 \
      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 >log 2>&1) || echo "$name: stopped with a finding, see $dir" >&2
 }
