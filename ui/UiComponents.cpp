@@ -36,6 +36,7 @@
 #include "ui/StatusWidgets.h"
 #include "ui/StoryDisplay.h"
 #include "ui/TargetPointer.h"
+#include "ui/TutorialUI.h"
 
 namespace Duskvane {
 
@@ -75,6 +76,7 @@ void RegisterUiComponents() {
     R::Register<UI::RunningDurationLeftProgressBar>();
     R::Register<UI::FirstAidButton>();
     R::Register<UI::HungerWatch>();
+    R::Register<TutorialUI>();
 }
 
 } // namespace Duskvane

@@ -30,8 +30,8 @@ struct ScreenCase {
 bool LeftOut(const std::string& name) {
     for (const char* skip :
          {"LoadGameScreen", "AcceptJumpToLevel", "NotepadScreen", "DeadScreen", "PlayerStatsPanel", "BigMap",
-          "InventoryScreen", "CorpsePanel", "EndGamePopup", "NotAviableLocationPopup", "RotationArea", "JoystickPlacement",
-          "HelpPointer", "Popups"})
+          "InventoryScreen", "CorpsePanel", "EndGamePopup", "NotAviableLocationPopup", "RotationArea",
+          "JoystickPlacement", "HelpPointer", "Popups"})
         if (name == skip) return true;
     return false;
 }

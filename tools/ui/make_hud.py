@@ -334,6 +334,7 @@ def hud():
                 ])])
     stats_panel = player_stats_panel()
     big_map_screen = big_map()
+    tutorial = tutorial_overlay()
     # The Caption label and buttons sit under Box; GameUIManager finds them by name from the root.
     def message_popup(name, id, loc):
         return Node(name, stretch(), id=id, active=False, components=[image(None, "#00000099")],
@@ -388,7 +389,7 @@ def hud():
             "endGamePopup": ref("endGamePopup"), "notAviableLocationPopup": ref("notAviableLocationPopup"),
             "controllMovementArrows": ref("movementArrows"), "controllMovementJoystick": ref("movementJoystickRoot"),
             "controllRotationJoystick": ref("rotationJoystick"), "controllRotationArea": ref("rotationArea"),
-            "deadScreen": ref("deadScreen"), "PlayerStatsPanel": ref("playerStatsPanel"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
+            "deadScreen": ref("deadScreen"), "PlayerStatsPanel": ref("playerStatsPanel"), "tutorialUI": ref("tutorialUI"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
             "attackButton": ref("btnAttack"), "notepadButton": ref("btnNotepad"), "tutorialButton": ref("btnTutorial"),
             "newGameButton": ref("btnNewGame"), "clearSavesButton": ref("btnClearSaves"),
         }),
@@ -404,7 +405,7 @@ def hud():
         Node("TargetPointer", at("bl", (-500, -500), (72, 72), pivot="0.5 0.5"),
              components=[image("IconPointer", GOLD, raycast=False, id="targetPointerImage")],
              children=[label("Distance", at("c", (0, -56), (160, 36)), "", 26, GOLD, bold=True, id="targetPointerText")]),
-        Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"), Instance("UI/CorpsePanel"),
+        Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, tutorial, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"), Instance("UI/CorpsePanel"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
                                                      Node("Popups", stretch(), id="popups")]),
@@ -434,6 +435,44 @@ def big_map():
                     area,
                     text_button("BtnClose", at("b", (0, 36), (300, 90), pivot="0.5 0"), "hudClose", "btnBigMapClose", True),
                 ])])
+
+
+
+def tutorial_overlay():
+    """The interface tour: a frame over one control at a time and the line that explains it. A step
+    gives the frame's anchors, position and size in the safe area's terms, as the controls are laid
+    out above, and the text's key."""
+    def step(key, anchor, pos, size, pivot_anchor=None):
+        a = {"tl": "0 1", "tr": "1 1", "bl": "0 0", "br": "1 0", "c": "0.5 0.5"}[anchor]
+        return (f"<anchorMinFocusImage>{a}</anchorMinFocusImage><anchorMaxFocusImage>{pivot_anchor or a}</anchorMaxFocusImage>"
+                f"<anchoredPositionFocusImage>{pos[0]} {pos[1]}</anchoredPositionFocusImage>"
+                f"<anchoredSizeFocusImage>{size[0]} {size[1]}</anchoredSizeFocusImage><scaleFocusImage>1 1 1</scaleFocusImage>"
+                "<anchorMinInfoText>0.5 0.5</anchorMinInfoText><anchorMaxInfoText>0.5 0.5</anchorMaxInfoText>"
+                f"<anchoredPositionInfoText>0 120</anchoredPositionInfoText><keyInUiText>{key}</keyInUiText><time>7.5</time>")
+    others = [step("tutorialStatus", "tl", (116, -116), (210, 210)),
+              step("tutorialMap", "tl", (148, -346), (280, 280)),
+              step("tutorialAttack", "br", (-170, 190), (250, 250)),
+              step("tutorialJump", "br", (-400, 150), (200, 200)),
+              step("tutorialNotepad", "tr", (-86, -86), (160, 160)),
+              step("tutorialInventory", "tr", (-86, -290), (160, 160)),
+              step("tutorialClose", "c", (0, -200), (0, 0))]
+    look_swipe = ("<anchorMinFocusImage>0.5 0</anchorMinFocusImage><anchorMaxFocusImage>1 0.82</anchorMaxFocusImage>"
+                  "<anchoredPositionFocusImage>0 0</anchoredPositionFocusImage><anchoredSizeFocusImage>0 0</anchoredSizeFocusImage>"
+                  "<scaleFocusImage>1 1 1</scaleFocusImage><anchorMinInfoText>0.5 0.5</anchorMinInfoText>"
+                  "<anchorMaxInfoText>0.5 0.5</anchorMaxInfoText><anchoredPositionInfoText>-470 0</anchoredPositionInfoText>"
+                  "<keyInUiText>tutorialLookSwipe</keyInUiText><time>7.5</time>")
+    frame = Node("Focus", at("c", (0, 0), (200, 200), pivot="0.5 0.5"), id="tutorialFocus",
+                 components=[image("PanelFrame", GOLD, sliced=20, raycast=False)])
+    text_box = label("Text", at("c", (0, 120), (900, 170), pivot="0.5 0.5"), "", 36, TEXT, bold=True, id="tutorialText")
+    return Node("TutorialUI", stretch(), id="tutorialUI", active=False, components=[
+        image(None, "#05080B99"),
+        comp("TutorialUI", phaseForMovementJoystick=step("tutorialMoveJoystick", "bl", (200, 200), (320, 320)),
+             phaseForMovementArrows=step("tutorialMoveArrows", "bl", (220, 220), (400, 400)),
+             phaseForRotationJoystick=step("tutorialLookJoystick", "br", (-760, 200), (320, 320)),
+             phaseForRotationTouchpad=look_swipe,
+             otherPhases="".join(f"<item>{o}</item>" for o in others),
+             imageFocus=ref("tutorialFocus"), helpText=ref("tutorialText"))],
+        children=[frame, text_box])
 
 
 
