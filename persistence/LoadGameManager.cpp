@@ -63,7 +63,11 @@ bool LoadGameManager::LoadGame(const std::string& savePath) {
     if (SceneLoaded) return LoadGameParams(savePath, [] { OnLoadingComplete.Invoke(); });
     std::string location;
     try {
-        location = SaveFiles::Read(savePath).world.loc;
+        // Checked whole before the scene changes: a save that would stop half way is refused here.
+        const SaveDocument document = SaveFiles::Read(savePath);
+        location = document.world.loc;
+        if (const std::vector<std::string> problems = SaveVerifier::Problems(document); !problems.empty())
+            throw SaveError(SaveError::Failure::BadValue, savePath, problems.front());
     } catch (const SaveError& e) {
         Fail(std::string("cannot load the save: ") + e.what());
         return false;
