@@ -13,6 +13,7 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
+#include "persistence/SaveVerifier.h"
 #include "ui/ConsoleAutomation.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/ConsoleWindow.h"
@@ -54,7 +55,13 @@ std::optional<std::string> StartingLocation(const LaunchOptions& options) {
         } else if (options.newGame) {
             file = SaveFiles::WriteNewGame();
         }
-        const std::string location = SaveFiles::Read(file).world.loc;
+        const SaveDocument document = SaveFiles::Read(file);
+        const std::string& location = document.world.loc;
+        // What would stop its restore half way is found before the game leaves for the location.
+        if (const std::vector<std::string> problems = SaveVerifier::Problems(document); !problems.empty()) {
+            dv::Log::Error("cannot load the save ", file.string(), ": ", problems.front());
+            return std::nullopt;
+        }
         if (!dv::SceneManager::Exists(location)) {
             dv::Log::Error("cannot load the save ", file.string(), ": it names the location '", location,
                            "', which has no scene");
