@@ -115,14 +115,30 @@ TEST_F(StartingGame, ASaveThatCannotBeLoadedOpensTheMenuWithTheReasonAndChangesN
     WriteAll(dir / "cut.xml", ReadAll(kept).substr(0, keptBytes.size() / 2));
     WriteAll(dir / "text.xml", "not a save at all");
     const fs::path nowhere = Save("nowhere", "l9_moon", 2);
+    // Whole and readable, but damaged inside: another key, a version from elsewhere, an item
+    // the game does not have.
+    const std::string plain = *ProtectionManager::Decrypt(keptBytes);
+    {
+        ScopedEnv otherKey{"DUSKVANE_SAVE_KEY", "SomebodyElsesPhrase"};
+        WriteAll(dir / "key.xml", ProtectionManager::Encrypt(plain));
+    }
+    std::string version = plain, item = plain;
+    version.replace(version.find("0.1.03"), 6, "0.2.00");
+    WriteAll(dir / "version.xml", ProtectionManager::Encrypt(version));
+    item.replace(item.find("<bag/>"), 6, "<bag><item0 id=\"AmmoLaser\" st=\"1\" c=\"1\"/></bag>");
+    WriteAll(dir / "item.xml", ProtectionManager::Encrypt(item));
     const struct {
         fs::path file;
         const char* reason;
+        const char* message;
     } cases[] = {
-        {dir / "cut.xml", "cut.xml"},
-        {dir / "text.xml", "text.xml"},
-        {dir / "missing.xml", "missing.xml"},
-        {nowhere, "l9_moon"},
+        {dir / "cut.xml", "cut.xml", "does not decrypt"},
+        {dir / "text.xml", "text.xml", "not an encrypted save"},
+        {dir / "missing.xml", "missing.xml", "no such save"},
+        {nowhere, "l9_moon", "l9_moon"},
+        {dir / "key.xml", "key.xml", "does not decrypt"},
+        {dir / "version.xml", "version.xml", "version \"0.2.00\" is not one this game reads"},
+        {dir / "item.xml", "item.xml", "no template \"Items/AmmoLaser\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -133,6 +149,7 @@ TEST_F(StartingGame, ASaveThatCannotBeLoadedOpensTheMenuWithTheReasonAndChangesN
         EXPECT_TRUE(Has(errors, "the scene 'MainMenu' holds no game")) << errors;
         EXPECT_TRUE(Has(log, "cannot load the save")) << log;
         EXPECT_TRUE(Has(log, c.reason)) << log;
+        EXPECT_TRUE(Has(log, c.message)) << log;
         EXPECT_FALSE(fs::exists(dir / "state.json"));
     }
     EXPECT_EQ(ReadAll(kept), keptBytes);
