@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -161,6 +162,7 @@ void AutomationRunner::LoadPart(size_t first, int64_t shift) {
             break;
         case AutomationAction::Wait:
         case AutomationAction::WalkTo:
+        case AutomationAction::LookAt:
             s.kind = StepKind::Hold;
             holds = true;
             break;
@@ -417,6 +419,7 @@ void AutomationRunner::Run(InputSystem& input, const Step& s) {
 bool AutomationRunner::Advance(InputSystem& input, Holding& hold, int64_t frame) {
     const AutomationCommand& c = commands_[hold.command];
     if (c.action == AutomationAction::WalkTo) return Walk(input, hold, frame);
+    if (c.action == AutomationAction::LookAt) return Look(input, hold);
     std::string now;
     const std::optional<bool> holds = Evaluate(c.condition, now);
     if (!holds) {
@@ -432,10 +435,75 @@ bool AutomationRunner::Advance(InputSystem& input, Holding& hold, int64_t frame)
     return false;
 }
 
-void AutomationRunner::ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c) {
-    input.InjectKey(KeyCode::W, false);
-    if (c.run) input.InjectKey(KeyCode::LeftShift, false);
-    input.InjectKey(KeyCode::Space, false);
+void AutomationRunner::ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c, Holding& hold) {
+    if (hold.moving) {
+        input.InjectKey(KeyCode::W, false);
+        if (c.run) input.InjectKey(KeyCode::LeftShift, false);
+    }
+    if (hold.jumped) input.InjectKey(KeyCode::Space, false);
+    hold.moving = hold.jumped = false;
+}
+
+namespace {
+
+/// How far one pixel of mouse motion turned the view, from the last motion and the turn it made.
+void Learn(float& perPixel, float turned, float motion) {
+    if (std::fabs(motion) < 2 || std::fabs(turned) <= 0.05f) return;
+    const float measured = turned / motion;
+    perPixel = perPixel == 0 ? measured : 0.5f * (perPixel + measured);
+}
+
+/// Pixels of motion for an error in degrees: a probe while the rate is unknown, at most 25 degrees
+/// a frame so that the view does not jump.
+float MotionFor(float error, float perPixel) {
+    if (std::fabs(error) <= 0.5f) return 0;
+    if (perPixel == 0) return error > 0 ? 10.0f : -10.0f;
+    return std::clamp(error, -25.0f, 25.0f) / perPixel;
+}
+
+} // namespace
+
+bool AutomationRunner::Look(InputSystem& input, Holding& hold) {
+    const AutomationCommand& c = commands_[hold.command];
+    const double elapsed = Time::UnscaledTime() - hold.started;
+    GameObject* target = nullptr;
+    std::string why;
+    const Camera* camera = Camera::Main();
+    if (!camera) why = "no camera draws the view";
+    const bool found = camera && Resolve(c.text, target, why);
+    Vector3 to;
+    float yawError = 0, pitchError = 0;
+    if (found) {
+        const Transform& eye = camera->GetGameObject().GetTransform();
+        const Vector3 forward = eye.Forward();
+        to = target->GetTransform().Position() - eye.Position();
+        const float yaw = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+        const float pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+        const float wantedYaw = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
+        const float wantedPitch = -std::atan2(to.y, std::hypot(to.x, to.z)) * Mathf::Rad2Deg;
+        Learn(hold.degreesPerPixel, Mathf::NormalizeAngle180(yaw - hold.lastYaw), hold.lastMotion);
+        Learn(hold.pitchPerPixel, pitch - hold.lastPitch, hold.lastMotionY);
+        yawError = Mathf::NormalizeAngle180(wantedYaw - yaw);
+        pitchError = wantedPitch - pitch;
+        hold.lastYaw = yaw;
+        hold.lastPitch = pitch;
+        // Within a degree and a half, or within a hand's breadth of it for something near.
+        const float tolerance =
+            std::max(1.5f, std::atan2(0.1f, std::max(0.1f, to.Magnitude())) * Mathf::Rad2Deg);
+        if (std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance) return true;
+    }
+    if (elapsed >= double(c.timeout)) {
+        Stop(c.line, "look-at " + c.text + ": not in view after " + Metres(c.timeout) + " s" +
+                         (found ? " (off by " + Metres(yawError) + " and " + Metres(pitchError) + " degrees)"
+                                : " (" + why + ")"));
+        return true;
+    }
+    if (!found) return false;
+    hold.lastMotion = MotionFor(yawError, hold.degreesPerPixel);
+    hold.lastMotionY = MotionFor(pitchError, hold.pitchPerPixel);
+    if (hold.lastMotion != 0 || hold.lastMotionY != 0)
+        input.InjectMouseMotion({hold.lastMotion, hold.lastMotionY});
+    return false;
 }
 
 bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
@@ -451,8 +519,7 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
     const bool found =
         Resolve(playerObject, player, why) && player->ActiveInHierarchy() && Resolve(c.text, target, why);
     if (!found || elapsed >= double(c.timeout)) {
-        if (hold.moving) ReleaseWalkKeys(input, c);
-        hold.moving = false;
+        ReleaseWalkKeys(input, c, hold);
         if (elapsed < double(c.timeout)) return false; // a scene still loading
         const float left =
             found ? Vector3::Distance(player->GetTransform().Position(), target->GetTransform().Position())
@@ -466,7 +533,7 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
     const Vector3 goal = target->GetTransform().Position();
     auto flat = [](const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
     if (flat(at, goal) <= c.value) {
-        if (hold.moving) ReleaseWalkKeys(input, c);
+        ReleaseWalkKeys(input, c, hold);
         Log::Info("automation ", origin_, ":", c.line, ": ", what, " arrived after ", Metres(float(elapsed)),
                   " s");
         return true;
@@ -489,26 +556,11 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
     // Turning with the mouse as a player does: how far a pixel turns is learnt from the first moves.
     const Vector3 forward = body.Forward();
     const float yaw = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
-    if (std::fabs(hold.lastMotion) >= 2) {
-        const float turned = Mathf::NormalizeAngle180(yaw - hold.lastYaw);
-        if (std::fabs(turned) > 0.05f) {
-            const float measured = turned / hold.lastMotion;
-            hold.degreesPerPixel =
-                hold.degreesPerPixel == 0 ? measured : 0.5f * (hold.degreesPerPixel + measured);
-        }
-    }
+    Learn(hold.degreesPerPixel, Mathf::NormalizeAngle180(yaw - hold.lastYaw), hold.lastMotion);
     const float wanted = std::atan2(aim.x - at.x, aim.z - at.z) * Mathf::Rad2Deg;
     const float error = Mathf::NormalizeAngle180(wanted - yaw);
-    float motion = 0;
-    if (std::fabs(error) > 1) {
-        if (hold.degreesPerPixel == 0) {
-            motion = error > 0 ? 10.0f : -10.0f;
-        } else {
-            const float maxTurn = 25; // degrees a frame, so the view does not jump
-            motion = std::clamp(error, -maxTurn, maxTurn) / hold.degreesPerPixel;
-        }
-        input.InjectMouseMotion({motion, 0});
-    }
+    const float motion = std::fabs(error) > 1 ? MotionFor(error, hold.degreesPerPixel) : 0;
+    if (motion != 0) input.InjectMouseMotion({motion, 0});
     hold.lastMotion = motion;
     hold.lastYaw = yaw;
 
@@ -521,10 +573,12 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
         hold.progressTime = Time::UnscaledTime();
     }
     // Stuck against something for two seconds: jump, and ask for the way again.
-    input.InjectKey(KeyCode::Space, false);
+    if (hold.jumped) input.InjectKey(KeyCode::Space, false);
+    hold.jumped = false;
     if (hold.moving && Time::UnscaledTime() - hold.progressTime > 2) {
         if (flat(at, hold.progressAt) < 0.5f) {
             input.InjectKey(KeyCode::Space, true);
+            hold.jumped = true;
             hold.pathFrame = -1000;
         }
         hold.progressAt = at;

@@ -105,7 +105,10 @@ private:
         int64_t pathFrame = -1000;
         float degreesPerPixel = 0; ///< learnt from how far the first motions turned the player
         float lastYaw = 0, lastMotion = 0;
+        float pitchPerPixel = 0; ///< look-at: the same for looking up and down
+        float lastPitch = 0, lastMotionY = 0;
         bool moving = false;
+        bool jumped = false; ///< Space went down last frame
         Vector3 progressAt;
         double progressTime = 0;
     };
@@ -119,7 +122,8 @@ private:
     /// True when the hold is over (or the run failed).
     bool Advance(InputSystem& input, Holding& hold, int64_t frame);
     bool Walk(InputSystem& input, Holding& hold, int64_t frame);
-    void ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c);
+    bool Look(InputSystem& input, Holding& hold);
+    void ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c, Holding& hold);
 
     std::string origin_;
     std::vector<AutomationCommand> commands_;

@@ -216,6 +216,11 @@ AutomationCommand ReadCommand(const std::string& verb, LineReader& r) {
         c.condition = ReadCondition(r);
         if (c.action == A::Wait) c.timeout = r.Timeout();
         r.End();
+    } else if (verb == "look-at") {
+        c.action = A::LookAt;
+        c.text = r.Word("an object path");
+        c.timeout = r.Timeout();
+        r.End();
     } else if (verb == "walk-to") {
         c.action = A::WalkTo;
         c.text = r.Word("an object path");

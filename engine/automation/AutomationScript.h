@@ -45,6 +45,7 @@ enum class AutomationAction {
     Wait,    ///< holds the script until its condition is true
     Check,   ///< fails the run when its condition is false
     WalkTo,  ///< steers the player to an object with mouse motion and movement keys
+    LookAt,  ///< turns the view onto an object with mouse motion
 };
 
 /// What a wait or a check asks of the running game.
@@ -75,12 +76,13 @@ struct AutomationCommand {
     Vector2 from, to; ///< touch point, drag ends, mouse position, scroll delta
     int steps = 1;    ///< drag: frames of movement; touch: frames held
     int finger = 0;
-    int button = 0;   ///< mouse button
-    float value = 0;  ///< axis value
-    std::string text; ///< element path, axis name, gamepad name, screenshot file, console text, walk target
+    int button = 0;  ///< mouse button
+    float value = 0; ///< axis value
+    std::string
+        text; ///< element path, axis name, gamepad name, screenshot file, console text, walk or look target
     AutomationCondition condition; ///< wait and check
-    float timeout = 0;             ///< wait and walk-to: seconds of unscaled time before the run fails
-    bool run = false;              ///< walk-to: with the run key held
+    float timeout = 0; ///< wait, walk-to and look-at: seconds of unscaled time before the run fails
+    bool run = false;  ///< walk-to: with the run key held
 };
 
 /// Splits a line into words at spaces and tabs; "double quotes" keep spaces. With `comments`, a

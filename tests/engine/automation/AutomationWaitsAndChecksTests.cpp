@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/platform/LogCapture.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -301,6 +304,56 @@ TEST_F(AutomationHoldTest, WalkToATargetThatIsNeverReachedFailsWithTheDistanceLe
     LogCapture capture;
     Run(200);
     EXPECT_EQ(runner.Failure(), "w.script:1: walk-to Goal: not there after 2.00 s (10.00 m away)");
+}
+
+// A body turned by the mouse's x and a camera under it pitched by its y, as the player's rig.
+class Looker : public dv::Component {
+public:
+    float yawPerPixel = 0.15f, pitchPerPixel = 0.15f;
+    dv::Transform* eye = nullptr;
+    float pitch = 0;
+    void Update() override {
+        const dv::Vector2 m = dv::Input::MouseMotion();
+        GetGameObject().GetTransform().Rotate({0, m.x * yawPerPixel, 0}, dv::Space::Self);
+        pitch = std::clamp(pitch - m.y * pitchPerPixel, -80.0f, 80.0f);
+        eye->SetLocalEulerAngles({pitch, 0, 0});
+    }
+};
+
+TEST_F(AutomationHoldTest, LookAtTurnsAndTiltsTheViewOntoTheObject) {
+    struct Case {
+        float yawPerPixel, pitchPerPixel;
+        dv::Vector3 target;
+    };
+    const Case cases[] = {
+        {0.15f, 0.15f, {2, -1.6f, 1}}, {0.5f, -0.2f, {-3, 2, -4}}, {-1, 0.05f, {0.3f, -1.7f, -1.2f}}};
+    for (const Case& c : cases) {
+        dv::Scene& scene = engine.ActiveScene();
+        dv::GameObject* body = scene.CreateGameObject("Me");
+        dv::GameObject* eye = scene.CreateGameObject("Eye", &body->GetTransform());
+        eye->SetTag("MainCamera");
+        eye->AddComponent<dv::Camera>();
+        auto* looker = body->AddComponent<Looker>();
+        looker->eye = &eye->GetTransform();
+        looker->yawPerPixel = c.yawPerPixel;
+        looker->pitchPerPixel = c.pitchPerPixel;
+        scene.CreateGameObject("Thing")->GetTransform().SetPosition(c.target);
+        log.clear();
+        runner.Load(Script("1 look-at Thing timeout 5\n+0 tap Space"), "l.script");
+        Run(60 * 5);
+        EXPECT_FALSE(runner.Failed()) << runner.Failure();
+        const dv::Vector3 to = (c.target - eye->GetTransform().Position()).Normalized();
+        EXPECT_GT(dv::Vector3::Dot(eye->GetTransform().Forward(), to), std::cos(2 * dv::Mathf::Deg2Rad))
+            << c.target.x << " " << c.target.y << " " << c.target.z;
+        EXPECT_EQ(log.size(), 1u);
+        dv::GameObject::DestroyImmediate(body);
+        dv::GameObject::DestroyImmediate(dv::GameObject::Find("Thing"));
+    }
+    runner.Load(Script("1 look-at Nothing timeout 1"), "l.script");
+    LogCapture capture;
+    Run(80);
+    EXPECT_EQ(runner.Failure(),
+              "l.script:1: look-at Nothing: not in view after 1.00 s (no camera draws the view)");
 }
 
 TEST(InstallAutomationScript, RefusesAScriptComparingAValueTheGameDoesNotHave) {
