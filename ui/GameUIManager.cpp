@@ -25,6 +25,7 @@
 #include "items/TradingScreen.h"
 #include "player/PlayerStats.h"
 #include "player/SleepManager.h"
+#include "player/WeaponController.h"
 #include "services/AnalyticsEventsHelper.h"
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
@@ -516,11 +517,11 @@ void GameUIManager::ExitToMenu() {
 }
 
 void GameUIManager::ButtonAttack_Click() {
-    // TODO(#13): WeaponController.ActionAttack() once attacks land.
+    if (WeaponController* weapons = dv::Managers::Find<WeaponController>()) weapons->ActionAttack();
 }
 
 void GameUIManager::ButtonChangeSlot_Click() {
-    // TODO(#13): WeaponController.ChangeSlot() once slot changes land.
+    if (WeaponController* weapons = dv::Managers::Find<WeaponController>()) weapons->ChangeSlot();
     UpdateSlotButtonVisible();
 }
 
