@@ -69,7 +69,7 @@ void ConnectAutomation(dv::AutomationRunner& runner) {
         if (id.empty() || !dv::Engine::HasCurrent()) return std::nullopt;
         int alive = 0;
         for (const NPCController* npc :
-             dv::Engine::Current().ActiveScene().FindObjectsOfType<NPCController>())
+             dv::Engine::Current().ActiveScene().FindObjectsOfType<NPCController>(true))
             alive += npc->GetGameObject().Name() == id && npc->Health() > 0;
         return std::to_string(alive);
     });

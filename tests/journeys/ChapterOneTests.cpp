@@ -1,5 +1,5 @@
-// Chapter one played headless from the menu's New game by the script a player's hands would
-// follow (tests/journeys/chapter1.script), the game's state checked when it ends.
+// Chapter one played headless from the menu's New game by scripts a player's hands would follow
+// (tests/journeys/chapter1.script): the state the run ends in.
 #include "app/GameApp.h"
 #include "engine/platform/Paths.h"
 
@@ -13,6 +13,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace Duskvane;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class ChapterOne : public ::testing::Test {
 protected:
@@ -25,40 +33,41 @@ protected:
         dv::Paths::SetDataDirOverride({});
         fs::remove_all(dir);
     }
-    /// Runs the game headless with the script; its exit status.
-    int Play(const std::string& script) {
-        Duskvane::LaunchOptions options;
+    /// Plays the parts one after the other, headless; the game's exit status.
+    int Play(const std::vector<std::string>& parts) {
+        std::string script;
+        for (const std::string& part : parts)
+            script += ReadAll(fs::path(DUSKVANE_JOURNEYS) / part);
+        std::ofstream(dir / "play.script") << script << "+1 quit\n";
+        LaunchOptions options;
         options.headless = true;
         options.fixedDt = 1.0 / 60;
         options.seed = 1;
         options.frames = 60 * 60 * 10; // a bound, never reached by a script that quits
         options.dataDir = dir.string();
-        options.script = std::string(DUSKVANE_JOURNEYS) + "/" + script;
+        options.script = (dir / "play.script").string();
         options.dumpState = (dir / "state.json").string();
-        return Duskvane::RunGame(options);
+        return RunGame(options);
     }
-    std::string State() const {
-        std::ifstream in(dir / "state.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
+    std::string State() const { return ReadAll(dir / "state.json"); }
     fs::path dir;
 };
 
-TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesAndPicksUpTheBandageAndThePipe) {
-    ASSERT_EQ(Play("chapter1.script"), 0) << "see the log above for the script line that failed";
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesPicksUpTheBandageAndThePipeAndHeals) {
+    ASSERT_EQ(Play({"chapter1.script"}), 0) << "the log above names the script line that failed";
     const std::string state = State();
-    EXPECT_NE(state.find("\"location\": \"l2_forest\""), std::string::npos) << state;
-    EXPECT_NE(state.find("\"phase\": 0,"), std::string::npos) << state;
+    EXPECT_TRUE(Has(state, "\"location\": \"l2_forest\"")) << state;
+    EXPECT_TRUE(Has(state, "\"phase\": 0,")) << "not armed yet\n" << state;
     const size_t bag = state.find("\"bag\": [");
     ASSERT_NE(bag, std::string::npos) << state;
     const std::string inBag = state.substr(bag, state.find(']', bag) - bag);
-    EXPECT_NE(inBag.find("bangage"), std::string::npos) << inBag;
-    EXPECT_NE(inBag.find("weapon_pipe"), std::string::npos) << inBag;
-    EXPECT_NE(state.find("\"itemCount\": 0,"), std::string::npos) << "both were taken off the ground\n"
-                                                                  << state;
+    EXPECT_TRUE(Has(inBag, "weapon_pipe")) << inBag;
+    EXPECT_FALSE(Has(inBag, "bangage")) << "the bandage was used\n" << inBag;
+    EXPECT_TRUE(Has(state, "\"itemCount\": 0,")) << "both were taken off the ground\n" << state;
 }
 
 } // namespace
