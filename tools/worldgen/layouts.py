@@ -7,7 +7,8 @@ solved to pass through them (a height of None only keeps the place clear of prop
 import math
 import random
 
-SHARED = ["Game/LocationManagers", "Player/PlayerRig", "UI/HUD"]
+# The talk, trading and repair screens sit above the display, each on its own canvas
+SHARED = ["Game/LocationManagers", "Player/PlayerRig", "UI/HUD", "UI/DialogScreen", "UI/TradingScreen", "UI/FixPopup"]
 
 
 def scatter(rng, count, area, avoid, min_gap, templates, scale=(0.8, 1.3)):

@@ -431,8 +431,11 @@ def build_scene(name, plan, hf):
         w.open('<instance template="Environment/Chest" name="Chest_%s">' % cid)
         w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z), z)), yaw))
         w.close("</instance>")
-        w.open('<object name="ChestModel_%s">' % cid)
+        # the chest's searchable body: a little larger than its wooden box, on the layer the player's
+        # look finds items on
+        w.open('<object name="ChestModel_%s" layer="Items">' % cid)
         w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z), z)), yaw))
+        w.raw("<component type=\"BoxCollider\"><size>1.1 0.85 0.7</size><center>0 0.4 0</center></component>")
         w.raw("<component type=\"ChestModel\"><UniqueId>%s</UniqueId></component>" % cid)
         w.close("</object>")
 
