@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "text/DialogFile.h"
 #include "text/IDialog.h"
@@ -86,6 +87,17 @@ void DialogScreen::ClearPlayerButtons() {
     }
 }
 
+void DialogScreen::ShowOnlyUsedAnswers() {
+    // A row without an answer would read as a blank choice: it keeps its place but shows nothing.
+    for (dv::Button* button : AnswerButtons()) {
+        const dv::Text* label = LabelOf(*button);
+        const bool used = label && !label->text.empty();
+        button->interactable = used;
+        if (auto* background = button->GetGameObject().GetComponent<dv::Image>())
+            background->SetEnabled(used);
+    }
+}
+
 void DialogScreen::PutInFront(std::string entry) {
     history.insert(0, entry);
     if (dv::Text* label = dialogHisory.Get()) label->text = history;
@@ -123,6 +135,7 @@ void DialogScreen::DrawCurrentPhrase(std::string_view currentID) {
     }
     // A talk with nowhere to go would keep the game frozen for good.
     if (phrase.PlayerAnswers.empty()) OfferLeave();
+    ShowOnlyUsedAnswers();
 }
 
 void DialogScreen::OfferLeave() {
@@ -195,6 +208,7 @@ void DialogScreen::DrawActionAnswers(const DialogPhrase& phrase) {
         buttons[i]->onClick.AddListener([this, answer] { OnAnswerCheck(answer); });
     }
     if (phrase.PlayerAnswers.empty()) OfferLeave();
+    ShowOnlyUsedAnswers();
 }
 
 } // namespace Duskvane

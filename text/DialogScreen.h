@@ -81,6 +81,7 @@ private:
     void DrawActionAnswers(const DialogPhrase& phrase);
     /// A phrase that cannot go on (missing, or without answers) gets one answer that ends the talk.
     void OfferLeave();
+    void ShowOnlyUsedAnswers();
     void OpenTrading(const IDialog& npc);
     std::string Name() const;
     static std::string UiText(std::string_view key);

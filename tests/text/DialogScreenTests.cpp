@@ -3,6 +3,7 @@
 #include "characters/PeopleController.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
+#include "engine/ui/Image.h"
 #include "items/TradingScreen.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/text/DialogTestScene.h"
@@ -74,6 +75,21 @@ TEST_F(DialogTalk, StartingFreezesTheGameAndShowsTheFirstPhraseWithNumberedAnswe
     EXPECT_EQ(screen->History(), Line("Who are you?"));
     EXPECT_EQ(Labels(),
               (std::vector<std::string>{"1. A friend.", "2. Got anything?", "3. Bye.", "", "", ""}));
+}
+
+TEST_F(DialogTalk, RowsWithoutAnAnswerShowNothingAndTakeNoClick) {
+    auto used = [this] {
+        std::vector<bool> rows;
+        for (dv::Button* button : screen->AnswerButtons()) {
+            const auto* background = button->GetGameObject().GetComponent<dv::Image>();
+            EXPECT_EQ(button->interactable, background && background->Enabled()) << "row and box agree";
+            rows.push_back(button->interactable);
+        }
+        return rows;
+    };
+    EXPECT_EQ(used(), (std::vector<bool>{true, true, true, false, false, false}));
+    screen->OnAnswerCheck({"A friend.", "1.2"});
+    EXPECT_EQ(used(), (std::vector<bool>{true, false, false, false, false, false})) << "one answer left";
 }
 
 TEST_F(DialogTalk, TheHistoryReadsNewestFirst) {
