@@ -1,5 +1,6 @@
 #include "story/StoryManager.h"
 
+#include "characters/NonCombatantStory.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "items/ItemsManager.h"
@@ -232,6 +233,19 @@ std::string StoryManager::PhaseName(StoryPhase phase) {
 
 void StoryManager::Awake() {
     DisableAllBehaviour();
+    // Peaceful characters sit below the story and ask it through these.
+    NonCombatantStory::OnCurrentPhaseAsked().Add(this, &StoryManager::AnswerCurrentPhase);
+    NonCombatantStory::OnDialogVariantAsked().Add(this, &StoryManager::AnswerDialogVariant);
+    ChangedPhaseEvent.Add([] { NonCombatantStory::OnPhaseChanged().Invoke(); });
+}
+
+void StoryManager::AnswerCurrentPhase(int& phase) {
+    phase = int(currentPhase);
+}
+
+void StoryManager::AnswerDialogVariant(const std::string& schema, std::optional<int>& variant) {
+    if (auto it = NonCombatantsDialogesPhases.find(schema); it != NonCombatantsDialogesPhases.end())
+        variant = it->second;
 }
 
 void StoryManager::Reflect(dv::TypeBuilder<StoryManager>& b) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -166,6 +167,8 @@ public:
     dv::Handle<dv::GameObject> lastSpeakWithSwampLeader;
 
 private:
+    void AnswerCurrentPhase(int& phase);
+    void AnswerDialogVariant(const std::string& schema, std::optional<int>& variant);
     /// The steps that close every set: the story event for `reported`, ChangedPhaseEvent, the notepad mark.
     void AfterPhaseSet(StoryPhase reported);
     void SendStoryEventFor(StoryPhase phase);
