@@ -5,6 +5,8 @@
 #include "characters/BeastController.h"
 #include "characters/HPEffect.h"
 #include "characters/NPCSpawner.h"
+#include "characters/NonCombatantController.h"
+#include "characters/NonCombatantPoint.h"
 #include "characters/NpcLevelIndicator.h"
 #include "characters/PeopleController.h"
 #include "characters/SafeZone.h"
@@ -32,6 +34,8 @@ void RegisterCharactersComponents() {
     R::Register<BeastController>();
     R::Register<NPC::HPEffect>();
     R::RegisterManager<NPCSpawner>();
+    R::Register<NonCombatantController>();
+    R::Register<NonCombatantPoint>();
     R::Register<NpcLevelIndicator>();
     R::Register<PeopleController>();
     R::Register<SafeZone>();
