@@ -132,6 +132,11 @@ def village():
     trees = scatter(rng, 170, (6, 106, 234, 474), avoid + [(x, z, 8) for _, x, z, *_ in props], 7,
                     ["TreeLeaf", "TreeLeaf", "TreePine", "Bush", "Rock0"])
     props += [t for t in trees if not inside_camp(t[1], t[2]) and not (20 < t[1] < 70 and 355 < t[2] < 415)]
+    # where the villagers sit and sleep (their routine points are in the NonCombatants templates);
+    # added after the trees so that the trees stand where they always stood
+    props += [("Campfire", 122, 296, 0, 1.0, -0.05), ("Campfire", 42, 384, 0, 1.0, -0.05)]
+    props += [("StrawPallet", x, 301.5, 0, 1.0, 0.0) for x in (134, 136.5, 139)]
+    props += [("StrawPallet", 36.5, 389.5, 90, 1.0, 0.0), ("StrawPallet", 36.5, 387, 90, 1.0, 0.0)]
     gate_extra = lambda hf: camp_gate(hf)  # noqa: E731
     return {
         "origin": (0, 100), "size": (240, 380), "yRange": (44, 18), "level": 50.9, "roll": 0.5,
@@ -288,6 +293,10 @@ def swamp():
     stage = [(x, 247) for x in (163, 167, 171, 175)]
     props = [p for p in props if not any(abs(p[1] - x) < 3.5 and abs(p[2] - z) < 2.5 for x, z in stage)]
     props += [("Boardwalk", x, z, 90, 1.0, ("water", water_y + 0.4)) for x, z in stage]
+    # where the swamp dwellers sit and sleep, and a boat pulled up on the bank
+    props += [("Campfire", 150, 249.5, 0, 1.0, -0.05), ("Boat", 160.5, 243.2, 160, 1.0, -0.2)]
+    props += [("StrawPallet", 142.5, z, 90, 1.0, 0.0) for z in (246.5, 248.7)]
+    props += [("StrawPallet", 157.5, 252, 270, 1.0, 0.0)]
     # boats float: their height is the water's, not the ground's
     fixed = []
     for p in props:

@@ -214,4 +214,17 @@ def build_all():
     m = MeshBuilder(); m.box(0, 0.5, 0, 2.0, 1.0, 1.2); m.box(0, 0.25, 0, 2.2, 0.1, 1.4)
     meshes["bed"] = m
     m = MeshBuilder(); m.box(0, 1.0, 0, 1.6, 2.0, 0.3); meshes["ruin_wall"] = m
+    # where the villagers sit and sleep: a fire ring with crossed logs, and a straw pallet
+    m = MeshBuilder()
+    rng = random.Random(61)
+    for i in range(9):
+        a = 2 * math.pi * i / 9
+        m.box(math.cos(a) * 0.55, 0.08, math.sin(a) * 0.55, 0.26, 0.17, 0.2, ry=-math.degrees(a) + rng.uniform(-15, 15))
+    for yaw in (0, 60, 120):
+        m.box(0, 0.09, 0, 0.75, 0.1, 0.1, ry=yaw)
+    meshes["fire_ring"] = m
+    m = MeshBuilder(); m.cone(0, 0.1, 0, 0.28, 0.55, 5); m.cone(0.12, 0.1, 0.06, 0.14, 0.35, 4)
+    meshes["fire_flame"] = m
+    m = MeshBuilder(); m.box(0, 0.04, 0, 0.85, 0.08, 2.0); m.box(0, 0.1, -0.78, 0.6, 0.1, 0.3)
+    meshes["straw_pallet"] = m
     return meshes

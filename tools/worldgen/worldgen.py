@@ -146,6 +146,8 @@ PROPS = {
     "CropRows": prop([("crop_rows", "crops", (0, 0, 0))]),
     "Bed": prop([("bed", "planks", (0, 0, 0))], ("Box", (2, 1, 1.2), (0, 0.5, 0)), "Wood"),
     "RuinWall": prop([("ruin_wall", "stone", (0, 0, 0))], ("Box", (1.6, 2, 0.3), (0, 1, 0)), "Stone"),
+    "Campfire": prop([("fire_ring", "stone", (0, 0, 0)), ("fire_flame", "flame", (0, 0, 0))], ("Box", (1.3, 0.3, 1.3), (0, 0.15, 0)), "Stone"),
+    "StrawPallet": prop([("straw_pallet", "thatch", (0, 0, 0))]),
 }
 
 
