@@ -71,6 +71,7 @@ SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) con
         SceneContent::CaptureInventory(document);
         SceneContent::CaptureGroundItems(document, here);
         SceneContent::CaptureCharacters(document, here);
+        SceneContent::CaptureNonCombatants(document, here);
         SceneContent::CaptureCrops(document, here);
     }
     if (const ChestsManager* chests = ChestsManager::Instance()) chests->SerializeChests(document);

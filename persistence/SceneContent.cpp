@@ -2,6 +2,7 @@
 
 #include "characters/NPCController.h"
 #include "characters/NPCSpawner.h"
+#include "characters/NonCombatantController.h"
 #include "characters/PeopleController.h"
 #include "characters/SpawnZone.h"
 #include "characters/ai/State.h"
@@ -348,10 +349,29 @@ void RestoreCrops(const SaveDocument& document) {
 
 // --- Peaceful characters ---
 
+void CaptureNonCombatants(SaveDocument& document, const std::string& location) {
+    LocationSection<NonCombatantRecord> saved(location);
+    for (const NonCombatantController* npc : ActiveScene().FindObjectsOfType<NonCombatantController>()) {
+        const dv::Transform& t = npc->GetTransform();
+        saved.records.push_back({npc->TemplateName(), t.Position(), EulerOf(t.Rotation()), npc->gotPoint,
+                                 npc->currentPointIndex, npc->endPointDate});
+    }
+    if (!document.nonCombatants) document.nonCombatants.emplace();
+    document.nonCombatants =
+        ComposeLocations(std::move(saved), *document.nonCombatants, SavedLocationPlace::Last);
+}
+
 void RestoreNonCombatants(const SaveDocument& document) {
     if (!document.nonCombatants) return;
     const auto* section = LoadedSection(*document.nonCombatants, document);
     if (!section) return;
+    // They come only from saves: those of an earlier restore into this scene go first.
+    for (NonCombatantController* old : ActiveScene().FindObjectsOfType<NonCombatantController>(true)) {
+        dv::Transform* top = &old->GetTransform();
+        while (top->Parent())
+            top = top->Parent();
+        dv::GameObject::DestroyImmediate(&top->GetGameObject());
+    }
     int withoutTemplate = 0;
     for (const NonCombatantRecord& n : section->records) {
         const std::string path = "NonCombatants/" + n.name;
@@ -361,13 +381,20 @@ void RestoreNonCombatants(const SaveDocument& document) {
         }
         dv::GameObject* made = dv::Templates::Instantiate(path);
         made->SetName(n.name);
-        // TODO(#20): place the routine's own child and set its point, arrival and leaving time.
-        made->GetTransform().SetPositionAndRotation(n.pos, dv::Quaternion::Euler(n.rot));
+        auto* npc = made->GetComponentInChildren<NonCombatantController>(true);
+        if (!npc) {
+            dv::Log::Error("[LoadGameManager] template ", path, " has no NonCombatantController");
+            continue;
+        }
+        // Its routine points hang beside it at their world places, so only its own object moves.
+        npc->GetTransform().SetPositionAndRotation(n.pos, dv::Quaternion::Euler(n.rot));
+        npc->gotPoint = n.got;
+        npc->currentPointIndex = n.index;
+        npc->endPointDate = n.date;
     }
     if (withoutTemplate > 0)
         dv::Log::Warning("[LoadGameManager] ", withoutTemplate, " peaceful character(s) of ",
-                         document.world.loc,
-                         " have no template yet; their records are kept for the next save");
+                         document.world.loc, " have no template; their records are kept for the next save");
 }
 
 } // namespace Duskvane::SceneContent

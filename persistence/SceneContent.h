@@ -51,7 +51,11 @@ void ForgetContinueCharacters();
 void CaptureCrops(SaveDocument& document, const std::string& location);
 void RestoreCrops(const SaveDocument& document);
 
-/// The peaceful characters of the loaded location, made from "NonCombatants/" + name.
+/// The peaceful characters of the scene, each with where it is in its routine, as the section of
+/// `location` (written after the other locations' sections).
+void CaptureNonCombatants(SaveDocument& document, const std::string& location);
+/// The peaceful characters of the loaded location, made from "NonCombatants/" + name with their
+/// pose and routine state written in before they first run (those already in the scene go).
 void RestoreNonCombatants(const SaveDocument& document);
 
 } // namespace SceneContent

@@ -3,10 +3,12 @@
 // they were written, and a save that cannot be restored whole changes nothing.
 #include "characters/NPCController.h"
 #include "characters/NPCSpawner.h"
+#include "characters/NonCombatantController.h"
 #include "characters/PeopleController.h"
 #include "characters/SpawnZone.h"
 #include "characters/ai/State.h"
 #include "core/GameLayers.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <regex>
 
 namespace {
@@ -481,6 +484,56 @@ TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
     // load (it moves by about a centimetre): numbers are compared to a decimetre.
     EXPECT_EQ(ToDecimetres(ReadAll(dir / "after.json")), ToDecimetres(ReadAll(dir / "before.json")));
     EXPECT_NE(ReadAll(dir / "before.json").find("MeleeAxe"), std::string::npos);
+}
+
+TEST_F(VillageSave, PeacefulPeopleComeBackWhereTheyWereInTheirRoutineAndTheNextSaveWritesThem) {
+    const DateTime leaves = Date(2027, 6, 21, 9, 40), arrived = Date(2027, 6, 21, 9, 5);
+    Village(*document.nonCombatants) = {
+        {"noncombatants_vilage_trader_1", {120.25f, 50.92f, 296}, {0, 90, 0}, true, 1, leaves},
+        {"noncombatants_vilage_regular_3", {112, 50.9f, 299}, {0, 45, 0}, false, 2, arrived}};
+    for (int restore = 0; restore < 2; ++restore) {
+        SCOPED_TRACE(restore == 0 ? "restored" : "restored again");
+        ASSERT_TRUE(Restore(document));
+        Frames(2);
+        std::map<std::string, NonCombatantController*> people;
+        for (NonCombatantController* npc : engine.ActiveScene().FindObjectsOfType<NonCombatantController>())
+            people[npc->TemplateName()] = npc;
+        ASSERT_EQ(people.size(), 2u) << "each once, those of the earlier restore gone";
+        NonCombatantController* trader = people["noncombatants_vilage_trader_1"];
+        ASSERT_NE(trader, nullptr);
+        EXPECT_TRUE(Near(trader->GetTransform().Position(), {120.25f, 50.92f, 296}));
+        EXPECT_TRUE(trader->gotPoint);
+        EXPECT_EQ(trader->currentPointIndex, 1);
+        EXPECT_EQ(trader->endPointDate, leaves);
+        EXPECT_EQ(trader->animator->GetCurrentStateInfo(0).name, "StartSitting")
+            << "back on his seat at once";
+        const dv::Vector3 seat = trader->CurrentPoint()->GetTransform().Position();
+        EXPECT_LT(std::hypot(seat.x - 120.25f, seat.z - 296), 1e-3f)
+            << "his points stay where the village has them";
+        NonCombatantController* walker = people["noncombatants_vilage_regular_3"];
+        ASSERT_NE(walker, nullptr);
+        EXPECT_FALSE(walker->gotPoint);
+        EXPECT_EQ(walker->currentPointIndex, 2);
+    }
+
+    const SaveDocument saved = saver->BuildDocument("l1_vilage");
+    ASSERT_TRUE(saved.nonCombatants);
+    EXPECT_EQ(saved.nonCombatants->back().location, "l1_vilage") << "the saved location last";
+    const auto& records = FindLocation(*saved.nonCombatants, "l1_vilage")->records;
+    ASSERT_EQ(records.size(), 2u);
+    for (const NonCombatantRecord& n : records) {
+        SCOPED_TRACE(n.name);
+        const bool trader = n.name == "noncombatants_vilage_trader_1";
+        EXPECT_EQ(n.got, trader);
+        EXPECT_EQ(n.index, trader ? 1 : 2);
+        if (trader) {
+            EXPECT_EQ(n.date, leaves);
+            EXPECT_TRUE(Near(n.pos, {120.25f, 50.92f, 296}));
+        }
+    }
+    const auto* swamp = FindLocation(*saved.nonCombatants, "l3_swamp");
+    ASSERT_NE(swamp, nullptr);
+    EXPECT_TRUE(swamp->kept.IsSet()) << "the swamp's people copied as they were loaded";
 }
 
 } // namespace
