@@ -26,9 +26,18 @@ STAND, SIT, SLEEP = "Staying", "Sitting", "Sleeping"
 
 # Places shared by several people: seats round the fires, the straw pallets (tools/worldgen/layouts.py
 # puts the fires and pallets there), each as (x, z, facing in degrees).
-CAMP_FIRE = {"w": (120.5, 296, 90), "e": (123.5, 296, 270), "n": (122, 297.5, 180), "s": (122, 294.5, 0)}
-EAST_FIRE = {"w": (40.5, 384, 90), "e": (43.5, 384, 270), "s": (42, 382.5, 0)}
-SWAMP_FIRE = {"w": (148.5, 249.5, 90), "e": (151.5, 249.5, 270), "n": (150, 251, 180)}
+SEAT = 1.75  # from a fire's middle: the feet of one sitting on the ground reach to its stones
+
+
+def seats(x, z, sides):
+    """Places to sit round the fire at (x, z), each facing it: "w" sits west of it looking east."""
+    offsets = {"w": (-SEAT, 0, 90), "e": (SEAT, 0, 270), "n": (0, SEAT, 180), "s": (0, -SEAT, 0)}
+    return {k: (x + offsets[k][0], z + offsets[k][1], offsets[k][2]) for k in sides}
+
+
+CAMP_FIRE = seats(122, 296, "wens")
+EAST_FIRE = seats(42, 384, "wes")
+SWAMP_FIRE = seats(150, 249.5, "wen")
 FIGHT_EAST = [24, 46]    # the raid on the east village, the killing of the agro group's leader there
 FIGHT_SWAMP = [38, 44]   # the ambush at the swamp, the guards sent against the agro group
 
@@ -137,7 +146,7 @@ def parts():
     n = 64
     yy, xx = np.mgrid[0:n, 0:n]
     r = np.hypot(xx - (n - 1) / 2, yy - (n - 1) / 2) / (n / 2)
-    alpha = np.clip(1 - r, 0, 1) ** 1.6 * 150
+    alpha = np.clip(1 - r, 0, 1) ** 1.6 * 175
     img = np.zeros((n, n, 4), np.uint8)
     img[..., 3] = alpha.astype(np.uint8)
     write_png(os.path.join(ASSETS, "NonCombatants/Parts/BlobShadow.png"), img)
