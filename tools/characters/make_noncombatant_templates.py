@@ -59,7 +59,7 @@ PEOPLE = {
     "noncombatants_swamp_1": ("l3_swamp", "Villager", "dirt", FIGHT_SWAMP, [
         (143.5, 251.5, 150, STAND), SWAMP_FIRE["w"] + (SIT,), (142.5, 246.5, 90, SLEEP), (152, 236, 180, STAND)]),
     "noncombatants_swamp_2": ("l3_swamp", "VillagerWoman", "dirt", FIGHT_SWAMP, [
-        (150, 255, 180, STAND), SWAMP_FIRE["e"] + (SIT,), (142.5, 248.7, 90, SLEEP), (161, 247.5, 150, STAND)]),
+        (150, 255, 180, STAND), SWAMP_FIRE["e"] + (SIT,), (142.5, 248.7, 90, SLEEP), (159.2, 248.3, 100, STAND)]),
     "noncombatants_swamp_3": ("l3_swamp", "Villager", "dirt", FIGHT_SWAMP, [
         (160, 250, 180, STAND), (159.5, 245.4, 155, SIT), SWAMP_FIRE["n"] + (SIT,), (157.5, 252, 270, SLEEP)]),
 }
