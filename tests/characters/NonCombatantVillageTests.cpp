@@ -1,6 +1,7 @@
-// Two game days of the village's peaceful people as a headless run plays them: each goes round
-// several of its points, always on the navigation mesh and never inside a wall, and the state a
-// save keeps of them, written back into new copies halfway, carries every routine on where it was.
+// Two game days of the peaceful people of the village and of the swamp hamlet as a headless run
+// plays them: each goes round several of its points, always on the navigation mesh and never
+// inside a wall, and the state a save keeps of them, written back into new copies halfway,
+// carries every routine on where it was.
 #include "../engine/platform/TempDir.h"
 
 #include "characters/NonCombatantController.h"
@@ -35,9 +36,16 @@ using Duskvane::DateTime;
 using Duskvane::NonCombatantController;
 using Action = Duskvane::NonCombatantPoint::TypeActionOnPoint;
 
-const char* const villagers[] = {"noncombatants_vilage_regular_1", "noncombatants_vilage_regular_2",
-                                 "noncombatants_vilage_regular_3", "noncombatants_vilage_trader_1",
-                                 "noncombatants_vilage_trader_2"};
+struct Location {
+    const char* scene;
+    std::vector<std::string> people;
+};
+const Location locations[] = {
+    {"l1_vilage",
+     {"noncombatants_vilage_regular_1", "noncombatants_vilage_regular_2", "noncombatants_vilage_regular_3",
+      "noncombatants_vilage_trader_1", "noncombatants_vilage_trader_2"}},
+    {"l3_swamp", {"noncombatants_swamp_1", "noncombatants_swamp_2", "noncombatants_swamp_3"}},
+};
 
 /// What a save keeps of one of them.
 struct Kept {
@@ -49,7 +57,7 @@ struct Kept {
     DateTime date;
 };
 
-class PeacefulVillage : public ::testing::Test {
+class PeacefulVillage : public ::testing::TestWithParam<Location> {
 protected:
     static constexpr float frame = 0.25f;
     /// The clock runs this many times its own pace (the clock's ticks plus as much again, five
@@ -106,13 +114,14 @@ protected:
     mutable dv::Engine engine;
 };
 
-TEST_F(PeacefulVillage, OverTwoGameDaysEachGoesRoundItsPointsOnTheMeshAndASaveHalfwayCarriesItOn) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("l1_vilage"));
+TEST_P(PeacefulVillage, OverTwoGameDaysEachGoesRoundItsPointsOnTheMeshAndASaveHalfwayCarriesItOn) {
+    const Location& here = GetParam();
+    ASSERT_TRUE(dv::SceneManager::LoadScene(here.scene));
     engine.Step(frame);
     auto* clock = Duskvane::GameTimeManager::Instance();
     ASSERT_NE(clock, nullptr);
     clock->SetGameTime(*DateTime::FromParts(2027, 6, 21, 7, 0, 0));
-    for (const char* name : villagers)
+    for (const std::string& name : here.people)
         ASSERT_NE(Spawn(name), nullptr) << name;
 
     std::map<std::string, std::set<int>> visited;
@@ -146,7 +155,7 @@ TEST_F(PeacefulVillage, OverTwoGameDaysEachGoesRoundItsPointsOnTheMeshAndASaveHa
         kept.push_back(Keep(*npc));
         dv::GameObject::DestroyImmediate(&npc->GetTransform().Parent()->GetGameObject());
     }
-    ASSERT_EQ(kept.size(), std::size(villagers));
+    ASSERT_EQ(kept.size(), here.people.size());
     for (const Kept& k : kept) {
         NonCombatantController* npc = Spawn(k.name);
         ASSERT_NE(npc, nullptr);
@@ -185,10 +194,15 @@ TEST_F(PeacefulVillage, OverTwoGameDaysEachGoesRoundItsPointsOnTheMeshAndASaveHa
     }
 
     play(start.AddSeconds(2 * day));
-    for (const char* name : villagers) {
+    for (const std::string& name : here.people) {
         EXPECT_GE(visited[name].size(), 3u) << name << " visits several of its points";
         EXPECT_EQ(problems[name], "") << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locations, PeacefulVillage, ::testing::ValuesIn(locations),
+                         [](const ::testing::TestParamInfo<Location>& info) {
+                             return std::string(info.param.scene);
+                         });
 
 } // namespace
