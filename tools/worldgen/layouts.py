@@ -294,7 +294,7 @@ def swamp():
     props = [p for p in props if not any(abs(p[1] - x) < 3.5 and abs(p[2] - z) < 2.5 for x, z in stage)]
     props += [("Boardwalk", x, z, 90, 1.0, ("water", water_y + 0.4)) for x, z in stage]
     # where the swamp dwellers sit and sleep, and a boat pulled up on the bank
-    props += [("Campfire", 150, 249.5, 0, 1.0, -0.05), ("Boat", 160.5, 243.2, 160, 1.0, -0.2)]
+    props += [("Campfire", 148.5, 247.5, 0, 1.0, -0.05), ("Boat", 160.5, 243.2, 160, 1.0, -0.2)]
     props += [("StrawPallet", 142.5, z, 90, 1.0, 0.0) for z in (246.5, 248.7)]
     props += [("StrawPallet", 157.5, 252, 270, 1.0, 0.0)]
     # boats float: their height is the water's, not the ground's
