@@ -37,7 +37,7 @@ def seats(x, z, sides):
 
 CAMP_FIRE = seats(122, 296, "wens")
 EAST_FIRE = seats(42, 384, "wes")
-SWAMP_FIRE = seats(150, 249.5, "wen")
+SWAMP_FIRE = seats(148.5, 247.5, "wen")
 FIGHT_EAST = [24, 46]    # the raid on the east village, the killing of the agro group's leader there
 FIGHT_SWAMP = [38, 44]   # the ambush at the swamp, the guards sent against the agro group
 
