@@ -72,6 +72,16 @@ TEST_P(LoaderFuzzReplay, CutAndFlippedSeedsAreRefusedOrReadButNeverCrash) {
     }
 }
 
+// What the long runs found, minimised (tests/fuzz/grown/<name>): each input once, refused or read.
+TEST_P(LoaderFuzzReplay, GrownInputsOfTheLongRunsAreRefusedOrReadButNeverCrash) {
+    const fs::path grown = corpora.parent_path() / "grown" / GetParam().name;
+    if (!fs::is_directory(grown)) GTEST_SKIP() << "no long run kept for " << GetParam().name;
+    for (const auto& entry : fs::directory_iterator(grown)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        Read(Bytes(entry.path()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Loaders, LoaderFuzzReplay, ::testing::ValuesIn(DuskvaneFuzz::loaderTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
