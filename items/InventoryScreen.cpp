@@ -243,6 +243,8 @@ void InventoryScreen::ClearSelection() {
 
 void InventoryScreen::DrawItems() {
     ClearSelection();
+    // The cells now hold what they hold after the change: a click before it was on another item.
+    lastClick.reset();
     for (int i = 0; i < ItemsManager::maxBagStacks; ++i) {
         const dv::Transform* cell = Cell(bagContent, SlotName(i));
         ShowText(cell, "Count", "");

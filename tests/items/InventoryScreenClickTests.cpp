@@ -10,6 +10,7 @@
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
+#include "player/PlayerStats.h"
 #include "tests/items/DisplayTestGround.h"
 #include "ui/GameUIManager.h"
 
@@ -131,6 +132,27 @@ TEST_F(InventoryInTheDisplay, ADoubleClickOnACellDoesItsFirstActionAndTwoSlowCli
     Click(cell); // within a few frames of the last one
     ASSERT_NE(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
     EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get()->ID, "weapon_pipe");
+}
+
+TEST_F(InventoryInTheDisplay, AClickOnACellWhoseItemWasJustUsedUpIsNoDoubleClickOnTheNext) {
+    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+    Frames(3);
+    ItemsManager* items = ItemsManager::Instance();
+    InventoryScreen* screen = InventoryScreen::Instance();
+    ASSERT_TRUE(items && screen);
+    ASSERT_NE(Duskvane::PlayerStats::Instance(), nullptr);
+    Duskvane::PlayerStats::Instance()->SetHealth(20); // hurt, so the bandage can be used
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("bangage")));
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
+    const std::string box = "HUD/SafeArea/InventoryScreen/Panel/Box/";
+    Click("HUD/SafeArea/BtnInventory");
+    Click(box + "Bag/Slot1");
+    Click(box + "DescButton1"); // the bandage is used up; the pipe moves into the first cell
+    ASSERT_FALSE(items->ContainItemAnywhere("bangage"));
+    Click(box + "Bag/Slot1");
+    EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr) << "only selected, not equipped";
+    ASSERT_NE(screen->SelectedItem(), nullptr);
+    EXPECT_EQ(screen->SelectedItem()->ID, "weapon_pipe");
 }
 
 } // namespace

@@ -57,16 +57,15 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesPicksUpTheBandageAndThePipeAndHeals) {
+TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesHealsTakesUpThePipeAndMeetsTheWolf) {
     ASSERT_EQ(Play({"chapter1.script"}), 0) << "the log above names the script line that failed";
     const std::string state = State();
     EXPECT_TRUE(Has(state, "\"location\": \"l2_forest\"")) << state;
-    EXPECT_TRUE(Has(state, "\"phase\": 0,")) << "not armed yet\n" << state;
-    const size_t bag = state.find("\"bag\": [");
-    ASSERT_NE(bag, std::string::npos) << state;
-    const std::string inBag = state.substr(bag, state.find(']', bag) - bag);
-    EXPECT_TRUE(Has(inBag, "weapon_pipe")) << inBag;
-    EXPECT_FALSE(Has(inBag, "bangage")) << "the bandage was used\n" << inBag;
+    EXPECT_TRUE(Has(state, "\"phase\": 2,")) << "healed and armed\n" << state;
+    const size_t slot1 = state.find("\"slot1\": {");
+    ASSERT_NE(slot1, std::string::npos) << "nothing in hand\n" << state;
+    EXPECT_TRUE(Has(state.substr(slot1, state.find('}', slot1) - slot1), "weapon_pipe")) << state;
+    EXPECT_TRUE(Has(state, "\"bag\": []")) << "the bandage was used, the pipe is in hand\n" << state;
     EXPECT_TRUE(Has(state, "\"itemCount\": 0,")) << "both were taken off the ground\n" << state;
 }
 
