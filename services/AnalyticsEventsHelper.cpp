@@ -1,5 +1,6 @@
 #include "services/AnalyticsEventsHelper.h"
 
+#include "core/ExceptionSink.h"
 #include "core/TypeConverter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -7,10 +8,7 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
-#include <typeinfo>
 
 namespace Duskvane {
 
@@ -71,14 +69,6 @@ std::string NameOf(TypeQualityLevel v) {
     return NameOf(int(v), std::array{"Low", "Middle", "High"});
 }
 
-std::string TypeNameOf(const std::exception& e) {
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
-}
-
 std::string IdOf(const dv::Handle<InventoryContent::Item>& item) {
     return item ? item->ID : std::string();
 }
@@ -103,6 +93,10 @@ void AnalyticsEventsHelper::InitializeWith(std::future<AnalyticsDependencyCheck>
     if (state.wasInitialized) return;
     state.wasInitialized = true;
     state.pendingCheck = std::move(check);
+    // Errors reported anywhere reach the crash reporter once the service is up.
+    ExceptionSink::SetReporter([](const std::string& type, const std::string& message) {
+        if (AnalyticsService* service = Service()) service->RecordException(type, message);
+    });
 }
 
 AnalyticsService* AnalyticsEventsHelper::Service() {
@@ -206,34 +200,18 @@ std::string AnalyticsEventsHelper::GetSerializedInventory(const InventoryContent
 }
 
 void AnalyticsEventsHelper::LogException(const std::exception& exception) noexcept {
-    try {
-        const std::string type = TypeNameOf(exception);
-        dv::Log::Error("[AnalyticsEventsHelper] ", type, ": ", exception.what());
-        if (AnalyticsService* service = Service()) service->RecordException(type, exception.what());
-    } catch (...) {
-        // The last line of defence: a failing report must not become a second error.
-    }
+    ExceptionSink::Report(exception);
 }
 
 void AnalyticsEventsHelper::LogException(std::exception_ptr exception) noexcept {
-    try {
-        if (!exception) return;
-        std::rethrow_exception(exception);
-    } catch (const std::exception& e) {
-        LogException(e);
-    } catch (...) {
-        try {
-            dv::Log::Error("[AnalyticsEventsHelper] unknown exception");
-            if (AnalyticsService* service = Service()) service->RecordException("unknown", "");
-        } catch (...) {
-        }
-    }
+    ExceptionSink::Report(exception);
 }
 
 void AnalyticsEventsHelper::ResetForTests() {
     HelperState& state = State();
     if (state.pendingCheck.valid()) state.pendingCheck.wait();
     state = HelperState{};
+    ExceptionSink::SetReporter({});
 }
 
 } // namespace Duskvane
