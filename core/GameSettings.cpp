@@ -1,15 +1,9 @@
 #include "core/GameSettings.h"
 
+#include "core/ExceptionSink.h"
 #include "core/GraphicsLevelHelper.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
-#include "services/AnalyticsEventsHelper.h"
-#include "text/HelpText.h"
-#include "text/ItemsText.h"
-#include "text/LocalizationSavesNames.h"
-#include "text/NamesText.h"
-#include "text/NotepadText.h"
-#include "text/UIText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,7 +48,7 @@ void GameSettings::SetQualityLevel(TypeQualityLevel level) {
     try {
         e.Invoke();
     } catch (...) {
-        AnalyticsEventsHelper::LogException(std::current_exception());
+        ExceptionSink::Report(std::current_exception());
         e.Clear();
         e.Add([] {});
     }
@@ -83,18 +77,26 @@ int GameSettings::CurrentLanguage() {
 void GameSettings::SetCurrentLanguage(int language) {
     if (language == CurrentLanguage()) return;
     Store().SetInt(PreferenceKeys::Lang, language);
-    // The interface table first: its refresh event redraws every open screen.
-    // The menu carries only the interface and save-name tables, so each table may be absent.
-    if (auto* t = dv::Managers::Find<UIText>()) t->FillDictionary(true);
-    if (auto* t = dv::Managers::Find<LocalizationSavesNames>()) t->FillDictionary();
-    if (auto* t = dv::Managers::Find<ItemsText>()) t->FillDictionary();
-    if (auto* t = dv::Managers::Find<HelpText>()) t->FillDictionary();
-    if (auto* t = dv::Managers::Find<NotepadText>()) t->FillNotepad();
-    if (auto* t = dv::Managers::Find<NamesText>()) t->FillNotepad();
+    OnLanguageChanged().Invoke();
 }
 
 std::string GameSettings::LanguageAlias() {
-    return UIText::GetLanguageAlias(CurrentLanguage());
+    return LanguageAliasOf(CurrentLanguage());
+}
+
+std::string GameSettings::LanguageAliasOf(int language) {
+    switch (language) {
+    case Language::English:
+        return "En";
+    case Language::German:
+        return "De";
+    case Language::Russian:
+        return "Ru";
+    case Language::Ukrainian:
+        return "Ua";
+    default:
+        throw std::invalid_argument("Для данного текущего языка нет префикса.");
+    }
 }
 
 TypeRotationControll GameSettings::RotationControll() {
@@ -156,6 +158,11 @@ dv::Event<>& GameSettings::OnAutoaimEnabledChanged() {
     static dv::Event<> e;
     static dv::Event<>& made = MakeEvent(e);
     return made;
+}
+
+dv::Event<>& GameSettings::OnLanguageChanged() {
+    static dv::Event<> e;
+    return e;
 }
 
 } // namespace Duskvane

@@ -77,10 +77,14 @@ public:
     /// The stored language; on first use the device language (Belarusian as Russian, anything not
     /// offered as English), written back.
     static int CurrentLanguage();
-    /// Stores a new language and reloads the text tables of the running scene; the same language
-    /// reloads nothing.
+    /// Stores a new language and raises OnLanguageChanged, on which the text tables of the running
+    /// scene reload; the same language does neither.
     static void SetCurrentLanguage(int language);
+    /// The alias of CurrentLanguage (LanguageAliasOf).
     static std::string LanguageAlias();
+    /// "En", "De", "Ru", "Ua" for the language numbers 10, 15, 30, 38; throws
+    /// std::invalid_argument for any other language.
+    static std::string LanguageAliasOf(int language);
 
     static TypeMovementControll MovementControl() { return TypeMovementControll::Joystick; }
     static TypeRotationControll RotationControll();
@@ -99,6 +103,9 @@ public:
     static dv::Event<>& OnQualityLevelChanged();
     /// A throwing subscriber is swallowed and every subscriber is dropped.
     static dv::Event<>& OnAutoaimEnabledChanged();
+    /// Raised after a new language is stored. The text tables' reload listens from start-up
+    /// (RegisterTextComponents); a throwing subscriber's error reaches the caller.
+    static dv::Event<>& OnLanguageChanged();
 
     /// "True"/"False" as the store keeps booleans.
     static const char* BoolText(bool value) { return value ? "True" : "False"; }

@@ -2,6 +2,7 @@
 // found through dv::Managers) register as such.
 #include "text/TextComponents.h"
 
+#include "core/GameSettings.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/AssetValidator.h"
 #include "text/DialogPreview.h"
@@ -18,6 +19,21 @@
 
 namespace Duskvane {
 
+namespace {
+
+// The interface table first: its refresh event redraws every open screen. The other tables exist
+// only in a location.
+void ReloadTablesForNewLanguage() {
+    if (auto* t = dv::Managers::Find<UIText>()) t->FillDictionary(true);
+    if (auto* t = dv::Managers::Find<LocalizationSavesNames>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<ItemsText>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<HelpText>()) t->FillDictionary();
+    if (auto* t = dv::Managers::Find<NotepadText>()) t->FillNotepad();
+    if (auto* t = dv::Managers::Find<NamesText>()) t->FillNotepad();
+}
+
+} // namespace
+
 void RegisterTextComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<HelpText>();
@@ -33,6 +49,7 @@ void RegisterTextComponents() {
     // Part of --validate-assets: every table and dialog file in every language.
     dv::AssetValidator::AddCheck("text tables", TextValidator::CheckTables);
     dv::AssetValidator::AddCheck("dialogs", TextValidator::CheckDialogs);
+    GameSettings::OnLanguageChanged().Add(ReloadTablesForNewLanguage);
 }
 
 } // namespace Duskvane
