@@ -24,7 +24,6 @@ set(DV_KNOWN_UPWARD
   "core/GameManager.cpp -> world/SoundManager.h"
   "services/AnalyticsEventsHelper.h -> items/InventoryContent.h"
   "services/AnalyticsEventsHelper.h -> story/StoryManager.h"
-  "items/Item.cpp -> core/GameManager.h"
   "items/ItemsManager.cpp -> player/PlayerStats.h"
   "items/ItemsManager.cpp -> player/WeaponController.h"
   "items/ItemsManager.cpp -> ui/GameUIManager.h"
