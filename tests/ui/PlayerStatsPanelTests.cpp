@@ -185,9 +185,10 @@ TEST_F(StatsPanel, LeavingForTheMenuWritesTheLeavingSaveThoughThePanelHeldTheGam
     Frame();
     ShowPanel();
     ASSERT_TRUE(Duskvane::GameManager::FreezeGame());
+    const dv::Handle<Duskvane::GameUIManager> display(ui); // the game scene goes with the menu's load
     panel->ExitToMenu();
     EXPECT_TRUE(std::filesystem::exists(Duskvane::SaveFiles::PathFor(Duskvane::SaveFiles::AutoSaveFileName)));
-    EXPECT_FALSE(ui->VisiblePlayerStatsScreen());
+    EXPECT_FALSE(display.Get()) << "the game left for the menu";
 }
 
 } // namespace
