@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameRunner.h"
@@ -205,7 +206,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
 
 int RunGame(const LaunchOptions& options, GameHost* host) {
     if (options.showVersion) {
-        std::cout << "duskvane 0.1.0\n";
+        std::cout << "duskvane " << dv::Device::ApplicationVersion() << '\n';
         return 0;
     }
     dv::Application::SetHeadless(host == nullptr);

@@ -2,6 +2,7 @@
 // Nothing is cached: each read and write goes to the store at the moment it is used.
 #pragma once
 
+#include "core/SaveVersion.h"
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Event.h"
 
@@ -65,7 +66,7 @@ public:
                                                             Language::German, Language::Ukrainian};
 
     /// The save format version the writer produces.
-    static std::string CurrentVersion() { return "0.1.03"; }
+    static std::string CurrentVersion() { return currentSaveVersion; }
 
     static TypeQualityLevel QualityLevel();
     /// Stores the level, then raises OnQualityLevelChanged.

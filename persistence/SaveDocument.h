@@ -3,6 +3,7 @@
 // persistence/ knows the XML; the rest of the game fills and reads these records.
 #pragma once
 
+#include "core/SaveVersion.h"
 #include "persistence/CharacterRecord.h"
 #include "persistence/ChestContent.h"
 #include "persistence/GroundItemRecord.h"
@@ -24,7 +25,7 @@ namespace Duskvane {
 struct SaveDocument {
     static constexpr const char* legacyVersion = "0.1.01";
     static constexpr const char* previousVersion = "0.1.02";
-    static constexpr const char* currentVersion = "0.1.03";
+    static constexpr const char* currentVersion = currentSaveVersion;
 
     std::string version = currentVersion; ///< what the file said; the writer always writes currentVersion
     std::optional<int> jumpPoint;         ///< set only in a location save: the arrival point in `world.loc`

@@ -1,5 +1,7 @@
 #include "engine/platform/Device.h"
 
+#include "DuskvaneVersion.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -263,11 +265,7 @@ int Device::SystemMemoryMB() {
 }
 
 std::string Device::ApplicationVersion() {
-#ifdef DUSKVANE_VERSION
     return DUSKVANE_VERSION;
-#else
-    return "0.1.0";
-#endif
 }
 
 int Device::SystemLanguage() {
