@@ -34,7 +34,6 @@ public:
 
     void Awake() override;
     static void Reflect(dv::TypeBuilder<JoysticPlacementArea>& b);
-    const char* TypeName() const override { return "JoysticPlacementArea"; }
 
 private:
     bool JoystickShown() const;

@@ -34,7 +34,6 @@ public:
     void Awake() override;
     void Update() override;
     static void Reflect(dv::TypeBuilder<JumpButton>& b);
-    const char* TypeName() const override { return "JumpButton"; }
 };
 
 } // namespace Duskvane

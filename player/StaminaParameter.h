@@ -43,7 +43,6 @@ public:
 
     void Update() override;
     static void Reflect(dv::TypeBuilder<StaminaParameter>& b);
-    const char* TypeName() const override { return "StaminaParameter"; }
 
     float stamina = 0;         ///< 0..1, the attribute
     float runDurationLeft = 0; ///< run seconds, 0..full duration

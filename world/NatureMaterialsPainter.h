@@ -44,7 +44,6 @@ public:
     void Start() override;
     void OnDestroy() override;
     static void Reflect(dv::TypeBuilder<NatureMaterialsPainter>& b);
-    const char* TypeName() const override { return "NatureMaterialsPainter"; }
 
 private:
     GameTimeManager* Clock() const;

@@ -96,7 +96,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "Animator"; }
 
 private:
     friend class AnimatorSystem;

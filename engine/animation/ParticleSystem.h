@@ -29,7 +29,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    const char* TypeName() const override { return "ParticleSystem"; }
 
 private:
     enum class State { Stopped, Playing, Paused };

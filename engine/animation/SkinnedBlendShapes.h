@@ -23,8 +23,6 @@ public:
     /// Clamped to 0..100. An index outside the shapes logs a warning and changes nothing.
     void SetBlendShapeWeight(int index, float weight);
     float GetBlendShapeWeight(int index) const;
-
-    const char* TypeName() const override { return "SkinnedBlendShapes"; }
 };
 
 } // namespace dv

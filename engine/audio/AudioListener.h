@@ -18,7 +18,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "AudioListener"; }
 };
 
 } // namespace dv

@@ -48,7 +48,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "AudioSource"; }
 
 private:
     friend class AudioSystem;

@@ -107,7 +107,7 @@ void SetReflectionHooks(const ReflectionHooks& hooks);
 /// The class under which a scene's managers find this component, or null when it is no manager.
 const std::type_info* ManagerKeyOf(const Component& c);
 
-/// Gives a component class its Clone() (by copy constructor) and TypeName().
+/// Gives a component class its Clone() (by copy constructor); its TypeName() is the name it registers under.
 template <class Derived, class Base = Component> class ComponentT : public Base {
 public:
     using Base::Base;

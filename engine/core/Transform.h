@@ -77,7 +77,6 @@ public:
     /// The latest Version() handed out to any transform: unchanged means no transform moved since.
     static uint64_t ChangeClock();
 
-    const char* TypeName() const override { return "Transform"; }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
 
 protected:

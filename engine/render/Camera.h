@@ -61,7 +61,6 @@ public:
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
     static void Reflect(TypeBuilder<Camera, Component>& b);
-    const char* TypeName() const override { return "Camera"; }
 };
 
 } // namespace dv

@@ -28,7 +28,6 @@ public:
     static Light* Sun();
 
     static void Reflect(TypeBuilder<Light, Component>& b);
-    const char* TypeName() const override { return "Light"; }
 };
 
 } // namespace dv

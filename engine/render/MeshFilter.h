@@ -24,7 +24,6 @@ public:
     std::shared_ptr<Mesh> GetMesh() const;
 
     static void Reflect(TypeBuilder<MeshFilter, Component>& b);
-    const char* TypeName() const override { return "MeshFilter"; }
 
 private:
     mutable std::shared_ptr<Mesh> resolved_;

@@ -13,8 +13,6 @@ public:
     dv::Bounds LocalBounds() const override;
 
     static void Reflect(TypeBuilder<MeshRenderer, Component>& b);
-
-    const char* TypeName() const override { return "MeshRenderer"; }
 };
 
 } // namespace dv

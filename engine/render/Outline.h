@@ -15,7 +15,6 @@ public:
     float outlineWidth = 5.0f; ///< screen pixels
 
     static void Reflect(TypeBuilder<Outline, Component>& b);
-    const char* TypeName() const override { return "Outline"; }
 };
 
 } // namespace dv

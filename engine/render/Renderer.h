@@ -39,7 +39,6 @@ public:
     Vector4 lightmapScaleOffset{1, 1, 0, 0};                ///< uv2 * (x, y) + (z, w)
 
     static void Reflect(TypeBuilder<Renderer, Component>& b);
-    const char* TypeName() const override { return "Renderer"; }
 
 private:
     bool ownsMaterial_ = false; ///< sharedMaterials[0] is this renderer's instance

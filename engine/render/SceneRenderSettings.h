@@ -31,7 +31,6 @@ public:
 
     void Awake() override { Apply(); }
     static void Reflect(TypeBuilder<SceneRenderSettings, Component>& b);
-    const char* TypeName() const override { return "SceneRenderSettings"; }
 };
 
 } // namespace dv

@@ -51,7 +51,6 @@ public:
     static void Reflect(TypeBuilder<SkinnedMeshRenderer, Component>& b);
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "SkinnedMeshRenderer"; }
 
 private:
     void Bind();

@@ -20,7 +20,6 @@ public:
     std::shared_ptr<Material> GetMaterial() const;
 
     static void Reflect(TypeBuilder<Skybox, Component>& b);
-    const char* TypeName() const override { return "Skybox"; }
 };
 
 } // namespace dv

@@ -46,7 +46,6 @@ public:
 
     dv::Bounds LocalBounds() const override;
     static void Reflect(TypeBuilder<Terrain, Component>& b);
-    const char* TypeName() const override { return "Terrain"; }
 
 private:
     mutable std::shared_ptr<Mesh> mesh_;

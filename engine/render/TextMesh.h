@@ -32,7 +32,6 @@ public:
     const TextLayout& Layout() const;
     dv::Bounds LocalBounds() const override;
     static void Reflect(TypeBuilder<TextMesh, Component>& b);
-    const char* TypeName() const override { return "TextMesh"; }
 
 private:
     struct Key {

@@ -17,7 +17,6 @@ public:
     UiEvent<> onClick; ///< set up by code; a clone starts with no listeners
 
     void OnPointerClick(PointerEventData& eventData) override;
-    const char* TypeName() const override { return "Button"; }
 };
 
 } // namespace dv

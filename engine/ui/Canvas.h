@@ -75,7 +75,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "Canvas"; }
 
 private:
     struct GroupLink {

@@ -29,7 +29,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "CanvasGroup"; }
 };
 
 } // namespace dv

@@ -26,7 +26,6 @@ public:
     bool LayoutInputChanged() override;
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "ContentSizeFitter"; }
 
 private:
     void Fit(int axis);

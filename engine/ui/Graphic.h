@@ -46,7 +46,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "Graphic"; }
 
 protected:
     static void AddQuad(std::vector<UiVertex>& out, const Vector2& min, const Vector2& max,

@@ -26,7 +26,6 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
-    const char* TypeName() const override { return "GridLayoutGroup"; }
 
 protected:
     bool OwnInputChanged() override;

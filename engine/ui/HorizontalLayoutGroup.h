@@ -16,7 +16,6 @@ public:
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1, false); }
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, false); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, false); }
-    const char* TypeName() const override { return "HorizontalLayoutGroup"; }
 };
 
 } // namespace dv

@@ -52,7 +52,6 @@ public:
     float PreferredWidth() const override { return spriteSize.x; }
     float PreferredHeight() const override { return spriteSize.y; }
     bool LayoutInputChanged() override;
-    const char* TypeName() const override { return "Image"; }
 
 private:
     void PopulateSliced(std::vector<UiVertex>& out, const Rect& r, const Color& c) const;

@@ -49,7 +49,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void RemapReferences(const HandleRemap& remap) override;
-    const char* TypeName() const override { return "InputField"; }
 
 private:
     std::string Limited(std::string text) const;

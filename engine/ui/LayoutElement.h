@@ -34,7 +34,6 @@ public:
     bool LayoutInputChanged() override;
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "LayoutElement"; }
 
 private:
     struct Snapshot {

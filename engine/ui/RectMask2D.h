@@ -10,7 +10,6 @@ class RectMask2D : public ComponentT<RectMask2D> {
 public:
     void OnEnable() override;
     void OnDisable() override;
-    const char* TypeName() const override { return "RectMask2D"; }
 };
 
 } // namespace dv

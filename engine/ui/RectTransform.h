@@ -75,7 +75,6 @@ public:
     static RectTransform* Of(Transform& transform);
     static RectTransform* Of(const GameObject& object);
 
-    const char* TypeName() const override { return "RectTransform"; }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<RectTransform>(*this); }
 
     void Awake() override;

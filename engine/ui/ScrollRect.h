@@ -59,7 +59,6 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
     void RemapReferences(const HandleRemap& remap) override;
-    const char* TypeName() const override { return "ScrollRect"; }
 
 private:
     struct Bounds2 {

@@ -41,7 +41,6 @@ public:
     /// Texts draw from GetLayout(); they add no rectangle geometry.
     void PopulateMesh(std::vector<UiVertex>&) const override {}
     bool LayoutInputChanged() override;
-    const char* TypeName() const override { return "Text"; }
 
 private:
     struct Key {

@@ -26,7 +26,6 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnEnable() override;
     void RemapReferences(const HandleRemap& remap) override;
-    const char* TypeName() const override { return "Toggle"; }
 
 private:
     void ShowCheckmark();

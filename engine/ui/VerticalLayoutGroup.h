@@ -16,7 +16,6 @@ public:
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
     void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
     void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
-    const char* TypeName() const override { return "VerticalLayoutGroup"; }
 };
 
 } // namespace dv

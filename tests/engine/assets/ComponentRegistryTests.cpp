@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,17 @@ TEST(ComponentRegistry, ClassesOfTheGameLibraryAreRegisteredThoughNothingReferen
     EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "Transform"));
     ASSERT_NE(ComponentRegistry::Find("Transform"), nullptr);
     EXPECT_TRUE(ComponentRegistry::Find("Transform")->IsTransform());
+}
+
+// Logs, and the scenes' duplicate-manager warning, name a component by TypeName(): a class must
+// not report its base class's name (Image is a Graphic, MeshRenderer a Renderer).
+TEST(ComponentRegistry, EveryRegisteredClassReportsTheNameItIsCreatedBy) {
+    dv::Engine engine;
+    for (const std::string& name : ComponentRegistry::Names()) {
+        std::unique_ptr<dv::Component> made = ComponentRegistry::Create(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->TypeName(), name);
+    }
 }
 
 TEST(ComponentRegistry, ADerivedClassHasItsBaseFieldsFirst) {
