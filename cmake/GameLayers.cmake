@@ -49,5 +49,4 @@ set(DV_KNOWN_UPWARD
   "world/GateManager.cpp -> story/StoryManager.h"
   "world/JumpToLevel.cpp -> story/StoryManager.h"
   "world/JumpToLevel.cpp -> ui/GameUIManager.h"
-  "world/LoadLevelProgress.cpp -> persistence/LoadGameManager.h"
 )

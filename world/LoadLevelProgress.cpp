@@ -1,12 +1,12 @@
 #include "world/LoadLevelProgress.h"
 
 #include "core/GameManager.h"
+#include "core/LevelLoading.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Managers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "persistence/LoadGameManager.h"
 
 namespace Duskvane {
 
@@ -19,7 +19,7 @@ void LoadLevelProgress::Reflect(dv::TypeBuilder<LoadLevelProgress>& b) {
 
 void LoadLevelProgress::Start() {
     if (dv::Button* start = buttonStartGame.Get()) start->onClick.AddListener([this] { StartGame(); });
-    LoadGameManager::OnLoadingComplete.Add(this, &LoadLevelProgress::LoadingComplete);
+    LevelLoading::OnLoadingComplete.Add(this, &LoadLevelProgress::LoadingComplete);
 }
 
 bool LoadLevelProgress::Visible() const {
