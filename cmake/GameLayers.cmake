@@ -30,7 +30,6 @@ set(DV_KNOWN_UPWARD
   "items/ItemsManagerSlots.cpp -> player/WeaponController.h"
   "items/ItemsManagerSlots.cpp -> ui/GameUIManager.h"
   "items/Provision.cpp -> player/PlayerStats.h"
-  "persistence/SavedCachesService.cpp -> ui/MessagesBarService.h"
   "player/MoveControl.cpp -> ui/GameUIManager.h"
   "player/PlayerBullet.cpp -> characters/NPCController.h"
   "player/RangedWeaponController.cpp -> ui/GameUIManager.h"

@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "items/ChestModel.h"
-#include "ui/MessagesBarService.h"
 
 #include <algorithm>
 
@@ -26,8 +25,7 @@ void SavedCachesService::AddChestToSaved(std::string_view chestId) {
                                    [&](const SavedCacheData& d) { return d.ChestId == chestId; });
     if (known) return;
     currentSavedDatas.push_back({CurrentLevelName(), std::string(chestId)});
-    if (UI::MessagesBarService* messages = UI::MessagesBarService::Instance())
-        messages->ShowCacheWasAddedMessage();
+    OnCacheWasAdded.Invoke();
 }
 
 std::map<std::string, dv::Vector2> SavedCachesService::GetSavedCachesForCurrentLevel() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Managers.h"
@@ -27,8 +28,11 @@ public:
     void InitializeFromXml(const SaveDocument& document);
     /// Puts the list into the document's savedCaches section and returns it.
     std::vector<SavedCacheData>& SerializeToXml(SaveDocument& document) const;
-    /// Records a cache found in this scene, once per chest id, and shows the message bar's
-    /// cache-added message; a chest already recorded changes nothing.
+    /// Raised when a new cache is recorded; the message bar shows its cache-added message on it.
+    static inline dv::Event<> OnCacheWasAdded;
+
+    /// Records a cache found in this scene, once per chest id, and raises OnCacheWasAdded; a chest
+    /// already recorded changes nothing.
     void AddChestToSaved(std::string_view chestId);
     /// Chest id to the chest's world (x, z), for the caches of this scene.
     std::map<std::string, dv::Vector2> GetSavedCachesForCurrentLevel() const;

@@ -1,8 +1,13 @@
 #include "ui/MessagesBarService.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "persistence/SavedCachesService.h"
 
 namespace Duskvane::UI {
+
+void MessagesBarService::Awake() {
+    Level::SavedCachesService::OnCacheWasAdded.Add(this, &MessagesBarService::ShowCacheWasAddedMessage);
+}
 
 void MessagesBarService::Start() {
     if (dv::GameObject* message = cacheWasAddedMessage.Get()) message->SetActive(false);

@@ -22,6 +22,7 @@ public:
 
     dv::Handle<dv::GameObject> cacheWasAddedMessage; ///< scene data: the message object
 
+    void Awake() override;
     void Start() override;
 
     static void Reflect(dv::TypeBuilder<MessagesBarService>& b) {
