@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "items/SerializedItem.h"
+#include "player/Damageable.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ class State;
 }
 class SpawnZone;
 
-class NPCController : public MyBehaviour {
+class NPCController : public MyBehaviour, public Damageable {
 public:
     static constexpr float minCorpseItemState = 0.4f, maxCorpseItemState = 0.95f;
     static constexpr const char* corpseLayerName = "Corpse";
@@ -69,7 +70,8 @@ public:
     /// 0 or less stores 0 and makes the character dead.
     void SetHealth(int value);
     /// A blow or projectile from `attackedCharacter` (the player's root, another character, or none).
-    void HitDamage(dv::Transform* attackedCharacter, int countDamage);
+    void HitDamage(dv::Transform* attackedCharacter, int countDamage) override;
+    dv::Transform& StruckTransform() override { return GetTransform(); }
     /// Experience for the player's killing blow, time of death, collider and agent off, corpse layer,
     /// and the zone told once.
     void SetAsDead();

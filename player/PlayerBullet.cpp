@@ -1,6 +1,5 @@
 #include "player/PlayerBullet.h"
 
-#include "characters/NPCController.h"
 #include "core/GameManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "items/Item.h"
+#include "player/Damageable.h"
 #include "player/WeaponController.h"
 
 namespace Duskvane {
@@ -38,10 +38,10 @@ void PlayerBullet::OnCollisionEnter(const dv::Collision& collision) {
 void PlayerBullet::Struck(dv::Collider& collider, const dv::Vector3& point) {
     wasCollided = true;
     dv::GameObject& struck = collider.GetGameObject();
-    NPCController* character = struck.GetComponentInParent<NPCController>();
+    Damageable* character = struck.GetComponentInParent<Damageable>();
     if (WeaponController* weapons = WeaponController::Instance())
         weapons->CreateHitEffect(character ? 0 : 1, point,
-                                 character ? &character->GetTransform() : &struck.GetTransform());
+                                 character ? &character->StruckTransform() : &struck.GetTransform());
     if (character) {
         const GameManager* manager = GameManager::Instance();
         character->HitDamage(manager ? manager->GetTransform().Parent() : nullptr, Damage);

@@ -1,6 +1,5 @@
 #include "player/WeaponController.h"
 
-#include "characters/NPCController.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
@@ -20,6 +19,7 @@
 #include "items/Melee.h"
 #include "items/Ranged.h"
 #include "items/Weapon.h"
+#include "player/Damageable.h"
 #include "player/HitObjectEffect.h"
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
@@ -100,7 +100,7 @@ void WeaponController::MeleeAttack() {
     dv::RaycastHit hit;
     if (!dv::Physics::Raycast(aim->Position(), aim->Forward(), hit, distMeleeWeapon, layerMask)) return;
     dv::GameObject& struck = hit.collider->GetGameObject();
-    NPCController* character = struck.GetComponentInParent<NPCController>();
+    Damageable* character = struck.GetComponentInParent<Damageable>();
     if (character) {
         const int damage = dv::Mathf::RoundToInt(State() * float(Damage()));
         const GameManager* manager = GameManager::Instance();
