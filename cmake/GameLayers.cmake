@@ -20,8 +20,6 @@ set(DV_MAY_INCLUDE_app ${DV_GAME_FOLDERS})
 # Upward includes that are still to be turned into events or moved down, as "file -> header".
 # TODO(#22): empty this list.
 set(DV_KNOWN_UPWARD
-  "core/GameManager.cpp -> ui/GameUIManager.h"
-  "core/GameManager.cpp -> world/SoundManager.h"
   "services/AnalyticsEventsHelper.h -> items/InventoryContent.h"
   "services/AnalyticsEventsHelper.h -> story/StoryManager.h"
   "items/ItemsManager.cpp -> player/PlayerStats.h"

@@ -4,8 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "ui/GameUIManager.h"
-#include "world/SoundManager.h"
 
 namespace Duskvane {
 
@@ -14,9 +12,11 @@ bool GameManager::FreezeGame() {
 }
 
 void GameManager::SetFreezeGame(bool freeze) {
-    if (auto* ui = GameUIManager::Instance(); ui && ui->IsLoadGameScreen()) return;
+    bool allowed = true;
+    OnFreezeGameAllowed.Invoke(allowed);
+    if (!allowed) return;
     dv::Time::SetTimeScale(freeze ? 0.0f : 1.0f);
-    if (auto* sound = SoundManager::Instance()) sound->BackroundPlayed(!freeze);
+    OnFreezeGameChanged.Invoke(freeze);
 }
 
 void GameManager::CloseGame() {

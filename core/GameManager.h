@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Managers.h"
 
 namespace Duskvane {
@@ -18,6 +19,12 @@ public:
     static bool FreezeGame();
     /// Last caller wins (not a counter). Ignored while the in-game load screen shows.
     static void SetFreezeGame(bool freeze);
+
+    /// Asked before a freeze is set: a listener that clears its argument keeps the time scale as
+    /// it is (the display does while its load-game screen is shown).
+    static inline dv::Event<bool&> OnFreezeGameAllowed;
+    /// Raised with the new freeze once it is set; the sound manager pauses the background on it.
+    static inline dv::Event<bool> OnFreezeGameChanged;
 
     void CloseGame();     ///< quits the application
     void BtnDeadScreen(); ///< reloads the current scene from its file, not from a save

@@ -133,9 +133,14 @@ void GameUIManager::Reflect(dv::TypeBuilder<GameUIManager>& b) {
 }
 
 void GameUIManager::Awake() {
+    GameManager::OnFreezeGameAllowed.Add(this, &GameUIManager::KeepTimeWhileLoadGameScreen);
     if (dv::Text* ammo = countAmmo.Get()) ammo->text.clear();
     SetHelpPointerVisible(false);
     SetOutfitStateLine(0);
+}
+
+void GameUIManager::KeepTimeWhileLoadGameScreen(bool& allowed) {
+    if (IsLoadGameScreen()) allowed = false;
 }
 
 void GameUIManager::Start() {

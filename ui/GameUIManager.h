@@ -121,6 +121,8 @@ public:
     void SetMarkNotepadButton(bool marked);
     /// Whether the in-game load-game screen is shown (freezing the game is refused meanwhile).
     bool IsLoadGameScreen() const;
+    /// Refuses a freeze while the load-game screen is shown.
+    void KeepTimeWhileLoadGameScreen(bool& allowed);
     void SetSleepButtonVisible(bool visible);
     void SetUnaviableSleepTextVisible(bool visible);
     /// Shows or hides the weapon-broken message.

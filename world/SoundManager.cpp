@@ -1,6 +1,7 @@
 #include "world/SoundManager.h"
 
 #include "core/AudioManager.h"
+#include "core/GameManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
@@ -31,6 +32,7 @@ void SoundManager::Reflect(dv::TypeBuilder<SoundManager>& b) {
 }
 
 void SoundManager::Awake() {
+    GameManager::OnFreezeGameChanged.Add(this, &SoundManager::FreezeGameChanged);
     if (auto* theme = sourceBackTheme.Get()) maxBackgroundThemeVolume = theme->volume;
     if (auto* effects = sourceBackgroundEffects.Get()) maxBackgroundEffectsVolume = effects->volume;
 }
@@ -84,6 +86,10 @@ dv::Routine SoundManager::Ambient() {
             if (!effects->IsPlaying() && !effects->IsPaused()) break;
         }
     }
+}
+
+void SoundManager::FreezeGameChanged(bool freeze) {
+    BackroundPlayed(!freeze);
 }
 
 void SoundManager::BackroundPlayed(bool enabled) {

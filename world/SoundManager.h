@@ -26,6 +26,8 @@ public:
     /// to silence over 0.5 s of real time (so it also runs while frozen), then the theme pauses.
     /// Either way a fade under way stops first.
     void BackroundPlayed(bool enabled);
+    /// The background stops while the game is frozen and resumes after.
+    void FreezeGameChanged(bool freeze);
     void PlayRandomHitEffect(); ///< once on the shared effect source
     void PlayMedicineClip();    ///< once on the shared interface source
 

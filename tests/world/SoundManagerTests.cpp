@@ -1,11 +1,13 @@
 #include "world/SoundManager.h"
 
+#include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 
 #include <gtest/gtest.h>
 
+using Duskvane::GameManager;
 using Duskvane::SoundManager;
 
 namespace {
@@ -55,6 +57,17 @@ TEST_F(BackgroundSound, FreezingFadesBothSourcesOverHalfASecondOfRealTimeThenPau
     EXPECT_FALSE(sound->nowBackMusicFading);
 
     sound->BackroundPlayed(true);
+    EXPECT_FLOAT_EQ(theme->volume, 0.8f);
+    EXPECT_FALSE(theme->IsPaused());
+}
+
+TEST_F(BackgroundSound, FreezingTheGameFadesTheBackgroundAndUnfreezingBringsItBack) {
+    GameManager::SetFreezeGame(true);
+    EXPECT_TRUE(sound->nowBackMusicFading);
+    Frames(7);
+    EXPECT_TRUE(theme->IsPaused());
+
+    GameManager::SetFreezeGame(false);
     EXPECT_FLOAT_EQ(theme->volume, 0.8f);
     EXPECT_FALSE(theme->IsPaused());
 }
