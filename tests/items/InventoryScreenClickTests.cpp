@@ -18,14 +18,21 @@ namespace {
 
 using namespace Duskvane;
 
-using InventoryInTheDisplay = DuskvaneTest::DisplayTestGround;
+// The display's test ground loaded, with its inventory and the player's containers.
+class InventoryInTheDisplay : public DuskvaneTest::DisplayTestGround {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
+        Frames(3);
+        items = ItemsManager::Instance();
+        screen = InventoryScreen::Instance();
+        ASSERT_TRUE(items && screen);
+    }
+    ItemsManager* items = nullptr;
+    InventoryScreen* screen = nullptr;
+};
 
 TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
-    Frames(3);
-    ItemsManager* items = ItemsManager::Instance();
-    InventoryScreen* screen = InventoryScreen::Instance();
-    ASSERT_TRUE(items && screen);
     const ItemsManager::Item* pipe = ItemsManager::FindItemTemplate("weapon_pipe");
     ASSERT_TRUE(pipe);
     ASSERT_TRUE(items->MoveToBag(*pipe));
@@ -63,9 +70,6 @@ TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking)
 }
 
 TEST_F(InventoryInTheDisplay, EscapeClosesTheOpenInventoryAndOnlyThat) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
-    Frames(3);
-    InventoryScreen* screen = InventoryScreen::Instance();
     GameUIManager* ui = GameUIManager::Instance();
     ASSERT_TRUE(screen && ui);
     dv::InputSystem& input = dv::InputSystem::Of(engine);
@@ -84,11 +88,6 @@ TEST_F(InventoryInTheDisplay, EscapeClosesTheOpenInventoryAndOnlyThat) {
 }
 
 TEST_F(InventoryInTheDisplay, InTheFirstPhaseThePointerLeadsFromTheCellToTheActionUntilTheItemIsGone) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
-    Frames(3);
-    ItemsManager* items = ItemsManager::Instance();
-    InventoryScreen* screen = InventoryScreen::Instance();
-    ASSERT_TRUE(items && screen);
     ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
     const dv::EventToken asked =
         InventoryScreen::OnTutorialItemsAsked().Add([](std::vector<std::string>& ids) {
@@ -116,11 +115,6 @@ TEST_F(InventoryInTheDisplay, InTheFirstPhaseThePointerLeadsFromTheCellToTheActi
 }
 
 TEST_F(InventoryInTheDisplay, ADoubleClickOnACellDoesItsFirstActionAndTwoSlowClicksOnlySelect) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
-    Frames(3);
-    ItemsManager* items = ItemsManager::Instance();
-    InventoryScreen* screen = InventoryScreen::Instance();
-    ASSERT_TRUE(items && screen);
     ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
     const std::string cell = "HUD/SafeArea/InventoryScreen/Panel/Box/Bag/Slot1";
     Click("HUD/SafeArea/BtnInventory");
@@ -135,11 +129,6 @@ TEST_F(InventoryInTheDisplay, ADoubleClickOnACellDoesItsFirstActionAndTwoSlowCli
 }
 
 TEST_F(InventoryInTheDisplay, AClickOnACellWhoseItemWasJustUsedUpIsNoDoubleClickOnTheNext) {
-    ASSERT_TRUE(dv::SceneManager::LoadScene("HudTest"));
-    Frames(3);
-    ItemsManager* items = ItemsManager::Instance();
-    InventoryScreen* screen = InventoryScreen::Instance();
-    ASSERT_TRUE(items && screen);
     ASSERT_NE(Duskvane::PlayerStats::Instance(), nullptr);
     Duskvane::PlayerStats::Instance()->SetHealth(20); // hurt, so the bandage can be used
     ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("bangage")));

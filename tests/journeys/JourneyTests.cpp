@@ -17,6 +17,7 @@
 #include "persistence/LoadGameManager.h"
 #include "story/StoryManager.h"
 #include "tests/frontend/PictureProbe.h"
+#include "tests/journeys/WindowedGame.h"
 #include "world/JumpPoints.h"
 #include "world/JumpToLevel.h"
 
@@ -32,42 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Duskvane;
 
-class Journey : public ::testing::Test {
+class Journey : public DuskvaneTest::WindowedGame {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("duskvane-journey-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        dv::Paths::SetDataDirOverride(dir);
-        dv::Paths::SetConfigDirOverride(dir);
-        dv::Screen::Reset();
-        dv::FrontEndDef def;
-        def.window.hidden = true;
-        def.window.vsync = false;
-        def.window.width = 480; // what is tested is where the player stands, not the picture
-        def.window.height = 270;
-        def.sound = false;
-        std::string error;
-        if (!frontEnd.Open(def, error)) GTEST_SKIP() << "no window: " << error;
-        engine = std::make_unique<dv::Engine>();
-        frontEnd.Attach(*engine);
-        ASSERT_TRUE(dv::SceneManager::LoadScene("MainMenu"));
-    }
-    void TearDown() override {
-        if (engine) frontEnd.Detach();
-        engine.reset();
-        dv::RenderSettings::ResetToDefaults();
-        dv::Paths::SetDataDirOverride({});
-        dv::Paths::SetConfigDirOverride({});
-        fs::remove_all(dir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0 / 60);
-    }
+    // what is tested is where the player stands, not the picture
+    void SetUp() override { Open("journey", "MainMenu", 480, 270); }
     /// Plays script lines whose frames count from the next frame.
     void Play(const std::string& lines) {
         std::string error;
@@ -107,10 +76,6 @@ protected:
         EXPECT_TRUE(body->IsGrounded()) << where;
         EXPECT_EQ(dv::Time::TimeScale(), 1) << where << ": the game stayed frozen";
     }
-
-    fs::path dir;
-    dv::DesktopFrontEnd frontEnd;
-    std::unique_ptr<dv::Engine> engine;
 };
 
 TEST_F(Journey, NewGameFromTheMenuWakesThePlayerOnTheForestFloor) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "tests/frontend/PictureProbe.h"
+#include "tests/journeys/WindowedGame.h"
 #include "world/GameTimeManager.h"
 
 #include <gtest/gtest.h>
@@ -27,41 +28,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Duskvane::NonCombatantController;
 
-class PeacefulVillagePicture : public ::testing::Test {
+class PeacefulVillagePicture : public DuskvaneTest::WindowedGame {
 protected:
     void SetUp() override {
-        dv::test::UseOffscreenDriverWithoutDisplay();
-        dir = fs::temp_directory_path() / ("duskvane-peaceful-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        dv::Paths::SetDataDirOverride(dir);
-        dv::Paths::SetConfigDirOverride(dir);
-        dv::Screen::Reset();
-        dv::FrontEndDef def;
-        def.window.hidden = true;
-        def.window.vsync = false;
-        def.sound = false;
-        std::string error;
-        if (!frontEnd.Open(def, error)) GTEST_SKIP() << "no window: " << error;
-        engine = std::make_unique<dv::Engine>();
-        frontEnd.Attach(*engine);
-        ASSERT_TRUE(dv::SceneManager::LoadScene("l1_vilage"));
+        Open("peaceful", "l1_vilage");
+        if (IsSkipped() || HasFatalFailure()) return;
         Frames(2);
-    }
-    void TearDown() override {
-        if (engine) frontEnd.Detach();
-        engine.reset();
-        dv::RenderSettings::ResetToDefaults();
-        dv::Paths::SetDataDirOverride({});
-        dv::Paths::SetConfigDirOverride({});
-        fs::remove_all(dir);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine->Step(1.0 / 60);
     }
     /// As a save restores one: its routine state written in before it first runs.
     NonCombatantController* Place(const std::string& name, const dv::Vector3& at, bool got, int index) {
@@ -99,10 +73,6 @@ protected:
         if (!hips) return -1;
         return hips->Position().y - dv::Terrain::ActiveTerrain()->SampleHeight(hips->Position());
     }
-
-    fs::path dir;
-    dv::DesktopFrontEnd frontEnd;
-    std::unique_ptr<dv::Engine> engine;
 };
 
 TEST_F(PeacefulVillagePicture, VillagersSitAtTheCampFireAndWalkInTheCamp) {
