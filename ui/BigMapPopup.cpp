@@ -5,12 +5,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/SavedCachesService.h"
-#include "ui/GameUIManager.h"
 #include "ui/MinimapCanvas.h"
 #include "ui/MinimapManager.h"
 #include "ui/UiTexts.h"
@@ -18,29 +16,20 @@
 namespace Duskvane {
 
 void BigMapPopup::Reflect(dv::TypeBuilder<BigMapPopup>& b) {
-    b.Field("screen", &BigMapPopup::screen)
+    b.Inherit<UI::ScreenPopup>()
+        .Field("screen", &BigMapPopup::screen)
         .Field("locationName", &BigMapPopup::locationName)
         .Field("locationMapImage", &BigMapPopup::locationMapImage)
         .Field("minimapTransform", &BigMapPopup::minimapTransform)
         .Field("playerPicTransform", &BigMapPopup::playerPicTransform)
         .Field("targetPicTransform", &BigMapPopup::targetPicTransform)
         .Field("cacheIcon", &BigMapPopup::cacheIcon)
-        .Field("closeButton", &BigMapPopup::closeButton)
         .Field("openButton", &BigMapPopup::openButton);
 }
 
 void BigMapPopup::Start() {
-    auto bind = [this](const dv::Handle<dv::Button>& button, void (BigMapPopup::*action)()) {
-        if (dv::Button* b = button.Get())
-            b->onClick.AddListener([self = dv::Handle<BigMapPopup>(this), action] {
-                if (BigMapPopup* popup = self.Get()) {
-                    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->PlayButtonSound();
-                    (popup->*action)();
-                }
-            });
-    };
-    bind(closeButton, &BigMapPopup::ClosePopup);
-    bind(openButton, &BigMapPopup::OpenPopup);
+    ScreenPopup::Start();
+    BindButton(openButton.Get(), &BigMapPopup::OpenPopup);
     if (dv::GameObject* icon = cacheIcon.Get()) icon->SetActive(false);
     if (dv::GameObject* root = screen.Get()) root->SetActive(false);
 }
@@ -51,26 +40,6 @@ void BigMapPopup::Update() {
         ClosePopup();
     else if (!GameManager::FreezeGame())
         OpenPopup(); // not over another screen
-}
-
-bool BigMapPopup::Visible() const {
-    const dv::GameObject* root = screen.Get();
-    return root && root->ActiveSelf();
-}
-
-void BigMapPopup::OpenPopup() {
-    dv::GameObject* root = screen.Get();
-    if (!root || root->ActiveSelf()) return;
-    GameManager::SetFreezeGame(true);
-    root->SetActive(true);
-    Refresh();
-}
-
-void BigMapPopup::ClosePopup() {
-    dv::GameObject* root = screen.Get();
-    if (!root || !root->ActiveSelf()) return;
-    GameManager::SetFreezeGame(false);
-    root->SetActive(false);
 }
 
 void BigMapPopup::Refresh() {

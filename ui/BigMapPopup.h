@@ -3,16 +3,15 @@
 // saved, never removed while the location lives). M or the small map opens it.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Managers.h"
+#include "ui/ScreenPopup.h"
 
 #include <map>
 #include <string>
 
 namespace dv {
-class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -21,15 +20,14 @@ class Text;
 
 namespace Duskvane {
 
-class BigMapPopup : public dv::ComponentT<BigMapPopup, MyBehaviour> {
+class BigMapPopup : public dv::ComponentT<BigMapPopup, UI::ScreenPopup> {
 public:
     static BigMapPopup* Instance() { return dv::Managers::Get<BigMapPopup>(); }
 
     /// Freezes the game and shows the map.
-    void OpenPopup();
+    void OpenPopup() { SetVisible(true); }
     /// Unfreezes the game and hides the map.
-    void ClosePopup();
-    bool Visible() const;
+    void ClosePopup() { SetVisible(false); }
     /// Places the player and the target and adds the marks of newly saved caches.
     void Refresh();
     const std::map<std::string, dv::Handle<dv::GameObject>>& CachesIcons() const {
@@ -48,8 +46,11 @@ public:
     dv::Handle<dv::RectTransform> playerPicTransform;
     dv::Handle<dv::RectTransform> targetPicTransform;
     dv::Handle<dv::GameObject> cacheIcon; ///< template of a cache's mark
-    dv::Handle<dv::Button> closeButton;
-    dv::Handle<dv::Button> openButton; ///< the small map
+    dv::Handle<dv::Button> openButton;    ///< the small map
+
+protected:
+    dv::GameObject* ScreenRoot() override { return screen.Get(); }
+    void OnShow() override { Refresh(); }
 
 private:
     void AddCachesIcons();

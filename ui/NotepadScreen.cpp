@@ -4,11 +4,12 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Templates.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "items/InventoryScreen.h"
 #include "story/StoryManager.h"
 #include "text/DialogScreen.h"
 #include "text/NotepadText.h"
+#include "ui/CorpseItemsPanel.h"
 #include "ui/GameUIManager.h"
 
 #include <algorithm>
@@ -35,24 +36,17 @@ int PhaseOf(const dv::Transform& entry) {
 } // namespace
 
 void NotepadScreen::Reflect(dv::TypeBuilder<NotepadScreen>& b) {
-    b.Field("notepadScreen", &NotepadScreen::notepadScreen)
+    b.Inherit<UI::ScreenPopup>()
+        .Field("notepadScreen", &NotepadScreen::notepadScreen)
         .Field("parentOfFields", &NotepadScreen::parentOfFields)
-        .Field("fieldTemplate", &NotepadScreen::fieldTemplate)
-        .Field("closeButton", &NotepadScreen::closeButton);
+        .Field("fieldTemplate", &NotepadScreen::fieldTemplate);
 }
 
 void NotepadScreen::Start() {
+    ScreenPopup::Start();
     ClearAllFields();
     if (NotepadText* texts = dv::Managers::Find<NotepadText>())
         languageToken = texts->EventChangedLanguage.Add(this, &NotepadScreen::ClearAllFields);
-    if (dv::Button* button = closeButton.Get()) {
-        button->onClick.AddListener([self = dv::Handle<NotepadScreen>(this)] {
-            if (NotepadScreen* notepad = self.Get()) {
-                if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->PlayButtonSound();
-                notepad->BtnCloseNotepad_Click();
-            }
-        });
-    }
     if (dv::GameObject* screen = notepadScreen.Get()) screen->SetActive(false);
 }
 
@@ -63,8 +57,12 @@ void NotepadScreen::OnDestroy() {
 
 void NotepadScreen::Update() {
     if (!dv::Input::GetKeyDown(dv::KeyCode::N) || Visible() || GameManager::FreezeGame()) return;
-    // TODO(#18): not over the inventory or the corpse panel either, once those screens can show.
     if (const DialogScreen* dialog = dv::Managers::Find<DialogScreen>(); dialog && dialog->IsDialogVisible())
+        return;
+    if (const InventoryScreen* inventory = dv::Managers::Find<InventoryScreen>();
+        inventory && inventory->Visbily())
+        return;
+    if (const CorpseItemsPanel* corpse = dv::Managers::Find<CorpseItemsPanel>(); corpse && corpse->Visible())
         return;
     SetVisible(true);
 }
@@ -82,21 +80,10 @@ void NotepadScreen::CheckMarkNotepadButton() {
     ui->SetMarkNotepadButton(marked);
 }
 
-bool NotepadScreen::Visible() const {
-    const dv::GameObject* screen = notepadScreen.Get();
-    return screen && screen->ActiveSelf();
-}
-
-void NotepadScreen::SetVisible(bool visible) {
-    dv::GameObject* screen = notepadScreen.Get();
-    if (!screen || screen->ActiveSelf() == visible) return;
-    if (visible) {
-        lastViewPhaseForMark = CurrentPhase();
-        FillingNotepad();
-        if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetMarkNotepadButton(false);
-    }
-    screen->SetActive(visible);
-    GameManager::SetFreezeGame(visible);
+void NotepadScreen::OnShow() {
+    lastViewPhaseForMark = CurrentPhase();
+    FillingNotepad();
+    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetMarkNotepadButton(false);
 }
 
 void NotepadScreen::FillingNotepad() {

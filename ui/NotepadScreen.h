@@ -3,21 +3,20 @@
 // notepad button says that an entry was added since the notepad was last opened.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Managers.h"
+#include "ui/ScreenPopup.h"
 
 namespace dv {
-class Button;
 class Transform;
-} // namespace dv
+}
 
 namespace Duskvane {
 
-class NotepadScreen : public dv::ComponentT<NotepadScreen, MyBehaviour> {
+class NotepadScreen : public dv::ComponentT<NotepadScreen, UI::ScreenPopup> {
 public:
     static NotepadScreen* Instance() { return dv::Managers::Get<NotepadScreen>(); }
 
@@ -25,11 +24,8 @@ public:
     /// current phase, has a notepad text; unmarks it otherwise.
     void CheckMarkNotepadButton();
 
-    bool Visible() const;
-    /// Showing remembers the current phase for the mark, fills the entries, takes the mark off,
-    /// shows the screen and freezes the game; hiding hides it and unfreezes. Only a change does
-    /// anything.
-    void SetVisible(bool visible);
+    /// Showing (SetVisible) remembers the current phase for the mark, fills the entries, takes the
+    /// mark off, shows the screen and freezes the game.
     void BtnOpenNotepad_Click() { SetVisible(true); }
     void BtnCloseNotepad_Click() { SetVisible(false); }
 
@@ -52,10 +48,13 @@ public:
     dv::Handle<dv::GameObject> notepadScreen; ///< the screen's root
     dv::Handle<dv::Transform> parentOfFields; ///< the entries' container
     dv::TemplateRef fieldTemplate;            ///< one entry: a label
-    dv::Handle<dv::Button> closeButton;
 
     int lastPhaseIndexForLoading = -1; ///< story phase up to which entries were created
     int lastViewPhaseForMark = -1;     ///< story phase current when the notepad was last opened
+
+protected:
+    dv::GameObject* ScreenRoot() override { return notepadScreen.Get(); }
+    void OnShow() override;
 
 private:
     dv::EventToken languageToken;

@@ -1,7 +1,6 @@
 #include "ui/PlayerStatsPanel.h"
 
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
 #include "core/GraphicsQualityManager.h"
 #include "core/SettingsChoices.h"
 #include "engine/core/GameObject.h"
@@ -40,7 +39,8 @@ void SetLabel(dv::Text* label, const std::string& text) {
 } // namespace
 
 void PlayerStatsPanel::Reflect(dv::TypeBuilder<PlayerStatsPanel>& b) {
-    b.Field("levelInfo", &PlayerStatsPanel::levelInfo)
+    b.Inherit<UI::ScreenPopup>()
+        .Field("levelInfo", &PlayerStatsPanel::levelInfo)
         .Field("scoresCount", &PlayerStatsPanel::scoresCount)
         .Field("moneyText", &PlayerStatsPanel::moneyText)
         .Field("tabStats", &PlayerStatsPanel::tabStats)
@@ -75,8 +75,7 @@ void PlayerStatsPanel::Reflect(dv::TypeBuilder<PlayerStatsPanel>& b) {
         .Field("buttonRotationControll", &PlayerStatsPanel::buttonRotationControll)
         .Field("buttonSensetivityMode", &PlayerStatsPanel::buttonSensetivityMode)
         .Field("buttonSaveGame", &PlayerStatsPanel::buttonSaveGame)
-        .Field("buttonExitToMenu", &PlayerStatsPanel::buttonExitToMenu)
-        .Field("buttonClose", &PlayerStatsPanel::buttonClose);
+        .Field("buttonExitToMenu", &PlayerStatsPanel::buttonExitToMenu);
 }
 
 void PlayerStatsPanel::Awake() {
@@ -89,54 +88,33 @@ void PlayerStatsPanel::Awake() {
 void PlayerStatsPanel::BindButtons() {
     if (bound) return;
     bound = true;
-    auto bind = [this](const dv::Handle<dv::Button>& button, auto action) {
-        if (dv::Button* b = button.Get())
-            b->onClick.AddListener([self = dv::Handle<PlayerStatsPanel>(this), action] {
-                if (PlayerStatsPanel* panel = self.Get()) {
-                    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->PlayButtonSound();
-                    action(*panel);
-                }
-            });
-    };
-    bind(buttonTabStats, [](PlayerStatsPanel& p) { p.SetTab(true); });
-    bind(buttonTabSettings, [](PlayerStatsPanel& p) { p.SetTab(false); });
-    auto bindAdd = [this](const dv::Handle<dv::GameObject>& object, void (PlayerStatsPanel::*click)()) {
+    auto addButton = [](const dv::Handle<dv::GameObject>& object) {
         dv::GameObject* o = object.Get();
-        dv::Button* b = o ? o->GetComponent<dv::Button>() : nullptr;
-        if (b)
-            b->onClick.AddListener([self = dv::Handle<PlayerStatsPanel>(this), click] {
-                if (PlayerStatsPanel* panel = self.Get()) {
-                    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->PlayButtonSound();
-                    (panel->*click)();
-                }
-            });
+        return o ? o->GetComponent<dv::Button>() : nullptr;
     };
-    bindAdd(accuracyAddButton, &PlayerStatsPanel::ButtonAddAccuracy_Click);
-    bindAdd(intervalAddButton, &PlayerStatsPanel::ButtonAddInterval_Click);
-    bindAdd(luckAddButton, &PlayerStatsPanel::ButtonAddLuck_Click);
-    bindAdd(staminaAddButton, &PlayerStatsPanel::ButtonAddStamina_Click);
-    bind(buttonMusic, [](PlayerStatsPanel& p) { p.ButtonMusic_Click(); });
-    bind(buttonGraphic, [](PlayerStatsPanel& p) { p.ButtonGraphic_Click(); });
-    bind(buttonLanguage, [](PlayerStatsPanel& p) { p.ButtonLanguage_Click(); });
-    bind(buttonAutoaim, [](PlayerStatsPanel& p) { p.ButtonAutoaim_Click(); });
-    bind(buttonRotationControll, [](PlayerStatsPanel& p) { p.ButtonRotationControll_Click(); });
-    bind(buttonSensetivityMode, [](PlayerStatsPanel& p) { p.ButtonSensetivityMode_Click(); });
-    bind(buttonSaveGame, [](PlayerStatsPanel& p) { p.ButtonSaveGame_Click(); });
-    bind(buttonExitToMenu, [](PlayerStatsPanel& p) { p.ExitToMenu(); });
-    bind(buttonClose, [](PlayerStatsPanel&) {
-        if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetVisiblePlayerStatsScreen(false);
-    });
+    BindButton(buttonTabStats.Get(), &PlayerStatsPanel::OpenStatsTab);
+    BindButton(buttonTabSettings.Get(), &PlayerStatsPanel::OpenSettingsTab);
+    BindButton(addButton(accuracyAddButton), &PlayerStatsPanel::ButtonAddAccuracy_Click);
+    BindButton(addButton(intervalAddButton), &PlayerStatsPanel::ButtonAddInterval_Click);
+    BindButton(addButton(luckAddButton), &PlayerStatsPanel::ButtonAddLuck_Click);
+    BindButton(addButton(staminaAddButton), &PlayerStatsPanel::ButtonAddStamina_Click);
+    BindButton(buttonMusic.Get(), &PlayerStatsPanel::ButtonMusic_Click);
+    BindButton(buttonGraphic.Get(), &PlayerStatsPanel::ButtonGraphic_Click);
+    BindButton(buttonLanguage.Get(), &PlayerStatsPanel::ButtonLanguage_Click);
+    BindButton(buttonAutoaim.Get(), &PlayerStatsPanel::ButtonAutoaim_Click);
+    BindButton(buttonRotationControll.Get(), &PlayerStatsPanel::ButtonRotationControll_Click);
+    BindButton(buttonSensetivityMode.Get(), &PlayerStatsPanel::ButtonSensetivityMode_Click);
+    BindButton(buttonSaveGame.Get(), &PlayerStatsPanel::ButtonSaveGame_Click);
+    BindButton(buttonExitToMenu.Get(), &PlayerStatsPanel::ExitToMenu);
 }
 
-void PlayerStatsPanel::OnEnable() {
+void PlayerStatsPanel::OnShow() {
     SetStatsValues();
     FillSettings();
     graphicLevelWhenOpen = GameSettings::QualityLevel();
-    GameManager::SetFreezeGame(true);
 }
 
-void PlayerStatsPanel::OnDisable() {
-    GameManager::SetFreezeGame(false);
+void PlayerStatsPanel::OnHide() {
     if (GameSettings::QualityLevel() != graphicLevelWhenOpen)
         if (GraphicsQualityManager* quality = dv::Managers::Find<GraphicsQualityManager>())
             quality->UpdateQualityLevel();
@@ -283,13 +261,9 @@ void PlayerStatsPanel::ButtonSaveGame_Click() {
 void PlayerStatsPanel::ExitToMenu() {
     // The leaving save is refused while the game stands still, and this panel holds it still:
     // close it first so the save is written.
-    GameUIManager* ui = dv::Managers::Find<GameUIManager>();
-    if (ui)
-        ui->SetVisiblePlayerStatsScreen(false);
-    else
-        GetGameObject().SetActive(false);
+    Close();
     if (SaveGameManager* saves = dv::Managers::Find<SaveGameManager>()) saves->AutoSave();
-    if (ui) ui->ExitToMenu();
+    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->ExitToMenu();
 }
 
 } // namespace Duskvane

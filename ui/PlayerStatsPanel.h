@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/GameSettings.h"
-#include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
+#include "ui/ScreenPopup.h"
 
 #include <string>
 
@@ -19,13 +19,15 @@ class Text;
 
 namespace Duskvane {
 
-class PlayerStatsPanel : public dv::ComponentT<PlayerStatsPanel, MyBehaviour> {
+class PlayerStatsPanel : public dv::ComponentT<PlayerStatsPanel, UI::ScreenPopup> {
 public:
     static constexpr float staminaStep = 0.01f; ///< stamina one point buys
     static constexpr int attributeMax = 100;
 
     /// Opens the attributes tab (true) or the settings tab (false); an open tab stays as it is.
     void SetTab(bool stats);
+    void OpenStatsTab() { SetTab(true); }
+    void OpenSettingsTab() { SetTab(false); }
     bool StatsTabOpened() const { return statsTabOpened; }
 
     void ButtonAddAccuracy_Click();
@@ -51,8 +53,6 @@ public:
     void SendConfigurationAnalytics();
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     static void Reflect(dv::TypeBuilder<PlayerStatsPanel>& b);
 
@@ -95,10 +95,13 @@ public:
     dv::Handle<dv::Button> buttonSensetivityMode;
     dv::Handle<dv::Button> buttonSaveGame;
     dv::Handle<dv::Button> buttonExitToMenu;
-    dv::Handle<dv::Button> buttonClose;
 
     TypeQualityLevel graphicLevelWhenOpen = TypeQualityLevel::Middle;
     bool statsTabOpened = false;
+
+protected:
+    void OnShow() override;
+    void OnHide() override;
 
 private:
     void BindButtons();

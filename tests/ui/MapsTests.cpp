@@ -47,6 +47,7 @@ protected:
         big->targetPicTransform = Mark("BigTarget", bigMap);
         big->cacheIcon = &Mark("CacheIcon", bigMap)->GetGameObject();
         big->locationName = Widget("Name", screen)->AddComponent<dv::Text>();
+        big->buttonClose = Widget("Close", screen)->AddComponent<dv::Button>();
         Open();
     }
 
@@ -157,6 +158,21 @@ TEST_F(Maps, TheBigMapFreezesTheGameAndMarksEachSavedCacheOnce) {
     const dv::Rect rect = bigMap->GetRect();
     EXPECT_NEAR(dv::RectTransform::Of(*icon)->AnchoredPosition().y, rect.height - 1, 0.01f);
     EXPECT_NEAR(dv::RectTransform::Of(*icon)->AnchoredPosition().x, -1, 0.01f);
+}
+
+TEST_F(Maps, ItsCloseButtonHidesItAndOverAnotherFrozenScreenItLeavesTheGameFrozen) {
+    big->OpenPopup();
+    big->buttonClose.Get()->onClick.Invoke();
+    EXPECT_FALSE(big->Visible());
+    EXPECT_FALSE(Duskvane::GameManager::FreezeGame());
+
+    Duskvane::GameManager::SetFreezeGame(true); // another screen holds the game still
+    big->OpenPopup();
+    EXPECT_TRUE(big->Visible());
+    big->ClosePopup();
+    EXPECT_FALSE(big->Visible());
+    EXPECT_TRUE(Duskvane::GameManager::FreezeGame())
+        << "closing the map must not start the game under the other screen";
 }
 
 TEST_F(Maps, OnlyTheFiveLocationsHaveAPicture) {

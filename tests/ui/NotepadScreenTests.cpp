@@ -32,6 +32,8 @@ class NotepadMark : public ::testing::Test {
 protected:
     void SetUp() override {
         dv::Scene& scene = engine.ActiveScene();
+        dv::GameObject* player = scene.CreateGameObject("Player");
+        scene.CreateGameObject("GameManager", &player->GetTransform())->AddComponent<Duskvane::GameManager>();
         story = scene.CreateGameObject("StoryManager")->AddComponent<StoryManager>();
         texts = scene.CreateGameObject("NotepadText")->AddComponent<Duskvane::NotepadText>();
         texts->notepadItems = {}; // only phase 5 has a text here, whatever the shipped table says
