@@ -355,6 +355,10 @@ void GameUIManager::HandleEscape() {
         map->ClosePopup();
         return;
     }
+    if (Shown(screenRetentionHunger)) {
+        HideRetentionHungerPopup();
+        return;
+    }
     const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
     if ((dialog && dialog->IsDialogVisible()) || DeadScreenVisible() || IsLoadGameScreen()) return;
     if (AnyScreenBlocksStatsPanel()) return;

@@ -1,5 +1,6 @@
 #include "ui/StatusWidgets.h"
 
+#include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -110,7 +111,17 @@ void FirstAidButton::Update() {
 void HungerWatch::Update() {
     const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
     GameUIManager* ui = dv::Managers::Find<GameUIManager>();
-    if (stats && ui) ui->SetHungerIconVisible(stats->Agility() <= hungerSatiety);
+    if (!stats || !ui) return;
+    const float satiety = stats->Agility();
+    ui->SetHungerIconVisible(satiety <= hungerSatiety);
+    if (satiety > hungerSatiety) {
+        offerArmed = true;
+        return;
+    }
+    // Never over another screen or the death screen: it waits until the game runs again.
+    if (!offerArmed || satiety > 0 || GameManager::FreezeGame() || stats->IsFailed) return;
+    offerArmed = false;
+    ui->ShowRetentionHungerPopup();
 }
 
 } // namespace Duskvane::UI

@@ -1,5 +1,5 @@
-// Small widgets of the display: the run meter, the first-aid button, and the hunger warning that
-// follows the player's satiety.
+// Small widgets of the display: the run meter, the first-aid button, and the hunger warning and
+// offer that follow the player's satiety.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -58,10 +58,13 @@ private:
     float timer = 0;
 };
 
-/// The hunger icon: shown while the satiety is at or below `hungerSatiety`.
+/// The hunger icon, shown while the satiety is at or below `hungerSatiety`, and the hunger offer,
+/// opened once when the satiety runs out while the game runs; eating above `hungerSatiety` again
+/// lets it open the next time the satiety runs out.
 class HungerWatch : public dv::ComponentT<HungerWatch, MyBehaviour> {
 public:
     float hungerSatiety = 20; ///< of 100
+    bool offerArmed = true;   ///< the offer opens when the satiety next reaches 0
 
     void Update() override;
     static void Reflect(dv::TypeBuilder<HungerWatch>& b) {

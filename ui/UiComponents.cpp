@@ -28,6 +28,7 @@
 #include "ui/PickItemsPopup.h"
 #include "ui/PlayerStatsPanel.h"
 #include "ui/PopupManager.h"
+#include "ui/PopupRetentionHunger.h"
 #include "ui/RayCastManager.h"
 #include "ui/RotateToEnemy.h"
 #include "ui/SafeAreaResizer.h"
@@ -76,6 +77,7 @@ void RegisterUiComponents() {
     R::Register<UI::RunningDurationLeftProgressBar>();
     R::Register<UI::FirstAidButton>();
     R::Register<UI::HungerWatch>();
+    R::Register<UI::PopupRetentionHunger>();
     R::Register<TutorialUI>();
 }
 

@@ -1,4 +1,5 @@
-// The display's small widgets: the run meter, the first-aid button and the hunger icon.
+// The display's small widgets: the run meter, the first-aid button, the hunger icon and when the
+// hunger offer opens.
 #include "tests/ui/HudTestScene.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -24,6 +25,7 @@ protected:
         items = managers->AddComponent<Duskvane::ItemsManager>();
         story = managers->AddComponent<Duskvane::StoryManager>();
         ui->hungerIcon = Hidden(Widget("HungerIcon"));
+        ui->screenRetentionHunger = Hidden(Widget("HungerOffer"));
 
         bar = hud->AddComponent<RunningDurationLeftProgressBar>();
         dv::GameObject* meter = Widget("RunMeter");
@@ -111,6 +113,35 @@ TEST_F(Widgets, TheHungerIconFollowsTheSatiety) {
     stats->SetAgility(80);
     Frame();
     EXPECT_FALSE(Shown(ui->hungerIcon));
+}
+
+TEST_F(Widgets, TheHungerOfferOpensOnceWhenTheSatietyRunsOutAndAgainOnlyAfterAMeal) {
+    struct Step {
+        const char* what;
+        float satiety;
+        bool frozen, dead;
+        bool offered;
+    };
+    const Step steps[] = {
+        {"hungry, not empty yet", 5, false, false, false},
+        {"empty behind another screen", 0, true, false, false},
+        {"that screen closed", 0, false, false, true},
+        {"still empty after the offer was closed", 0, false, false, false},
+        {"a bite, still hungry", 10, false, false, false},
+        {"empty again without a meal", 0, false, false, false},
+        {"a meal", 60, false, false, false},
+        {"empty while dead", 0, false, true, false},
+        {"up again, still empty", 0, false, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        stats->SetAgility(step.satiety);
+        stats->IsFailed = step.dead;
+        dv::Time::SetTimeScale(step.frozen ? 0.0f : 1.0f);
+        Frame();
+        EXPECT_EQ(Shown(ui->screenRetentionHunger), step.offered);
+        ui->HideRetentionHungerPopup();
+    }
 }
 
 } // namespace

@@ -332,6 +332,25 @@ def hud():
                     text_button("BtnContinue", at("b", (-230, 60), (420, 100), pivot="0.5 0"), "hudDeadContinue", "btnContinue"),
                     text_button("BtnLoad", at("b", (230, 60), (420, 100), pivot="0.5 0"), "hudDeadLoad", "btnDeadLoad"),
                 ])])
+    hunger = Node("RetentionHungerPopup", stretch(), id="retentionHungerPopup", active=False,
+                  components=[image(None, "#00000099"),
+                              comp("PopupRetentionHunger", buttonClose=ref("btnHungerClose"), textTimer=ref("hungerTimer"),
+                                   textCost=ref("hungerCost"), buttonWatchAds=ref("btnHungerWatch"),
+                                   captionNoInternet=ref("hungerNoInternet"))],
+                  children=[panel_box("Box", at("c", (0, 0), (900, 520)), [
+                      label("Title", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -30",
+                                      "sizeDelta": "-80 60"}, "", 40, BRASS, bold=True, loc="hudHungerTitle"),
+                      label("Text", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -104",
+                                     "sizeDelta": "-100 100"}, "", 30, TEXT, loc="hudHungerText"),
+                      Node("Cost", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -214",
+                                    "sizeDelta": "-100 44"}, components=[text("", 28, MUTED, id="hungerCost")]),
+                      Node("Timer", {"anchorMin": "0 1", "anchorMax": "1 1", "pivot": "0.5 1", "anchoredPosition": "0 -262",
+                                     "sizeDelta": "-100 40"}, components=[text("", 26, GOLD, id="hungerTimer")]),
+                      text_button("BtnWatch", at("b", (-220, 40), (400, 90), pivot="0.5 0"), "hudHungerWatch", "btnHungerWatch", True),
+                      Node("NoInternet", at("b", (-220, 40), (400, 90), pivot="0.5 0"), id="hungerNoInternet",
+                           components=[text("", 30, "#E5533D", bold=True), key("needInternet")]),
+                      text_button("BtnClose", at("b", (220, 40), (400, 90), pivot="0.5 0"), "hudClose", "btnHungerClose"),
+                  ])])
     stats_panel = player_stats_panel()
     big_map_screen = big_map()
     tutorial = tutorial_overlay()
@@ -387,6 +406,7 @@ def hud():
             "helpPointer": ref("helpPointer"), "audioClipButtonClick": "Audio/Sfx/UI/click",
             "audioClipPickItem": "Audio/Sfx/Items/pick_up", "acceptJumpToLevel": ref("acceptJumpToLevel"),
             "endGamePopup": ref("endGamePopup"), "notAviableLocationPopup": ref("notAviableLocationPopup"),
+            "screenRetentionHunger": ref("retentionHungerPopup"),
             "controllMovementArrows": ref("movementArrows"), "controllMovementJoystick": ref("movementJoystickRoot"),
             "controllRotationJoystick": ref("rotationJoystick"), "controllRotationArea": ref("rotationArea"),
             "deadScreen": ref("deadScreen"), "PlayerStatsPanel": ref("playerStatsPanel"), "tutorialUI": ref("tutorialUI"), "loadGameScreen": ref("loadGameScreen"), "parentSavesButton": ref("savesContent"),
@@ -408,6 +428,7 @@ def hud():
         Node("SafeArea", stretch(), children=safe + [stats_panel, big_map_screen, tutorial, dead, load_screen, accept, notepad, Instance("UI/InventoryScreen"), Instance("UI/CorpsePanel"),
                                                      message_popup("EndGamePopup", "endGamePopup", "hudEndGame"),
                                                      message_popup("NotAviableLocationPopup", "notAviableLocationPopup", "hudNotAviableLocation"),
+                                                     hunger,
                                                      Node("Popups", stretch(), id="popups")]),
     ])
     write_template(root, "HUD.xml", ["<!-- Written by tools/ui/make_hud.py: edit the layout there. The heads-up display of every location. -->"])
