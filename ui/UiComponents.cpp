@@ -8,6 +8,7 @@
 #include "ui/AimColliderScaler.h"
 #include "ui/AimLockPointerEvent.h"
 #include "ui/AimLockTutorialPopup.h"
+#include "ui/ArrowVisible.h"
 #include "ui/BigMapPopup.h"
 #include "ui/ChestOpenButton.h"
 #include "ui/ChestOpenPopup.h"
@@ -78,6 +79,7 @@ void RegisterUiComponents() {
     R::Register<UI::FirstAidButton>();
     R::Register<UI::HungerWatch>();
     R::Register<UI::PopupRetentionHunger>();
+    R::Register<ArrowVisible>();
     R::Register<TutorialUI>();
 }
 
