@@ -46,9 +46,9 @@ TEST_F(FightTest, ThePlayerKillsTheWolfWithThePipe) {
     dv::Handle<NPCController> alive(wolf);
     int frames = 0;
     for (; frames < 50 * 30 && wolf->Health() > 0; ++frames) {
-        dv::Vector3 to = wolf->GetTransform().Position() - PlayerRoot()->Position();
-        to.y = 0;
-        if (to.SqrMagnitude() > 0.01f) player->GetTransform().SetRotation(dv::Quaternion::LookRotation(to));
+        // Aimed at its body, as the automatic aim does: a level swing from the eye passes over a wolf.
+        const dv::Vector3 to = wolf->AutoRotatePoint()->Position() - camera->GetTransform().Position();
+        if (to.SqrMagnitude() > 0.01f) camera->GetTransform().SetRotation(dv::Quaternion::LookRotation(to));
         weapons->ActionAttack();
         engine.Step(frame);
     }

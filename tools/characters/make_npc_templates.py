@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the fighting characters' templates assets/NPC/<id>.xml from the table below.
 
-Balance, for a player of 100 health swinging the pipe (12 damage at full condition, a swing every
-1.5 s untrained): the wolf falls in three swings while taking about 15 health off; raiders take
+Balance, for a new player of 45 health (25 and the bandage) swinging the pipe he finds (condition
+0.6 of 12 damage: 7 a blow, a swing every 1.5 s untrained): the wolf falls in four blows while
+taking about 20 health off, so a newcomer who misses half his swings still wins; raiders take
 five to seven swings and are meant to be fought with a better weapon or a gun; allies hit hard
 enough to matter beside the player but not to win the story's fights alone.
-Each body is the figure template "Figures/<figure>" (its animator plays the states the AI names);
-the hit collider is the shared "NPC/Parts/Body".
+Each body is the figure template "Figures/<figure>" (its animator plays the states the AI names).
+The hit collider of people is the shared "NPC/Parts/Body"; a beast's is a box around its figure,
+since an upright capsule leaves its head and back out and its chest beyond a swing's reach.
+A character stops to strike at distToAttack from its target, so that distance keeps it inside the
+player's 1.5 reach from the eye when he aims at its middle (the automatic aim's point).
 Run from the repository root: python3 tools/characters/make_npc_templates.py
 """
 import os
@@ -21,12 +25,12 @@ SWAMP_SIDE = ["npc_people_group_on_swamp_1", "npc_people_group_on_swamp_2", "npc
 LOOT_RAIDER = [("AmmoPistol", 1), ("ProvisionBread", 1)]
 LOOT_SOLDIER = [("AmmoRifle", 1), ("ProvisionCannedMeat", 1)]
 
-def person(health, dmg, enemies, aggr, scores, level, name, corpse=(), dist=1.9, interval=1.8, speed=4.5,
+def person(health, dmg, enemies, aggr, scores, level, name, corpse=(), dist=1.6, interval=1.8, speed=4.5,
            figure="Villager"):
     return dict(kind="p", health=health, dmg=dmg, enemies=enemies, aggr=aggr, scores=scores, level=level,
                 name=name, corpse=corpse, dist=dist, interval=interval, speed=speed, figure=figure)
 
-def beast(health, dmg, enemies, scores, level, dist=1.8, interval=1.6, speed=5.0, figure="Wolf", sit=(3, 8)):
+def beast(health, dmg, enemies, scores, level, dist=1.5, interval=1.6, speed=5.0, figure="Wolf", sit=(3, 8)):
     return dict(kind="b", health=health, dmg=dmg, enemies=enemies, aggr=1, scores=scores, level=level,
                 corpse=(), dist=dist, interval=interval, speed=speed, figure=figure, sit=sit)
 
@@ -74,13 +78,22 @@ CHARACTERS = {
     "npc_people_swamp_enemy_sawmill_3": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
     "npc_people_swamp_enemy_sawmill_4": person(55, (6, 10), ["player"], 1, 40, 6, "npcSwampEnemySawmill", LOOT_RAIDER, figure="Raider"),
     # Beasts.
-    "WolfInForest": beast(36, (4, 7), ["player"], 20, 1),
+    "WolfInForest": beast(28, (3, 6), ["player"], 20, 1),
     "npc_monster_dog_agro": beast(25, (3, 6), ["player"] + AGRO, 10, 2, speed=5.5, figure="Dog"),
-    "npc_monster_forest_1": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.2, interval=1.9, speed=4.5, figure="ForestMonster"),
-    "npc_monster_forest_2": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.2, interval=1.9, speed=4.5, figure="ForestMonster"),
+    "npc_monster_forest_1": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
+    "npc_monster_forest_2": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
 }
 
 SFX = "Audio/Sfx/"
+
+# figure: (centre and size of the hit box, height of the point the automatic aim turns to, height of
+# the level label); each box a little larger than the figure (tools/figures/beasts.py), which faces +z.
+BEAST_BODIES = {
+    "Wolf": ("0 0.5 0", "0.5 1 1.4", 0.5, 1.3),
+    "Dog": ("0 0.4 0", "0.45 0.8 1.05", 0.4, 1.1),
+    "ForestMonster": ("0 0.7 -0.05", "0.7 1.4 2.1", 0.7, 1.8),
+}
+PERSON_AIM_HEIGHT = 1.5
 BEAST_SOUNDS = {  # figure: (death cries, charging cries)
     "Wolf": (["Beasts/wolf_death"], ["Beasts/wolf_growl", "Beasts/wolf_howl"]),
     "Dog": (["Beasts/dog_death"], ["Beasts/dog_bark", "Beasts/dog_growl"]),
@@ -89,6 +102,26 @@ BEAST_SOUNDS = {  # figure: (death cries, charging cries)
 
 def items(tag, values):
     return "<%s>%s</%s>" % (tag, "".join("<item>%s</item>" % escape(v) for v in values), tag)
+
+def body(c):
+    if c["kind"] == "p":
+        return '    <instance template="NPC/Parts/Body" id="body"/>'
+    centre, size, _, _ = BEAST_BODIES[c["figure"]]
+    return "\n".join([
+        '    <object name="Body" id="body" layer="NPC">',
+        '      <component type="BoxCollider"><center>%s</center><size>%s</size></component>' % (centre, size),
+        "      <component type=\"Rigidbody\"><mass>60</mass><isKinematic>true</isKinematic><useGravity>false</useGravity>"
+        "<freezeRotation>true</freezeRotation></component>",
+        "    </object>"])
+
+def aim_height(c):
+    return PERSON_AIM_HEIGHT if c["kind"] == "p" else BEAST_BODIES[c["figure"]][2]
+
+def level_label(c):
+    if c["kind"] == "p":
+        return '    <instance template="NPC/Parts/LevelLabel"/>'
+    return ('    <instance template="NPC/Parts/LevelLabel"><transform position="0 %s 0"/></instance>'
+            % BEAST_BODIES[c["figure"]][3])
 
 def template(cid, c):
     person_kind = c["kind"] == "p"
@@ -106,9 +139,9 @@ def template(cid, c):
         "<height>1.8</height></component>" % c["speed"],
         '    <component type="AudioSource"><spatialBlend>1</spatialBlend></component>',
         '    <instance template="Figures/%s" id="figure"/>' % c["figure"],
-        '    <instance template="NPC/Parts/Body" id="body"/>',
-        '    <object name="AutoRotatePoint" id="aim"><transform position="0 1.5 0"/></object>',
-        '    <instance template="NPC/Parts/LevelLabel"/>',
+        body(c),
+        '    <object name="AutoRotatePoint" id="aim"><transform position="0 %s 0"/></object>' % aim_height(c),
+        level_label(c),
         '    <component type="%s">' % ctrl,
         "      <health>%d</health>" % c["health"],
         "      <colliderForDialogAndHit ref=\"body\"/>",
