@@ -4,6 +4,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "items/InvokeReported.h"
 
@@ -32,9 +33,15 @@ int Item::GetCostWithState() const {
 void Item::Awake() {
     itemMaterial.clear();
     for (dv::Renderer* renderer : GetGameObject().GetComponentsInChildren<dv::Renderer>(true)) {
-        // GetMaterial makes the renderer's own instance, so one item's shine touches no other.
-        if (!renderer->GetMaterial()) continue;
-        itemMaterial.push_back(renderer->sharedMaterials.front());
+        // Each renderer gets its own instances (GetMaterial makes the first), so one item's shine
+        // touches no other object that shares its materials.
+        renderer->GetMaterial();
+        auto& materials = renderer->sharedMaterials;
+        for (size_t i = 0; i < materials.size(); ++i) {
+            if (!materials[i]) continue;
+            if (i > 0) materials[i] = std::make_shared<dv::Material>(*materials[i]);
+            itemMaterial.push_back(materials[i]);
+        }
     }
     if (!itemMaterial.empty()) StartRoutine(Shine());
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using DuskvaneTest::ItemsScene;
 using DuskvaneTest::LogCapture;
@@ -142,6 +143,32 @@ TEST_F(GroundShine, NearThePlayerTheColourSwingsBetweenItsTwoShiningColoursAtOne
     const dv::Color back = dv::Color::Lerp(item->shiningColorMin, item->shiningColorMax, 0.8f);
     EXPECT_NEAR(ColorOf(*item).r, back.r, 0.03f);
     EXPECT_EQ(shared->GetMainColor(), dv::Color::black()); // other renderers keep theirs
+}
+
+TEST_F(GroundShine, EveryMaterialOfEveryRendererShinesAndTheirSharedOnesKeepTheirColour) {
+    dv::GameObject* object = engine.ActiveScene().CreateGameObject("two parts", collection);
+    object->GetTransform().SetPosition({12, 5, 20});
+    std::vector<std::shared_ptr<dv::Material>> shared;
+    auto addRenderer = [&](dv::GameObject* on, int materials) {
+        auto* renderer = on->AddComponent<dv::MeshRenderer>();
+        for (int i = 0; i < materials; ++i) {
+            shared.push_back(std::make_shared<dv::Material>());
+            shared.back()->SetMainColor(dv::Color::black());
+            renderer->sharedMaterials.push_back(shared.back());
+        }
+    };
+    addRenderer(object, 2); // a mesh of two parts
+    addRenderer(engine.ActiveScene().CreateGameObject("handle", &object->GetTransform()), 1);
+    auto* item = object->AddComponent<Types::Item>();
+    ASSERT_EQ(item->itemMaterial.size(), 3u);
+
+    Frames(30, 0.02);
+    for (size_t i = 0; i < shared.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(item->itemMaterial[i], shared[i]) << "its own instance";
+        EXPECT_NE(item->itemMaterial[i]->GetMainColor(), dv::Color::black());
+        EXPECT_EQ(shared[i]->GetMainColor(), dv::Color::black());
+    }
 }
 
 TEST_F(GroundShine, FarFromThePlayerTheColoursStayAsTheyAre) {
