@@ -9,6 +9,7 @@
 #include "items/FixPopup.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
+#include "items/ItemRecordsCheck.h"
 #include "items/ItemsManager.h"
 #include "items/LandedPlant.h"
 #include "items/Melee.h"
@@ -43,6 +44,7 @@ void RegisterItemsComponents() {
     R::RegisterManager<PlantingArea>();
     R::RegisterManager<TradingScreen>();
     dv::AssetValidator::AddCheck("trader files", TradingScreen::CheckTraderFiles);
+    dv::AssetValidator::AddCheck("item records", ItemRecordsCheck::Run);
 }
 
 } // namespace Duskvane

@@ -96,7 +96,18 @@ void PickItemsPopup::Initialize(const dv::TextureRef& picture, std::vector<Seria
         image->sprite = picture.Path();
         image->color.a = picture.Empty() ? 0.0f : 1.0f;
     }
-    items = std::move(content);
+    // A record naming no item template cannot be shown or taken; the container keeps it.
+    items.clear();
+    unreadable.clear();
+    for (SerializedItem& item : content) {
+        if (TemplateItem(item)) {
+            items.push_back(std::move(item));
+            continue;
+        }
+        dv::Log::Error("[PickItemsPopup] no item template \"", item.TemplatePath(),
+                       "\": the record stays in its container");
+        unreadable.push_back(std::move(item));
+    }
     onClose = std::move(close);
     if (items.size() > cells.size())
         dv::Log::Error("[PickItemsPopup] ", items.size(), " items and ", cells.size(),
@@ -172,7 +183,11 @@ void PickItemsPopup::PickAllItems() {
 void PickItemsPopup::Close() {
     if (closed) return;
     closed = true;
-    if (onClose) onClose(items);
+    if (onClose) {
+        std::vector<SerializedItem> left = items;
+        left.insert(left.end(), unreadable.begin(), unreadable.end());
+        onClose(std::move(left));
+    }
     UnfreezeGameIfWasFreezedByThis();
     Popup::Close();
 }

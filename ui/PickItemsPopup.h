@@ -31,7 +31,8 @@ public:
     static constexpr dv::Color cellColorNormal{0, 0, 0, 0.53f};
     static constexpr dv::Color cellColorHighlighted{0.63f, 0.5f, 0, 0.53f};
 
-    /// Freezes the game, shows the container's picture (none: transparent) and its items.
+    /// Freezes the game, shows the container's picture (none: transparent) and its items; one that
+    /// names no item template is logged, not shown, and given back on closing.
     void Initialize(const dv::TextureRef& icon, std::vector<SerializedItem> items, OnClose onClose);
     void SelectItem(int index);
     /// Takes the selected item into the bag, or shows the no-room line for 3 seconds.
@@ -67,6 +68,7 @@ private:
     dv::Routine HideNotEnoughSpaceLater();
 
     std::vector<SerializedItem> items;
+    std::vector<SerializedItem> unreadable; ///< records without a template, given back untouched
     int indexSelectedItem = -1;
     OnClose onClose;
     dv::RoutineHandle spaceRoutine;

@@ -1,12 +1,19 @@
 // The item picking popup built in code over the containers' test scene: what it says of an item,
 // taking one or all of a chest's items into the bag, and what the chest gets back on closing.
 #include "core/GameManager.h"
+#include "engine/assets/DataDocument.h"
+#include "engine/assets/LoadReport.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ObjectTreeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "items/ChestModel.h"
+#include "items/ItemRecordsCheck.h"
 #include "items/Provision.h"
 #include "tests/items/ItemsTestScene.h"
+#include "tests/services/AnalyticsTestSupport.h"
 #include "ui/PickItemsPopup.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +103,44 @@ TEST_F(PickingPopup, TakingAllIntoANearlyFullBagTakesWhatFitsAndLeavesTheRestInT
     EXPECT_TRUE(popup->NotEnoughSpaceShown());
     popup->Close();
     EXPECT_EQ(givenBack, "MeleeKnife:0.8;ProvisionApple:1");
+}
+
+TEST_F(PickingPopup, AChestFileWithDamagedRecordsIsReportedByLineAndTheRestIsTaken) {
+    const char* file =
+        "<scene>\n"
+        "  <object name=\"Chest\">\n"
+        "    <component type=\"ChestModel\"><UniqueId>TestChest</UniqueId><CurrentContent>\n"
+        "      <item><ItemNameInResources>bangage</ItemNameInResources></item>\n"
+        "      <item><ItemNameInResources>MeleeSpoon</ItemNameInResources></item>\n"
+        "      <item><ItemNameInResources>MeleeKnife</ItemNameInResources><State>worn</State></item>\n"
+        "    </CurrentContent></component>\n"
+        "  </object>\n"
+        "</scene>\n";
+    DuskvaneTest::LogCapture quiet;
+    dv::LoadReport report;
+    dv::DataDocument document;
+    ASSERT_TRUE(document.Parse(file, "Scenes/chest.xml", report));
+    dv::Scene built("chest", false);
+    dv::ObjectTreeBuilder builder(document, built, report, dv::ObjectTreeBuilder::FileKind::Scene);
+    while (!builder.Step(100)) {
+    }
+    builder.Finish();
+    Duskvane::ItemRecordsCheck::CheckDocument(document, report);
+    std::vector<std::string> problems;
+    for (const dv::LoadProblem& p : report.Problems())
+        problems.push_back(p.file + ":" + std::to_string(p.line));
+    EXPECT_EQ(problems, (std::vector<std::string>{"Scenes/chest.xml:6", "Scenes/chest.xml:5"}));
+
+    ASSERT_EQ(builder.Roots().size(), 1u);
+    const auto* chest = builder.Roots().front()->GetComponent<Duskvane::ChestModel>();
+    ASSERT_NE(chest, nullptr);
+    Show(chest->CurrentContent);
+    EXPECT_EQ(popup->Items().size(), 2u) << "the record without a template is not shown";
+    popup->PickAllItems();
+    EXPECT_EQ(Bag(), "bangage:1 MeleeKnife:1 ");
+    EXPECT_FALSE(popup->NotEnoughSpaceShown());
+    popup->Close();
+    EXPECT_EQ(givenBack, "MeleeSpoon:1") << "the chest keeps what could not be read";
 }
 
 TEST_F(PickingPopup, TheNoRoomLineGoesAfterThreeSecondsOfRealTime) {
