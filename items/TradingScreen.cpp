@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -207,11 +208,21 @@ void TradingScreen::Reflect(dv::TypeBuilder<TradingScreen>& b) {
         .Field("unavailableLevelColor", &TradingScreen::unavailableLevelColor)
         .Field("audioClipSlot", &TradingScreen::audioClipSlot)
         .Field("audioClipButton", &TradingScreen::audioClipButton)
-        .Field("maxItemsCount", &TradingScreen::maxItemsCount);
+        .Field("maxItemsCount", &TradingScreen::maxItemsCount)
+        .Field("adsPropositionContent", &TradingScreen::adsPropositionContent)
+        .Field("adsResultContent", &TradingScreen::adsResultContent)
+        .Field("adsRemaningCaption", &TradingScreen::adsRemaningCaption)
+        .Field("adsButtonShow", &TradingScreen::adsButtonShow)
+        .Field("adsButtonColorAvailable", &TradingScreen::adsButtonColorAvailable)
+        .Field("adsButtonColorUnavailable", &TradingScreen::adsButtonColorUnavailable);
 }
 
 void TradingScreen::Start() {
     WireCells();
+    nowAvailableDateBonusUse =
+        ReadBonusFile(dv::Paths::DataDir() / bonusFileName).value_or(DateTime::Local(wallClock()));
+    StartRoutine(WatchBonusDate());
+    StartRoutine(WatchRewardedAvailability());
 }
 
 void TradingScreen::Update() {
@@ -241,6 +252,7 @@ void TradingScreen::WireCells() {
     onClick(plusCount.Get(), [](TradingScreen& s) { s.PlusItemsCount(); });
     onClick(minCount.Get(), [](TradingScreen& s) { s.MinItemsCount(); });
     onClick(closeButton.Get(), [](TradingScreen& s) { s.Close(); });
+    onClick(adsButtonShow.Get(), [](TradingScreen& s) { s.AdsButton_Click(); });
 }
 
 void TradingScreen::Open(std::string_view npcName, std::string_view localizedName) {
@@ -266,6 +278,7 @@ void TradingScreen::Open(std::string_view npcName, std::string_view localizedNam
     npcID = npcName;
     traderName_ = localizedName;
     root->SetActive(true);
+    ShowAdsOffer();
     SetText(traderName, traderName_);
     StopRoutine(alertRoutine);
     SetText(alert, "");

@@ -5,6 +5,7 @@
 // which price; the trader's money is unlimited too.
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
@@ -12,6 +13,10 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Managers.h"
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +64,9 @@ public:
     static constexpr double alertSeconds = 2.0; ///< real time
     static constexpr int cellsCount = 20;
     static constexpr const char* tradersFolder = "Trading";
+    static constexpr double adsCheckSeconds = 0.5; ///< real time between looks at the offer
+    static constexpr int moneyForAds = 50;         ///< paid for a watched advertisement
+    static constexpr const char* bonusFileName = "bonuses.xml";
 
     static TradingScreen* Instance() { return dv::Managers::Get<TradingScreen>(); }
 
@@ -111,6 +119,23 @@ public:
     /// The warning line's text while it shows, else empty.
     std::string ShownAlert() const;
 
+    /// The offer's remaining-time text: "tradingRemaningToBonus" with "{0:00}:{1:00}" minutes and
+    /// seconds, "00:{0:00}" below a minute; empty when nothing remains.
+    static std::string RemainingTimeText(int64_t secondsLeft);
+    /// The date from which the bonus may be used, from the encrypted bonus file (its "deviceKey"
+    /// must be this device's, else the file is deleted); empty without a readable one.
+    static std::optional<DateTime> ReadBonusFile(const std::filesystem::path& file);
+    /// The offer button: shows a rewarded advertisement, and once it was watched pays
+    /// `moneyForAds` and offers the next in `minutesBetweenUsingBonus` minutes.
+    void AdsButton_Click();
+    /// Brings the offer up to date at once (its routines do it every half second).
+    void UpdateAdsOffer();
+    /// The player's wall clock, which the offer's waiting time is measured by; a test gives its own.
+    std::function<std::chrono::system_clock::time_point()> wallClock = [] {
+        return std::chrono::system_clock::now();
+    };
+    DateTime nowAvailableDateBonusUse; ///< from when the offer may be used, on the player's clock
+
     void Start() override;
     void Update() override;
     static void Reflect(dv::TypeBuilder<TradingScreen>& b);
@@ -127,6 +152,13 @@ public:
     dv::Color unavailableLevelColor{0.9f, 0.33f, 0.24f, 1};
     dv::SoundRef audioClipSlot, audioClipButton;
     int maxItemsCount = 10; ///< the most items of one stock position bought in one deal
+    /// The advertisement area: the offer (its button, or the time until it may be used again) and
+    /// the result of a watched one.
+    dv::Handle<dv::GameObject> adsPropositionContent, adsResultContent; ///< the result with a child "Text"
+    dv::Handle<dv::Text> adsRemaningCaption;
+    dv::Handle<dv::Button> adsButtonShow; ///< with a child "Text"
+    dv::Color adsButtonColorAvailable{0.75f, 0.54f, 0.24f, 1};
+    dv::Color adsButtonColorUnavailable{0.35f, 0.38f, 0.42f, 1};
 
 private:
     void WireCells();
@@ -139,6 +171,13 @@ private:
     dv::Routine ClearAlertLater();
     void AfterDeal();
     void PlayClip(const dv::SoundRef& clip) const;
+    dv::Routine WatchBonusDate();
+    dv::Routine WatchRewardedAvailability();
+    void ShowAdsOffer();
+    void ShowBonusWait();
+    void CheckAdAvailability();
+    void ShowAdsAvailability(bool available);
+    void AdsRewarded();
     const Item* BagItem(int index) const;
     int BagCount(int index) const;
     bool IsLot() const;
@@ -151,6 +190,7 @@ private:
     int indexInPlayer = -1;
     int count = 1;
     dv::RoutineHandle alertRoutine;
+    std::optional<bool> shownAdAvailable; ///< as the offer button last showed it
     bool wired = false;
 };
 

@@ -2,20 +2,28 @@
 // cells, the selected item's texts, the count buttons and the action button, with an interface
 // table whose every text is its own key. Stock items are made in code or come from the shipped
 // trader files.
+#include "core/DateTime.h"
+#include "core/ProtectionManager.h"
 #include "engine/assets/LoadReport.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Paths.h"
 #include "engine/ui/Button.h"
 #include "items/Ammo.h"
 #include "items/Melee.h"
 #include "items/NoUse.h"
+#include "items/PlayerRequests.h"
 #include "items/Provision.h"
 #include "items/TradingScreen.h"
+#include "services/AdsManager.h"
 #include "tests/engine/platform/LogCapture.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/items/ItemsTestScene.h"
 #include "text/UIText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +323,132 @@ TEST_F(Trading, ATraderWithoutAReadableFileDoesNotOpenAndEveryShippedFileReads) 
         EXPECT_TRUE(report.Ok()) << report.ToString();
         EXPECT_FALSE(rules->tradingRange.empty());
     }
+}
+
+// The advertisement area of the screen, with its data files in a folder of the test's own and the
+// player's wall clock in the test's hand.
+class TradingAds : public Trading {
+protected:
+    TradingAds() {
+        dv::Paths::SetDataDirOverride(dir.path);
+        dv::Paths::SetConfigDirOverride(dir.path);
+    }
+    ~TradingAds() override {
+        Duskvane::AdsManager::SetRewardedAd(nullptr);
+        dv::Paths::ResetForTests();
+    }
+    void SetUp() override {
+        Trading::SetUp();
+        auto* texts = dv::Managers::Find<Duskvane::UIText>();
+        for (const char* key : {"tradingGetMoneyForAds", "needInternet"})
+            texts->textForCurrentLanguage[key] = key;
+        texts->textForCurrentLanguage["tradingRemaningToBonus"] = "wait {0}";
+        texts->textForCurrentLanguage["tradingAdsResult"] = "got {0}, next in {1}";
+        dv::Scene& scene = engine.ActiveScene();
+        dv::Transform& root = trading->tradingScreen.Get()->GetTransform();
+        offer = scene.CreateGameObject("Offer", &root);
+        button = scene.CreateGameObject("BtnAds", &offer->GetTransform())->AddComponent<dv::Button>();
+        button->GetGameObject().AddComponent<dv::Image>();
+        scene.CreateGameObject("Text", &button->GetTransform())->AddComponent<dv::Text>();
+        remaining = scene.CreateGameObject("Remaining", &offer->GetTransform())->AddComponent<dv::Text>();
+        result = scene.CreateGameObject("Result", &root);
+        scene.CreateGameObject("Text", &result->GetTransform())->AddComponent<dv::Text>();
+        trading->adsPropositionContent = offer;
+        trading->adsResultContent = result;
+        trading->adsRemaningCaption = remaining;
+        trading->adsButtonShow = button;
+        trading->wallClock = [this] { return now; };
+        trading->nowAvailableDateBonusUse = Duskvane::DateTime::Local(now);
+        stats->SetMoney(10);
+    }
+    std::string Caption() const {
+        return button->GetGameObject().ActiveInHierarchy()
+                   ? button->GetTransform().Find("Text")->GetGameObject().GetComponent<dv::Text>()->text
+                   : "(no button)";
+    }
+    std::string Remaining() const {
+        return remaining->GetGameObject().ActiveInHierarchy() ? remaining->text : "(none)";
+    }
+
+    /// An advertisement the player watches to its end as soon as it shows.
+    struct WatchedAd : Duskvane::RewardedAd {
+        bool CanShowAd() override { return true; }
+        void Show(std::function<void()> onReward) override { onReward(); }
+    };
+
+    TempDir dir;
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+    dv::GameObject* offer = nullptr;
+    dv::GameObject* result = nullptr;
+    dv::Button* button = nullptr;
+    dv::Text* remaining = nullptr;
+};
+
+TEST_F(TradingAds, TheWaitShowsMinutesAndSecondsAndNothingOnceItIsOver) {
+    const std::pair<int64_t, std::string> cases[] = {
+        {0, ""}, {-5, ""}, {59, "wait 00:59"}, {60, "wait 01:00"}, {61, "wait 01:01"}, {1200, "wait 20:00"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(TradingScreen::RemainingTimeText(seconds), text) << seconds;
+}
+
+TEST_F(TradingAds, WithoutAnAdvertisementTheOfferSaysSoAndPaysNothing) {
+    OpenWith({{Knife(), 1}});
+    EXPECT_EQ(Caption(), "needInternet");
+    EXPECT_EQ(button->GetGameObject().GetComponent<dv::Image>()->color, trading->adsButtonColorUnavailable);
+    trading->AdsButton_Click();
+    EXPECT_EQ(stats->Money(), 10);
+    EXPECT_FALSE(result->ActiveSelf());
+}
+
+TEST_F(TradingAds, AWatchedAdvertisementPaysAndTheOfferComesBackTwentyMinutesLaterEvenInTheNextScene) {
+    OpenWith({{Knife(), 1}});
+    Duskvane::AdsManager::SetRewardedAd(std::make_shared<WatchedAd>());
+    for (int i = 0; i < 31; ++i)
+        NextFrame(); // the offer looks again every half second of real time
+    EXPECT_EQ(Caption(), "tradingGetMoneyForAds");
+    EXPECT_EQ(button->GetGameObject().GetComponent<dv::Image>()->color, trading->adsButtonColorAvailable);
+
+    trading->AdsButton_Click();
+    EXPECT_EQ(stats->Money(), 10 + TradingScreen::moneyForAds);
+    EXPECT_EQ(trading->playerMoney.Get()->text, std::to_string(10 + TradingScreen::moneyForAds));
+    ASSERT_TRUE(result->ActiveSelf());
+    EXPECT_EQ(result->GetTransform().Find("Text")->GetGameObject().GetComponent<dv::Text>()->text,
+              "got " + std::to_string(TradingScreen::moneyForAds) + ", next in 20");
+
+    trading->Close();
+    OpenWith({{Knife(), 1}});
+    EXPECT_EQ(Remaining(), "wait 20:00");
+    EXPECT_EQ(Caption(), "(no button)");
+    now += std::chrono::minutes(19) + std::chrono::seconds(30);
+    trading->UpdateAdsOffer();
+    EXPECT_EQ(Remaining(), "wait 00:30");
+
+    // The next scene's screen reads when the offer may be used from the bonus file.
+    const auto date = TradingScreen::ReadBonusFile(dir / TradingScreen::bonusFileName);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(*date, trading->nowAvailableDateBonusUse);
+    now += std::chrono::seconds(30);
+    trading->UpdateAdsOffer();
+    EXPECT_EQ(Remaining(), "(none)");
+    EXPECT_EQ(Caption(), "needInternet") << "the watched one is spent";
+    Duskvane::AdsManager::SetRewardedAd(std::make_shared<WatchedAd>()); // the kit loads the next
+    trading->UpdateAdsOffer();
+    EXPECT_EQ(Caption(), "tradingGetMoneyForAds");
+}
+
+TEST_F(TradingAds, ABonusFileOfAnotherDeviceIsDeletedAndADamagedOneLeftOut) {
+    LogCapture quiet;
+    const auto file = dir / TradingScreen::bonusFileName;
+    const std::string foreign = "<section><deviceKey value=\"0123\"/>"
+                                "<dateForUseBonus value=\"01/02/2030 10:00:00\"/></section>";
+    ASSERT_TRUE(dv::Paths::WriteFileAtomic(file, Duskvane::ProtectionManager::Encrypt(foreign)));
+    EXPECT_FALSE(TradingScreen::ReadBonusFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    ASSERT_TRUE(dv::Paths::WriteFileAtomic(file, "not a bonus file"));
+    EXPECT_FALSE(TradingScreen::ReadBonusFile(file));
+    EXPECT_FALSE(TradingScreen::ReadBonusFile(dir / "none.xml"));
 }
 
 } // namespace

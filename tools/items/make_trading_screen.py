@@ -4,16 +4,17 @@
 A canvas of its own above the dialog screen (which stays open underneath), in layout units of the
 1080-high screen: the trader's 5 x 4 cells on the left under his name, the player's bag of 5 x 4 on
 the right under the player's money, and between them the selected item's icon, name, description,
-price, the count with its - and + buttons and the buy or sell button; the warning line along the
-bottom. The look is the display's (tools/ui/make_hud.py).
+price, the count with its - and + buttons and the buy or sell button; above them the offer of coins
+for a watched advertisement (or the time until it may be used again, or what the last one paid);
+the warning line along the bottom. The look is the display's (tools/ui/make_hud.py).
     /usr/bin/python3 tools/items/make_trading_screen.py
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "ui"))
-from make_hud import (BRASS, FONT, GOLD, SLATE, TEXT, Node, at, comp, image, label, panel_box, ref,  # noqa: E402
-                      stretch, text_button, write_template)
+from make_hud import (BRASS, FONT, GOLD, MUTED, SLATE, TEXT, Node, at, comp, image, label, panel_box,  # noqa: E402
+                      ref, stretch, text_button, write_template)
 
 CELL_COLOR = "#0B1015C0"
 BOX_W, BOX_H = 1800, 860
@@ -76,11 +77,20 @@ def screen():
         small_button("BtnPlus", tl(mid_w - 120, 452, 80, 72), "+", "plusCount"),
         text_button("BtnAction", tl(40, 540, mid_w - 80, 88), None, "actionButton", primary=True),
     ])
+    ads = Node("Ads", tl(mid_x, 40, mid_w, 92), children=[
+        Node("Offer", stretch(), id="adsPropositionContent", children=[
+            text_button("BtnAds", stretch(), None, "adsButtonShow"),
+            label("Remaining", stretch(), "", 26, MUTED, "MiddleCenter", id="adsRemaningCaption", active=False),
+        ]),
+        Node("Result", stretch(), id="adsResultContent", active=False, children=[
+            label("Text", stretch(), "", 24, GOLD, "MiddleCenter", bold=True),
+        ]),
+    ])
     close = text_button("BtnClose", at("tr", (-36, -20), (220, 80)), "hudClose", "tradingClose", True)
     alert = label("Alert", {"anchorMin": "0 0", "anchorMax": "1 0", "pivot": "0.5 0", "anchoredPosition": "0 40",
                             "sizeDelta": "-96 48"}, "", 30, "#E5533D", bold=True, id="alert")
     box = panel_box("Box", at("c", (0, 0), (BOX_W, BOX_H)), [
-        trader_name, money, grid("Trader", trader_x, "traderCells"), selected, grid("Player", player_x, "playerCells"),
+        trader_name, money, ads, grid("Trader", trader_x, "traderCells"), selected, grid("Player", player_x, "playerCells"),
         close, alert,
     ])
     panel = Node("Screen", stretch(), id="tradingScreen", active=False, components=[image(None, "#05080BE6")],
@@ -95,7 +105,10 @@ def screen():
              minCount=ref("minCount"), plusCount=ref("plusCount"), closeButton=ref("tradingClose"),
              traderCells=ref("traderCells"), playerCells=ref("playerCells"),
              availableLevelColor="#C9A25A", unavailableLevelColor="#E5533D",
-             audioClipSlot="Audio/Sfx/UI/click", audioClipButton="Audio/Sfx/UI/click"),
+             audioClipSlot="Audio/Sfx/UI/click", audioClipButton="Audio/Sfx/UI/click",
+             adsPropositionContent=ref("adsPropositionContent"), adsResultContent=ref("adsResultContent"),
+             adsRemaningCaption=ref("adsRemaningCaption"), adsButtonShow=ref("adsButtonShow"),
+             adsButtonColorAvailable="#C08A3EFF", adsButtonColorUnavailable="#3A434CE6"),
     ], children=[panel])
     write_template(root, "TradingScreen.xml",
                    ["<!-- Written by tools/items/make_trading_screen.py: edit the layout there. The trading screen,",
