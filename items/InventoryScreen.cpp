@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/Ammo.h"
+#include "items/InventoryCell.h"
 #include "items/InvokeReported.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
@@ -107,6 +108,7 @@ void InventoryScreen::Reflect(dv::TypeBuilder<InventoryScreen>& b) {
         .Field("descButton3", &InventoryScreen::descButton3)
         .Field("closeButton", &InventoryScreen::closeButton)
         .Field("helpPointer", &InventoryScreen::helpPointer)
+        .Field("dragIcon", &InventoryScreen::dragIcon)
         .Field("availableLevelColor", &InventoryScreen::availableLevelColor)
         .Field("unvaialableLevelColor", &InventoryScreen::unvaialableLevelColor)
         .Field("clipOpenInv", &InventoryScreen::clipOpenInv)
@@ -150,6 +152,10 @@ void InventoryScreen::WireCells() {
     auto wire = [&](dv::Transform* cell, SelectedType type, int index) {
         dv::Button* button = cell ? cell->GetGameObject().GetComponent<dv::Button>() : nullptr;
         if (!button) return;
+        InventoryCell* drag = cell->GetGameObject().GetComponent<InventoryCell>();
+        if (!drag) drag = cell->GetGameObject().AddComponent<InventoryCell>();
+        drag->type = type;
+        drag->index = index;
         button->onClick.AddListener([self, type, index] {
             if (InventoryScreen* screen = self.Get()) screen->OnCellClicked(type, index);
         });
@@ -222,6 +228,7 @@ void InventoryScreen::SetVisbily(bool visible) {
     StopRoutine(tutorialRoutine);
     tutorialRuns = false;
     HideHelpPointer();
+    EndCellDrag();
     InvokeReported(OnCloseInventory);
     GameManager::SetFreezeGame(false);
     panel->SetActive(false);
@@ -280,27 +287,30 @@ void InventoryScreen::DrawItems() {
 }
 
 const Item* InventoryScreen::SelectedItem() const {
-    if (selectedIndex < 0) return nullptr;
+    return selectedIndex < 0 ? nullptr : ItemAt(selectedType, selectedIndex);
+}
+
+const Item* InventoryScreen::ItemAt(SelectedType type, int index) const {
     const ItemsManager* items = dv::Managers::Find<ItemsManager>();
-    if (!items) return nullptr;
+    if (!items || index < 0) return nullptr;
     const InventoryContent& c = items->ItemsInInventory;
-    const auto index = size_t(selectedIndex);
-    switch (selectedType) {
+    const auto at = size_t(index);
+    switch (type) {
     case SelectedType::Bag:
-        return index < c.ItemsInBag.size() ? c.ItemsInBag[index].Get() : nullptr;
+        return at < c.ItemsInBag.size() ? c.ItemsInBag[at].Get() : nullptr;
     case SelectedType::Belt:
-        return index < c.ItemsOnBelt.size() ? c.ItemsOnBelt[index].Get() : nullptr;
+        return at < c.ItemsOnBelt.size() ? c.ItemsOnBelt[at].Get() : nullptr;
     case SelectedType::Slot:
-        return index == 0   ? c.Outfit.Get()
-               : index == 1 ? c.ItemInSlot1.Get()
-               : index == 2 ? c.ItemInSlot2.Get()
-                            : nullptr;
+        return at == 0   ? c.Outfit.Get()
+               : at == 1 ? c.ItemInSlot1.Get()
+               : at == 2 ? c.ItemInSlot2.Get()
+                         : nullptr;
     }
     return nullptr;
 }
 
 void InventoryScreen::OnCellClicked(SelectedType type, int index) {
-    const double now = dv::Time::UnscaledTime();
+    const double now = clickClock ? clickClock() : dv::Time::UnscaledTime();
     const bool twice = lastClick && lastClick->type == type && lastClick->index == index &&
                        now - lastClick->time <= doubleClickSeconds;
     lastClick = twice ? std::nullopt : std::optional<CellClick>(CellClick{type, index, now});
@@ -459,6 +469,68 @@ void InventoryScreen::ShowActions(const Item& item, SelectedType type, int index
                 &clipActionAmmo);
         }
     }
+}
+
+void InventoryScreen::BeginCellDrag(SelectedType type, int index, const dv::Vector2& screenPoint) {
+    const Item* item = ItemAt(type, index);
+    if (!item) return;
+    dragFrom = DraggedCell{type, index};
+    lastClick.reset(); // a drag is no click: a click after it starts afresh
+    if (dv::Image* icon = dragIcon.Get()) {
+        icon->sprite = item->Icon.Path();
+        icon->GetGameObject().SetActive(true);
+    }
+    MoveCellDrag(screenPoint);
+}
+
+void InventoryScreen::MoveCellDrag(const dv::Vector2& screenPoint) {
+    dv::Image* icon = dragIcon.Get();
+    if (!dragFrom || !icon) return;
+    // The panel's canvas lies over the screen, so its world places are screen pixels.
+    dv::Transform& t = icon->GetTransform();
+    t.SetPosition({screenPoint.x, screenPoint.y, t.Position().z});
+}
+
+void InventoryScreen::EndCellDrag() {
+    dragFrom.reset();
+    if (dv::Image* icon = dragIcon.Get()) icon->GetGameObject().SetActive(false);
+}
+
+bool InventoryScreen::MoveByDrag(SelectedType fromType, int fromIndex, SelectedType toType, int toIndex) {
+    ItemsManager* items = dv::Managers::Find<ItemsManager>();
+    const Item* item = ItemAt(fromType, fromIndex);
+    if (!items || !item) return false;
+    const bool levelOk = PlayerLevel() >= MinLevelOf(*item);
+    const bool weapon = dynamic_cast<const Types::Weapon*>(item) != nullptr;
+    const bool outfit = dynamic_cast<const Types::Outfit*>(item) != nullptr;
+    const bool ammo = dynamic_cast<const Types::Ammo*>(item) != nullptr;
+    if (fromType == SelectedType::Bag && toType == SelectedType::Slot && levelOk &&
+        ((weapon && toIndex != ItemsManager::outfitSlot) ||
+         (outfit && toIndex == ItemsManager::outfitSlot))) {
+        PlayClip(outfit ? clipActionOutfit : clipActionUsualy);
+        items->EquipItem(fromIndex, toIndex);
+        return true;
+    }
+    if (fromType == SelectedType::Slot && toType == SelectedType::Bag) {
+        if (items->DeactivingItem(fromIndex)) {
+            PlayClip(clipActionUsualy);
+            return true;
+        }
+        PlayClip(clipActionOutfit);
+        ShowNoFreeSpaceMessage();
+        return false;
+    }
+    if (ammo && fromType == SelectedType::Bag && toType == SelectedType::Belt) {
+        PlayClip(clipActionAmmo);
+        items->MoveToBeltFromBag(fromIndex);
+        return true;
+    }
+    if (fromType == SelectedType::Belt && toType == SelectedType::Bag) {
+        PlayClip(clipActionAmmo);
+        items->MoveToBagFromBelt(fromIndex);
+        return true;
+    }
+    return false;
 }
 
 void InventoryScreen::PlantSelected(SelectedType type, int index) {

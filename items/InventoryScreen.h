@@ -9,7 +9,9 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/scene/Managers.h"
 #include "items/PlantingArea.h"
 #include "items/SelectedType.h"
@@ -23,6 +25,7 @@
 namespace dv {
 class Button;
 class GameObject;
+class Image;
 class Text;
 class Transform;
 } // namespace dv
@@ -42,7 +45,7 @@ public:
     static constexpr const char* inventoryButtonName = "BtnInventory"; ///< the display's button
     static constexpr const char* descriptionColor = "#BBC1FFFF";
     static constexpr int actionButtons = 3;
-    static constexpr double doubleClickSeconds = 0.3; ///< unscaled, between two clicks on one cell
+    static constexpr double doubleClickSeconds = 0.3; ///< between two clicks on one cell
 
     static InventoryScreen* Instance() { return dv::Managers::Get<InventoryScreen>(); }
 
@@ -71,6 +74,17 @@ public:
     std::string ActionCaption(int button) const;
     /// Presses action button 1..3 as a click would; nothing when it is hidden.
     void PressAction(int button);
+
+    /// A drag from a cell begins at `screenPoint`: the item's icon follows the pointer.
+    void BeginCellDrag(SelectedType type, int index, const dv::Vector2& screenPoint);
+    void MoveCellDrag(const dv::Vector2& screenPoint);
+    void EndCellDrag();
+    /// What dropping the item of one cell onto another does: a weapon from the bag into a weapon
+    /// slot or an outfit onto the outfit slot puts it on (at the level it asks for), a slot's item
+    /// onto the bag takes it off, ammunition goes between the bag and the belt. Anything else moves
+    /// nothing. Returns whether it moved.
+    bool MoveByDrag(SelectedType fromType, int fromIndex, SelectedType toType, int toIndex);
+    bool Dragging() const { return dragFrom.has_value(); }
 
     /// The help line "inventoryNoFreeSpace" for 2 seconds.
     void ShowNoFreeSpaceMessage();
@@ -108,6 +122,10 @@ public:
 
     static void Reflect(dv::TypeBuilder<InventoryScreen>& b);
 
+    /// Seconds that a double click is judged by: the game's unscaled time (it runs while the panel
+    /// freezes the game); a test gives its own.
+    std::function<double()> clickClock = [] { return dv::Time::UnscaledTime(); };
+
     // Scene data.
     dv::Handle<dv::GameObject> inventoryPanel; ///< the panel
     dv::Handle<dv::Text> inventoryMessage;     ///< the one-line help text
@@ -118,6 +136,7 @@ public:
     dv::Handle<dv::Button> descButton1, descButton2, descButton3; ///< each with a child "Text"
     dv::Handle<dv::Button> closeButton;
     dv::Handle<dv::GameObject> helpPointer; ///< drawn over the panel
+    dv::Handle<dv::Image> dragIcon;         ///< follows the pointer while an item is dragged
     dv::Color availableLevelColor{0.79f, 0.64f, 0.35f, 1};
     dv::Color unvaialableLevelColor{0.9f, 0.33f, 0.24f, 1};
     dv::SoundRef clipOpenInv, clipCloseInv, clipSlotClick, clipActionUsualy, clipActionOutfit, clipActionAmmo;
@@ -130,6 +149,7 @@ private:
 
     dv::Routine HelpCountdown(float time);
     void ClearSelection();
+    const Item* ItemAt(SelectedType type, int index) const;
     void SetAction(int button, const char* captionKey, std::function<void()> run, const dv::SoundRef* sound);
     void ShowActions(const Item& item, SelectedType type, int index, int playerLevel);
     void OnCellClicked(SelectedType type, int index);
@@ -150,6 +170,11 @@ private:
         double time;
     };
     std::optional<CellClick> lastClick;
+    struct DraggedCell {
+        SelectedType type;
+        int index;
+    };
+    std::optional<DraggedCell> dragFrom;
     dv::RoutineHandle tutorialRoutine;
     bool tutorialRuns = false;
     std::array<Action, actionButtons> actions;

@@ -4,15 +4,25 @@
 #include "core/GameManager.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "items/InventoryContent.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
 #include "player/PlayerStats.h"
 #include "tests/items/DisplayTestGround.h"
 #include "ui/GameUIManager.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,9 +37,41 @@ protected:
         items = ItemsManager::Instance();
         screen = InventoryScreen::Instance();
         ASSERT_TRUE(items && screen);
+        // Double clicks are judged by this clock alone, which stands still unless a test moves it.
+        screen->clickClock = [this] { return clickSeconds; };
+    }
+    dv::Vector2 Centre(const std::string& element) const {
+        dv::Transform* t =
+            dv::GameObject::Find("HUD")->GetTransform().Find("SafeArea/InventoryScreen/Panel/Box/" + element);
+        return t ? dv::RectTransform::Of(*t)->WorldRect().center() : dv::Vector2{-1, -1};
+    }
+    /// A finger goes down on one element, moves onto the other in eight steps and lifts.
+    void Drag(const std::string& from, const std::string& to) {
+        const dv::Vector2 a = Centre(from), b = Centre(to);
+        std::string error;
+        auto script = dv::AutomationScript::Parse(
+            std::to_string(dv::Time::FrameCount() + 1) + " drag " + std::to_string(a.x) + " " +
+                std::to_string(a.y) + " " + std::to_string(b.x) + " " + std::to_string(b.y) + " steps 8\n",
+            error, "drag");
+        ASSERT_TRUE(script) << error;
+        dv::AutomationRunner::Of(engine).Load(*script);
+        Frames(12);
+    }
+    std::string Containers() const {
+        const InventoryContent& c = items->ItemsInInventory;
+        auto name = [](const ItemsManager::Item* item) { return item ? item->ID : std::string("-"); };
+        std::string text = "bag:";
+        for (const auto& item : c.ItemsInBag)
+            text += " " + name(item.Get());
+        text += " | belt:";
+        for (const auto& item : c.ItemsOnBelt)
+            text += " " + name(item.Get());
+        return text + " | " + name(c.Outfit.Get()) + " " + name(c.ItemInSlot1.Get()) + " " +
+               name(c.ItemInSlot2.Get());
     }
     ItemsManager* items = nullptr;
     InventoryScreen* screen = nullptr;
+    double clickSeconds = 0;
 };
 
 TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking) {
@@ -67,6 +109,30 @@ TEST_F(InventoryInTheDisplay, APlayerOpensItSelectsThePipeAndEquipsItByClicking)
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->ID, "weapon_pipe");
     EXPECT_TRUE(items->ItemsInInventory.ItemsInBag.empty());
+}
+
+TEST_F(InventoryInTheDisplay, TheFirstClickRightAfterTheKeyOpenedThePanelSelects) {
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
+    const std::string cell = "HUD/SafeArea/InventoryScreen/Panel/Box/Bag/Slot1";
+    for (const char* key : {"I", "Tab"})
+        for (int wait = 1; wait <= 3; ++wait) {
+            SCOPED_TRACE(std::string(key) + " and a click " + std::to_string(wait) + " frame(s) later");
+            std::string error;
+            auto script =
+                dv::AutomationScript::Parse(std::to_string(dv::Time::FrameCount() + 1) + " tap " + key +
+                                                "\n+" + std::to_string(wait) + " click " + cell + "\n",
+                                            error, "key and click");
+            ASSERT_TRUE(script) << error;
+            dv::AutomationRunner& runner = dv::AutomationRunner::Of(engine);
+            runner.Load(*script);
+            Frames(wait + 3);
+            ASSERT_TRUE(runner.Errors().empty()) << runner.Errors().front();
+            ASSERT_TRUE(screen->Visbily());
+            ASSERT_NE(screen->SelectedItem(), nullptr);
+            EXPECT_EQ(screen->SelectedItem()->ID, "weapon_pipe");
+            screen->SetVisbily(false);
+            Frames(2);
+        }
 }
 
 TEST_F(InventoryInTheDisplay, EscapeClosesTheOpenInventoryAndOnlyThat) {
@@ -119,11 +185,12 @@ TEST_F(InventoryInTheDisplay, ADoubleClickOnACellDoesItsFirstActionAndTwoSlowCli
     const std::string cell = "HUD/SafeArea/InventoryScreen/Panel/Box/Bag/Slot1";
     Click("HUD/SafeArea/BtnInventory");
     Click(cell);
-    Frames(30); // half a second: too slow for a double click
+    clickSeconds += 0.5; // too slow for a double click
     Click(cell);
     EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
     ASSERT_NE(screen->SelectedItem(), nullptr);
-    Click(cell); // within a few frames of the last one
+    clickSeconds += 0.2;
+    Click(cell);
     ASSERT_NE(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
     EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get()->ID, "weapon_pipe");
 }
@@ -142,6 +209,116 @@ TEST_F(InventoryInTheDisplay, AClickOnACellWhoseItemWasJustUsedUpIsNoDoubleClick
     EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr) << "only selected, not equipped";
     ASSERT_NE(screen->SelectedItem(), nullptr);
     EXPECT_EQ(screen->SelectedItem()->ID, "weapon_pipe");
+}
+
+// What a drag with the pointer from one cell of the open panel onto another does.
+struct CellDrag {
+    const char* what;
+    std::vector<const char*> bag; ///< put into the bag first
+    std::function<void(ItemsManager&)> before;
+    const char* from; ///< under the panel's box
+    const char* to;
+    const char* after; ///< the containers then
+};
+
+class DraggingInTheDisplay : public InventoryInTheDisplay, public ::testing::WithParamInterface<CellDrag> {};
+
+TEST_P(DraggingInTheDisplay, MovesTheItemWhereTheDropMakesSense) {
+    const CellDrag& c = GetParam();
+    for (const char* id : c.bag)
+        ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate(id))) << id;
+    if (c.before) c.before(*items);
+    Click("HUD/SafeArea/BtnInventory");
+    ASSERT_TRUE(screen->Visbily());
+    Drag(c.from, c.to);
+    EXPECT_EQ(Containers(), c.after);
+    EXPECT_FALSE(screen->Dragging());
+    EXPECT_FALSE(screen->dragIcon.Get()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(screen->Visbily());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DraggingInTheDisplay,
+                         ::testing::Values(CellDrag{"a weapon into the second weapon slot",
+                                                    {"weapon_pipe"},
+                                                    {},
+                                                    "Bag/Slot1",
+                                                    "Slots/Weapon2",
+                                                    "bag: | belt: | - - weapon_pipe"},
+                                           CellDrag{"a weapon onto the outfit slot",
+                                                    {"weapon_pipe"},
+                                                    {},
+                                                    "Bag/Slot1",
+                                                    "Slots/Outfit",
+                                                    "bag: weapon_pipe | belt: | - - -"},
+                                           CellDrag{"an outfit onto its slot",
+                                                    {"bangage", "OutfitJacket"},
+                                                    {},
+                                                    "Bag/Slot2",
+                                                    "Slots/Outfit",
+                                                    "bag: bangage | belt: | OutfitJacket - -"},
+                                           CellDrag{"an outfit above the player's level",
+                                                    {"OutfitLeather"},
+                                                    {},
+                                                    "Bag/Slot1",
+                                                    "Slots/Outfit",
+                                                    "bag: OutfitLeather | belt: | - - -"},
+                                           CellDrag{"a worn weapon back into the bag",
+                                                    {"MeleeKnife"},
+                                                    [](ItemsManager& m) { m.EquipItem(0, 1); },
+                                                    "Slots/Weapon1",
+                                                    "Bag/Slot7",
+                                                    "bag: MeleeKnife | belt: | - - -"},
+                                           CellDrag{"arrows onto the belt",
+                                                    {"AmmoArrow", "AmmoArrow"},
+                                                    {},
+                                                    "Bag/Slot1",
+                                                    "Belt/Slot4",
+                                                    "bag: AmmoArrow | belt: AmmoArrow | - - -"},
+                                           CellDrag{"an arrow from the belt into the bag",
+                                                    {"AmmoArrow"},
+                                                    [](ItemsManager& m) { m.MoveToBeltFromBag(0); },
+                                                    "Belt/Slot1",
+                                                    "Bag/Slot3",
+                                                    "bag: AmmoArrow | belt: | - - -"},
+                                           CellDrag{"a bandage onto the belt",
+                                                    {"bangage"},
+                                                    {},
+                                                    "Bag/Slot1",
+                                                    "Belt/Slot1",
+                                                    "bag: bangage | belt: | - - -"},
+                                           CellDrag{"from an empty cell",
+                                                    {"weapon_pipe"},
+                                                    {},
+                                                    "Bag/Slot5",
+                                                    "Slots/Weapon1",
+                                                    "bag: weapon_pipe | belt: | - - -"}),
+                         [](const ::testing::TestParamInfo<CellDrag>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char* p = info.param.what; *p; ++p) {
+                                 if (*p == ' ' || *p == '\'') {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
+                                 upper = false;
+                             }
+                             return name;
+                         });
+
+TEST_F(InventoryInTheDisplay, ADragIsNoClickAndTheClickAfterItOnlySelects) {
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("weapon_pipe")));
+    ASSERT_TRUE(items->MoveToBag(*ItemsManager::FindItemTemplate("AmmoArrow")));
+    const std::string box = "HUD/SafeArea/InventoryScreen/Panel/Box/";
+    Click("HUD/SafeArea/BtnInventory");
+    Click(box + "Bag/Slot1");
+    ASSERT_NE(screen->SelectedItem(), nullptr);
+    // Dragged onto the arrows' cell: nothing moves, and the drag was no click, so the next click on
+    // the pipe (the clock standing still) is a first one again.
+    Drag("Bag/Slot1", "Bag/Slot2");
+    EXPECT_EQ(Containers(), "bag: weapon_pipe AmmoArrow | belt: | - - -");
+    Click(box + "Bag/Slot1");
+    EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
 }
 
 } // namespace

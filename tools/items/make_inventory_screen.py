@@ -74,8 +74,11 @@ def screen():
                                 "sizeDelta": "-96 48"}, "", 30, "#E5533D", bold=True, id="inventoryMessage", active=False)
     pointer = Node("HelpPointer", at("c", (0, 0), (72, 72)), id="inventoryPointer", active=False,
                    components=[image("IconPointer", GOLD, raycast=False)])
+    # Above everything else of the panel, and no target for the drop it carries.
+    drag_icon = Node("DragIcon", at("c", (0, 0), (BAG_CELL, BAG_CELL)), active=False,
+                     components=[image(None, "#FFFFFFD9", raycast=False, id="inventoryDragIcon", preserveAspect="true")])
     box = panel_box("Box", at("c", (0, 0), (BOX_W, BOX_H)), [
-        bag, belt, slots, selected, *buttons, close, message, pointer,
+        bag, belt, slots, selected, *buttons, close, message, pointer, drag_icon,
     ])
     panel = Node("Panel", stretch(), id="inventoryPanel", active=False, components=[image(None, "#05080BE6")], children=[box])
     root = Node("InventoryScreen", stretch(), components=[
@@ -83,6 +86,7 @@ def screen():
              bagContent=ref("bagContent"), beltContent=ref("beltContent"), slotsContent=ref("slotsContent"),
              selectedContent=ref("selectedContent"), descButton1=ref("descButton1"), descButton2=ref("descButton2"),
              descButton3=ref("descButton3"), closeButton=ref("inventoryClose"), helpPointer=ref("inventoryPointer"),
+             dragIcon=ref("inventoryDragIcon"),
              availableLevelColor="#C9A25A", unvaialableLevelColor="#E5533D",
              clipOpenInv="Audio/Sfx/UI/open", clipCloseInv="Audio/Sfx/UI/back", clipSlotClick="Audio/Sfx/UI/click",
              clipActionUsualy="Audio/Sfx/Items/drop", clipActionOutfit="Audio/Sfx/Items/pick_up",
