@@ -10,6 +10,7 @@
 #include "player/PlayerBullet.h"
 #include "player/RangedWeaponController.h"
 #include "player/WeaponController.h"
+#include "ui/ArrowVisible.h"
 
 namespace DuskvaneTest {
 
@@ -268,6 +269,52 @@ TEST_F(WeaponTest, TheShippedModelsSwingAndShootThroughTheirOwnAnimators) {
     ASSERT_TRUE(FramesUntil([&] { return weapons->currentWeaponAnimator->IsInState("Fix"); }, 120))
         << "the reload";
     ASSERT_TRUE(FramesUntil([&] { return weapons->currentWeaponAnimator->IsInState("Idle"); }, 120));
+}
+
+TEST_F(WeaponTest, TheBowAndTheCrossbowShowTheirArrowAtRestOnlyWhileTheBeltHoldsOneAndNotInFlight) {
+    const struct {
+        const char* weapon;
+        const char* ammo;
+    } cases[] = {{"RangedBow", "AmmoArrow"}, {"RangedCrossbow", "AmmoBolt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        auto* weapon = ItemOf<Types::Ranged>(c.weapon, 1);
+        weapon->weaponModel = dv::TemplateRef(std::string("Figures/Weapons/") + c.weapon);
+        weapon->Ammo = c.ammo;
+        weapon->Damage = 20;
+        weapon->Interval = 0.2f;
+        weapons->SetActiveWeaponMesh(weapon);
+        dv::GameObject* model = weapons->visibleWeapon.Get();
+        ASSERT_NE(model, nullptr);
+        auto* arrow = model->GetComponent<Duskvane::ArrowVisible>();
+        auto* ranged = model->GetComponent<Duskvane::RangedWeaponController>();
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_NE(ranged, nullptr);
+        const auto rest = [&] { return !ranged->ShotingAnimationPlaying() && !ranged->FixingBreak(); };
+
+        Frames(30);
+        EXPECT_FALSE(arrow->ArrowShown()) << "nothing to nock on an empty belt";
+        for (int i = 0; i < 2; ++i)
+            items->MoveToBelt(*ItemOf<Types::Ammo>(c.ammo, 1));
+        Frames(30);
+        EXPECT_TRUE(arrow->ArrowShown());
+
+        for (int shot = 1; shot <= 2; ++shot) {
+            SCOPED_TRACE(shot);
+            ranged->MakeShot();
+            ASSERT_TRUE(FramesUntil(
+                [&] { return !engine.ActiveScene().FindObjectsOfType<Duskvane::PlayerBullet>().empty(); },
+                60));
+            EXPECT_FALSE(arrow->ArrowShown()) << "it has left the weapon";
+            Frames(10);
+            EXPECT_FALSE(arrow->ArrowShown()) << "and none is back while the shot plays";
+            ASSERT_TRUE(FramesUntil(rest, 200));
+            Frames(30);
+            EXPECT_EQ(arrow->ArrowShown(), shot == 1) << "back at rest, while the belt holds one";
+            for (auto* bullet : engine.ActiveScene().FindObjectsOfType<Duskvane::PlayerBullet>())
+                dv::GameObject::DestroyImmediate(&bullet->GetGameObject());
+        }
+    }
 }
 
 } // namespace DuskvaneTest

@@ -110,13 +110,14 @@ def template_xml(name, controller, model, material, bones, extras, root_extra=()
 
 # ---- controllers --------------------------------------------------------------------------------
 
-def state(name, length, loop=False, clip=None, transitions=()):
+def state(name, length, loop=False, clip=None, transitions=(), events=()):
     attrs = f'name="{name}" length="{fmt(length)}"' + (' loop="true"' if loop else "")
     if clip:
         attrs += f' clip="{clip}"'
-    if not transitions:
+    inner = [f'<Event time="{fmt(t)}" function="{f}"/>' for t, f in events] + list(transitions)
+    if not inner:
         return [f"    <State {attrs}/>"]
-    return [f"    <State {attrs}>"] + ["      " + t for t in transitions] + ["    </State>"]
+    return [f"    <State {attrs}>"] + ["      " + t for t in inner] + ["    </State>"]
 
 
 def on(target, *conditions, duration=0.15, exit_time=None):
@@ -180,17 +181,24 @@ def beast_controller():
     ])
 
 
-def weapon_controller(name, clips):
+def weapon_controller(name, clips, launch=None):
+    """`launch`: seconds into the attack at which an arrow or bolt leaves the weapon; its model is
+    told (OnLaunchArrow), and told again when the weapon is back at rest (OnStartIdle)."""
     L = lengths(clips)
     attack = on("Attack", ("attack", None), duration=0.05)
     walking, running = ("isWalking", "true"), ("isRunning", "true")
     still = [("isWalking", "false"), ("isRunning", "false")]
+    rest = [(0, "OnStartIdle")] if launch is not None else []
+    shot = [(launch, "OnLaunchArrow")] if launch is not None else []
     return controller_xml(name, [("Trigger", "attack"), ("Bool", "isWalking"), ("Bool", "isRunning")], "Idle", [
-        state("Idle", L["Idle"][0], True, transitions=[attack, on("Run", running, duration=0.25), on("Walk", walking, duration=0.25)]),
-        state("Walk", L["Walk"][0], True, transitions=[attack, on("Run", running, duration=0.25), on("Idle", *still, duration=0.25)]),
-        state("Run", L["Run"][0], True, transitions=[attack, on("Walk", ("isRunning", "false"), walking, duration=0.25),
-                                                     on("Idle", *still, duration=0.25)]),
-        state("Attack", L["Attack"][0], transitions=[on("Idle", exit_time=1, duration=0.15)]),
+        state("Idle", L["Idle"][0], True, events=rest,
+              transitions=[attack, on("Run", running, duration=0.25), on("Walk", walking, duration=0.25)]),
+        state("Walk", L["Walk"][0], True, events=rest,
+              transitions=[attack, on("Run", running, duration=0.25), on("Idle", *still, duration=0.25)]),
+        state("Run", L["Run"][0], True, events=rest,
+              transitions=[attack, on("Walk", ("isRunning", "false"), walking, duration=0.25),
+                           on("Idle", *still, duration=0.25)]),
+        state("Attack", L["Attack"][0], events=shot, transitions=[on("Idle", exit_time=1, duration=0.15)]),
         state("Fix", L["Fix"][0], transitions=[on("Idle", exit_time=1, duration=0.2)]),
     ])
 
@@ -268,7 +276,17 @@ def main():
     write(out("Animation", "Weapons", "Melee.xml"), weapon_controller("Melee", melee_clips))
     write(out("Animation", "Weapons", "Stab.xml"), weapon_controller("Stab", stab_clips))
     write(out("Animation", "Weapons", "Gun.xml"), weapon_controller("Gun", gun_clips))
-    write(out("Animation", "Weapons", "Bow.xml"), weapon_controller("Bow", bow_clips))
+    # The shot leaves as the string is let go (the bow) or at once (the rest); the reload after it
+    # is the model's "Fix".
+    launches = {"bow": (0.3, 0.4)}
+    gun_launch = (0.05, 0.45)
+    write(out("Animation", "Weapons", "Bow.xml"), weapon_controller("Bow", bow_clips, launches["bow"][0]))
+    write(out("Animation", "Weapons", "Crossbow.xml"), weapon_controller("Crossbow", gun_clips, gun_launch[0]))
+    for kind, (mesh_name, _) in weapons.NOCKED.items():
+        mb = MeshBuilder({0: (0.0, 0.0, 0.0)})
+        weapons.nocked(mb, kind)
+        write_glb(out("Models", "Weapons", mesh_name + ".glb"),
+                  [{"name": "Root", "parent": -1, "translation": (0, 0, 0)}], mb.arrays(), [])
     write_png(out("Models", "Weapons", "WeaponsPalette.png"), palette_pixels(weapons.ARMS))
     write(out("Models", "Weapons", "WeaponsMaterial.xml"), material_xml("Models/Weapons/WeaponsPalette"))
     for item, (kind, family) in weapons.ITEMS.items():
@@ -280,7 +298,8 @@ def main():
                 weapons.arm(mb, b, False)
                 weapons.melee_head(mb, b, k)
         else:
-            clip_list, controller = (bow_clips, "Bow") if kind == "bow" else (gun_clips, "Gun")
+            clip_list, controller = {"bow": (bow_clips, "Bow"), "crossbow": (gun_clips, "Crossbow")}.get(
+                kind, (gun_clips, "Gun"))
 
             def parts(mb, b, k=kind, s=support):
                 weapons.arm(mb, b, s)
@@ -292,9 +311,7 @@ def main():
                       "crossbow": (0, 0.09, 0.42), "bow": (0, 0.0, 0.4)}[kind]
             extras["Hand"] = [f'<object name="BulletStart" id="muzzle"><transform position="{fmt(-muzzle[0])} '
                               f'{fmt(muzzle[1])} {fmt(muzzle[2])}"/></object>']
-            # The shot leaves as the string is let go (the bow) or at once (the rest); the reload
-            # after it is the model's "Fix".
-            launch, rest = (0.3, 0.4) if kind == "bow" else (0.05, 0.45)
+            launch, rest = launches.get(kind, gun_launch)
             root_id = "model"
             root_extra = [
                 '<component type="RangedWeaponController">',
@@ -304,6 +321,14 @@ def main():
                 "  <isAnimatorIdleAtackAnimator>true</isAnimatorIdleAtackAnimator>",
                 f"  <timeOfAttackAnimation>{fmt(rest)}</timeOfAttackAnimation>",
                 "</component>"]
+            if kind in weapons.NOCKED:
+                mesh_name, at = weapons.NOCKED[kind]
+                extras["Hand"].append(
+                    f'<object name="{mesh_name}" id="arrow"><transform position="{fmt(-at[0])} {fmt(at[1])} {fmt(at[2])}"/>'
+                    f'<component type="MeshFilter"><mesh>Models/Weapons/{mesh_name}</mesh></component>'
+                    '<component type="MeshRenderer"><material>Models/Weapons/WeaponsMaterial</material></component>'
+                    '</object>')
+                root_extra.append('<component type="ArrowVisible"><arrowModel ref="arrow"/></component>')
         write(out("Figures", "Weapons", item + ".xml"),
               template_xml(item, f"Animation/Weapons/{controller}", f"Models/Weapons/{item}",
                            "Models/Weapons/WeaponsMaterial", bones, extras, root_extra, root_id))

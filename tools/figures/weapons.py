@@ -90,13 +90,29 @@ def gun(mb, b, kind):
         mb.box(h, (0, 0.05, 0.1), (0.05, 0.06, 0.5), "wood")
         mb.box(h, (0, 0.07, 0.33), (0.6, 0.03, 0.04), "wood", taper=(1.0, 1.0))
         mb.box(h, (0, 0.08, 0.2), (0.52, 0.006, 0.006), "string", rot=(0, 0, 0))
-        mb.box(h, (0, 0.085, 0.25), (0.01, 0.01, 0.3), "metal")
     elif kind == "bow":
         for y, rot in ((0.2, -12), (-0.2, 12)):
             mb.box(h, (0, y, 0.04), (0.025, 0.4, 0.03), "wood", rot=(rot, 0, 0), taper=(1.0, 0.6) if y > 0 else (0.6, 1.0))
         mb.box(h, (0, 0.0, 0.0), (0.035, 0.12, 0.04), "grip")
         mb.box(h, (0, 0, -0.05), (0.004, 0.76, 0.004), "string")
-        mb.box(h, (0, 0.0, 0.1), (0.008, 0.008, 0.55), "wood")
+
+
+# The arrow on the bow and the bolt on the crossbow are meshes of their own, so that the shot can
+# take them off the weapon: kind -> (mesh name, where its middle sits from the hand).
+NOCKED = {"bow": ("Arrow", (0, 0.0, 0.1)), "crossbow": ("Bolt", (0, 0.085, 0.25))}
+
+
+def nocked(mb, kind):
+    """The arrow or bolt alone, around its middle, its head toward +Z."""
+    if kind == "bow":
+        mb.box(0, (0, 0, 0), (0.008, 0.008, 0.55), "wood")
+        mb.box(0, (0, 0, 0.29), (0.018, 0.018, 0.04), "metal")
+        mb.box(0, (0, 0, -0.24), (0.03, 0.002, 0.06), "accent")
+        mb.box(0, (0, 0, -0.24), (0.002, 0.03, 0.06), "accent")
+    else:
+        mb.box(0, (0, 0, 0), (0.01, 0.01, 0.3), "wood")
+        mb.box(0, (0, 0, 0.165), (0.02, 0.02, 0.035), "metal")
+        mb.box(0, (0, 0, -0.12), (0.024, 0.002, 0.04), "accent")
 
 
 def idle(t):
