@@ -171,7 +171,10 @@ std::string TileProblem(const std::string& tile, int maxPolys, dtMeshHeader& h) 
     // A vertex far outside its tile's bounds puts the nearest point of a query there, and the next
     // query's box then walks every cell up to it (found by the fuzzer: a hang). The builder keeps
     // them inside; a tile's own size is slack enough for detail heights.
-    const float slack = std::max({h.bmax[0] - h.bmin[0], h.bmax[2] - h.bmin[2], 1 / h.bvQuantFactor});
+    const float slack = std::max(h.bmax[0] - h.bmin[0], h.bmax[2] - h.bmin[2]);
+    // The quantisation step is the builder's cell, never wider than the tile; a huge one would
+    // widen the slack above to anywhere (found by the fuzzer: the same hang).
+    if (!(1 / h.bvQuantFactor <= slack)) return "a tile whose cells are wider than the tile";
     auto inBounds = [&](const std::array<float, 3>& v) {
         for (int k = 0; k < 3; ++k)
             if (!(v[size_t(k)] >= h.bmin[k] - slack && v[size_t(k)] <= h.bmax[k] + slack)) return false;

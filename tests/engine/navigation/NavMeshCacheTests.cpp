@@ -195,6 +195,11 @@ TEST_F(NavCacheTest, CraftedCacheWithAValidHashIsReportedAndBakedAgain) {
         {"a vertex far outside its tile",
          [](auto&, std::string& t) { Poke(t, Align4(sizeof(dtMeshHeader)), -2.0e6f); },
          "vertex outside the tile's bounds"},
+        // Found by the fuzzer: a tiny quantisation factor widened the vertex check's slack, so a
+        // detail vertex far away passed it and the next nearest-point query hung.
+        {"cells wider than the tile",
+         [](auto&, std::string& t) { Poke(t, offsetof(dtMeshHeader, bvQuantFactor), 1e-7f); },
+         "cells are wider than the tile"},
         {"a vertex that is not a number",
          [](auto&, std::string& t) {
              Poke(t, Align4(sizeof(dtMeshHeader)), std::numeric_limits<float>::quiet_NaN());
