@@ -9,7 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$root/build/fuzz/tests
 runs=$root/build/fuzz/runs
 # The slow ones first, so that the quick ones fill the slots they leave.
-read -r -a targets <<<"${FUZZ_TARGETS:-scene item_template navcache preferences ogg save texture obj gltf wav animator input mixer automation dialog text_table}"
+read -r -a targets <<<"${FUZZ_TARGETS:-scene item_template navcache preferences ogg save texture obj gltf wav animator input mixer automation dialog text_table trader}"
+
+# The suite's leak suppressions: the system's glTF importer leaks on some damaged files.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 run_one() {
   local name=$1 dir=$runs/$1

@@ -29,6 +29,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/ObjectTreeBuilder.h"
 #include "items/Item.h"
+#include "items/TradingScreen.h"
 #include "text/DialogFile.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
@@ -297,6 +298,18 @@ inline bool ReadGltfModel(std::string_view bytes) {
     return model->mesh && model->mesh->Validate();
 }
 
+/// A trader's file as the trading screen reads it, each stock position's item then priced; good
+/// when it read with no problem.
+inline bool ReadTraderFile(std::string_view bytes) {
+    dv::LoadReport report;
+    const auto rules = Duskvane::TradingScreen::ParseTraderFile(bytes, "Trading/fuzz.xml", report);
+    if (!rules) return false;
+    long long stock = 0;
+    for (const auto& position : rules->tradingRange)
+        stock += (long long)position.Item->GetCostWithState() * position.Count;
+    return report.Ok() && stock >= 0;
+}
+
 struct LoaderTarget {
     const char* name; ///< the fuzz target is "<name>_fuzz", its seeds in tests/fuzz/corpora/<name>
     bool (*read)(std::string_view bytes);
@@ -318,6 +331,7 @@ inline constexpr LoaderTarget loaderTargets[] = {
     {"dialog", &ReadDialog},
     {"text_table", &ReadTextTable},
     {"gltf", &ReadGltfModel},
+    {"trader", &ReadTraderFile},
 };
 
 } // namespace DuskvaneFuzz
