@@ -5,6 +5,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # glTF models (engine/animation/GltfReader.cpp only)
 pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
+# ... whose JSON part is checked first with nlohmann's reader: the importer trusts its indices.
+find_package(nlohmann_json REQUIRED)
 
 # Bullet's CONFIG package is broken on Debian 12; the module mode works.
 find_package(Bullet MODULE REQUIRED)
@@ -25,7 +27,7 @@ add_library(duskvane_deps_engine INTERFACE)
 target_include_directories(duskvane_deps_engine SYSTEM INTERFACE
   ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR}/recastnavigation ${STB_INCLUDE_DIR})
 target_link_libraries(duskvane_deps_engine INTERFACE
-  PkgConfig::PUGIXML PkgConfig::ASSIMP OpenSSL::Crypto ${BULLET_LIBRARIES}
+  PkgConfig::PUGIXML PkgConfig::ASSIMP nlohmann_json::nlohmann_json OpenSSL::Crypto ${BULLET_LIBRARIES}
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY} ${STB_LIBRARY} PkgConfig::VORBISFILE
   Threads::Threads)
 add_library(duskvane::deps_engine ALIAS duskvane_deps_engine)

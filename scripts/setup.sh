@@ -10,6 +10,7 @@ packages=(
   libvorbis-dev # OGG clips: libvorbisfile decodes them
   libgtest-dev libgmock-dev libbenchmark-dev
   libassimp-dev # glTF figures and weapon models
+  nlohmann-json3-dev # checks a glTF file's JSON before the importer reads it
   xvfb xauth libgl1-mesa-dri
   clang-format # the format check of scripts/test.sh
   locales # de_DE.UTF-8, a locale that writes 1,5 for one and a half

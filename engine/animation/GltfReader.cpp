@@ -6,6 +6,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace dv {
 
@@ -51,6 +53,273 @@ uint32_t ReadU32(const std::byte* p) {
     return v; // glb is little-endian, as are the machines we build for
 }
 
+using Json = nlohmann::json;
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(size_t(size), '\0');
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
+/// The index `key` of `object` names an element of `list`, or is absent where `optional`.
+bool IndexIn(const Json& object, const char* key, const Json& list, bool optional = true) {
+    const auto it = object.find(key);
+    if (it == object.end()) return optional;
+    return it->is_number_unsigned() && list.is_array() && it->get<size_t>() < list.size();
+}
+
+size_t ComponentBytes(int type) {
+    switch (type) {
+    case 5120:
+    case 5121:
+        return 1; // byte, unsigned byte
+    case 5122:
+    case 5123:
+        return 2; // short, unsigned short
+    case 5125:
+    case 5126:
+        return 4; // unsigned int, float
+    default:
+        return 0;
+    }
+}
+
+size_t Components(const std::string& type) {
+    static const std::map<std::string, size_t> counts{{"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4},
+                                                      {"MAT2", 4},   {"MAT3", 9}, {"MAT4", 16}};
+    const auto it = counts.find(type);
+    return it == counts.end() ? 0 : it->second;
+}
+
+/// The JSON of a .glb as far as the importer trusts it: every index names something that exists,
+/// every accessor lies inside its view and every view inside the one buffer `bin` (embedded in a
+/// .glb, the file beside a .gltf). The importer reads past arrays or through null pointers
+/// otherwise (a skin without inverse bind matrices crashed it).
+bool CheckGltfShape(const Json& doc, std::span<const std::byte> bin, bool external, std::string& why) {
+    const size_t binBytes = bin.size();
+    const auto list = [&](const char* key) -> const Json& {
+        static const Json empty = Json::array();
+        const auto it = doc.find(key);
+        return it != doc.end() && it->is_array() ? *it : empty;
+    };
+    for (const char* key : {"buffers", "bufferViews", "accessors", "meshes", "nodes", "skins", "animations",
+                            "scenes", "images", "textures", "materials", "samplers"})
+        if (doc.contains(key) && !doc[key].is_array())
+            return why = std::string("\"") + key + "\" is not a list", false;
+    const Json &buffers = list("buffers"), &views = list("bufferViews"), &accessors = list("accessors");
+    const Json &nodes = list("nodes"), &meshes = list("meshes"), &skins = list("skins");
+    const auto count = [](const Json& o, const char* key, size_t fallback) -> std::optional<size_t> {
+        const auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (!it->is_number_unsigned()) return std::nullopt;
+        return it->get<size_t>();
+    };
+    const auto fail = [&](const std::string& what, size_t i) {
+        return why = what + " " + std::to_string(i), false;
+    };
+
+    std::vector<size_t> bufferBytes;
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        const Json& b = buffers[i];
+        const auto bytes = b.is_object() ? count(b, "byteLength", SIZE_MAX) : std::nullopt;
+        if (!bytes || *bytes == SIZE_MAX) return fail("no byte length for buffer", i);
+        if (b.contains("uri") != external || i > 0 || *bytes > binBytes)
+            return fail("a buffer other than the model's own: buffer", i);
+        bufferBytes.push_back(*bytes);
+    }
+    std::vector<size_t> viewBytes;
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Json& v = views[i];
+        if (!v.is_object() || !IndexIn(v, "buffer", buffers, false)) return fail("no buffer for view", i);
+        const auto offset = count(v, "byteOffset", 0), bytes = count(v, "byteLength", SIZE_MAX);
+        const auto stride = count(v, "byteStride", 0);
+        const size_t buffer = v["buffer"].get<size_t>();
+        if (!offset || !bytes || !stride || *bytes > bufferBytes[buffer] ||
+            *offset > bufferBytes[buffer] - *bytes || (*stride != 0 && (*stride < 4 || *stride > 252)))
+            return fail("a view outside its buffer: view", i);
+        viewBytes.push_back(*bytes);
+    }
+    struct Shape {
+        std::string type;
+        size_t count = 0, at = 0, stride = 0;
+        int component = 0;
+    };
+    std::vector<Shape> accessorShape;
+    // The largest value of an accessor of whole numbers, read from the embedded buffer.
+    const auto largest = [&](size_t accessor) -> size_t {
+        const Shape& a = accessorShape[accessor];
+        const size_t width = ComponentBytes(a.component), n = Components(a.type);
+        if (a.component != 5121 && a.component != 5123 && a.component != 5125) return SIZE_MAX;
+        size_t most = 0;
+        for (size_t e = 0; e < a.count; ++e)
+            for (size_t k = 0; k < n; ++k) {
+                uint32_t v = 0;
+                std::memcpy(&v, bin.data() + a.at + e * a.stride + k * width, width);
+                most = std::max<size_t>(most, v);
+            }
+        return most;
+    };
+    for (size_t i = 0; i < accessors.size(); ++i) {
+        const Json& a = accessors[i];
+        if (!a.is_object() || !a.contains("bufferView") || !IndexIn(a, "bufferView", views) ||
+            a.contains("sparse"))
+            return fail("an accessor without its data: accessor", i);
+        const size_t element =
+            ComponentBytes(a.value("componentType", 0)) * Components(a.value("type", std::string()));
+        const auto offset = count(a, "byteOffset", 0), n = count(a, "count", 0);
+        if (element == 0 || !offset || !n || *n == 0)
+            return fail("an accessor of no known shape: accessor", i);
+        const Json& view = views[a["bufferView"].get<size_t>()];
+        const size_t stride = std::max<size_t>(view.value("byteStride", size_t(0)), element);
+        const size_t room = viewBytes[a["bufferView"].get<size_t>()];
+        if (*offset > room || (*n - 1) > (room - *offset) / stride ||
+            (*n - 1) * stride + element > room - *offset)
+            return fail("an accessor past its view: accessor", i);
+        const size_t viewAt = view.value("byteOffset", size_t(0));
+        accessorShape.push_back(
+            {a["type"].get<std::string>(), *n, viewAt + *offset, stride, a["componentType"].get<int>()});
+    }
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Json& m = meshes[i];
+        const auto primitives = m.is_object() ? m.find("primitives") : m.end();
+        if (primitives == m.end() || !primitives->is_array() || primitives->empty())
+            return fail("a mesh without primitives: mesh", i);
+        for (const Json& p : *primitives) {
+            const auto attributes = p.is_object() ? p.find("attributes") : p.end();
+            if (attributes == p.end() || !attributes->is_object() || !attributes->contains("POSITION") ||
+                !IndexIn(p, "indices", accessors))
+                return fail("a primitive without positions or with bad indices: mesh", i);
+            for (const auto& [name, index] : attributes->items())
+                if (!index.is_number_unsigned() || index.get<size_t>() >= accessors.size())
+                    return fail("an attribute naming no accessor: mesh", i);
+            const size_t vertices = accessorShape[(*attributes)["POSITION"].get<size_t>()].count;
+            for (const auto& [name, index] : attributes->items())
+                if (accessorShape[index.get<size_t>()].count != vertices)
+                    return fail("attributes of different lengths: mesh", i);
+            if (p.contains("indices")) {
+                const size_t indices = p["indices"].get<size_t>();
+                if (accessorShape[indices].type != "SCALAR" || largest(indices) >= vertices)
+                    return fail("an index past the vertices: mesh", i);
+            }
+            if (p.contains("targets")) return fail("morph targets are not read: mesh", i);
+        }
+    }
+    // Each node has at most one parent and no loop of nodes, so the importer's walk ends.
+    std::vector<size_t> parent(nodes.size(), SIZE_MAX);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Json& n = nodes[i];
+        if (!n.is_object() || !IndexIn(n, "mesh", meshes) || !IndexIn(n, "skin", skins) ||
+            n.contains("camera") || n.contains("extensions"))
+            return fail("a node naming what does not exist: node", i);
+        if (const auto children = n.find("children"); children != n.end()) {
+            if (!children->is_array()) return fail("children that are no list: node", i);
+            for (const Json& c : *children)
+                if (!c.is_number_unsigned() || c.get<size_t>() >= nodes.size() ||
+                    parent[c.get<size_t>()] != SIZE_MAX)
+                    return fail("a child that is not a node of its own: node", i);
+                else
+                    parent[c.get<size_t>()] = i;
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        size_t at = i, steps = 0;
+        while (parent[at] != SIZE_MAX && steps++ <= nodes.size())
+            at = parent[at];
+        if (steps > nodes.size()) return fail("a loop of nodes through node", i);
+    }
+    for (size_t i = 0; i < skins.size(); ++i) {
+        const Json& s = skins[i];
+        const auto joints = s.is_object() ? s.find("joints") : s.end();
+        if (joints == s.end() || !joints->is_array() || joints->empty() || !IndexIn(s, "skeleton", nodes))
+            return fail("a skin without joints: skin", i);
+        for (const Json& j : *joints)
+            if (!j.is_number_unsigned() || j.get<size_t>() >= nodes.size())
+                return fail("a joint naming no node: skin", i);
+        if (!s.contains("inverseBindMatrices") || !IndexIn(s, "inverseBindMatrices", accessors) ||
+            accessorShape[s["inverseBindMatrices"].get<size_t>()].type != "MAT4" ||
+            accessorShape[s["inverseBindMatrices"].get<size_t>()].count != joints->size())
+            return fail("a skin without one inverse bind matrix per joint: skin", i);
+    }
+    // A skinned mesh's joint numbers must name joints of its skin.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].contains("mesh") || !nodes[i].contains("skin")) continue;
+        const size_t joints = skins[nodes[i]["skin"].get<size_t>()]["joints"].size();
+        for (const Json& p : meshes[nodes[i]["mesh"].get<size_t>()]["primitives"])
+            for (const char* key : {"JOINTS_0", "JOINTS_1"})
+                if (p["attributes"].contains(key) && largest(p["attributes"][key].get<size_t>()) >= joints)
+                    return fail("a joint number past its skin's joints: node", i);
+    }
+    for (size_t i = 0; i < list("animations").size(); ++i) {
+        const Json& a = list("animations")[i];
+        const auto samplers = a.is_object() ? a.find("samplers") : a.end();
+        const auto channels = a.is_object() ? a.find("channels") : a.end();
+        if (samplers == a.end() || channels == a.end() || !samplers->is_array() || !channels->is_array())
+            return fail("an animation without samplers or channels: animation", i);
+        for (const Json& s : *samplers) {
+            if (!s.is_object() || !IndexIn(s, "input", accessors, false) ||
+                !IndexIn(s, "output", accessors, false))
+                return fail("a sampler naming no accessor: animation", i);
+            const size_t keys = accessorShape[s["input"].get<size_t>()].count;
+            const size_t perKey = s.value("interpolation", std::string()) == "CUBICSPLINE" ? 3 : 1;
+            if (accessorShape[s["output"].get<size_t>()].count < keys * perKey)
+                return fail("a sampler with fewer values than keys: animation", i);
+        }
+        for (const Json& c : *channels) {
+            const auto target = c.is_object() ? c.find("target") : c.end();
+            if (!IndexIn(c, "sampler", *samplers, false) || target == c.end() || !target->is_object() ||
+                !IndexIn(*target, "node", nodes, false))
+                return fail("a channel naming no sampler or node: animation", i);
+        }
+    }
+    for (size_t i = 0; i < list("scenes").size(); ++i) {
+        const Json& s = list("scenes")[i];
+        if (!s.is_object()) return fail("a scene that is no object: scene", i);
+        for (const Json& n : s.value("nodes", Json::array()))
+            if (!n.is_number_unsigned() || n.get<size_t>() >= nodes.size() ||
+                parent[n.get<size_t>()] != SIZE_MAX)
+                return fail("a scene root that is no root node: scene", i);
+    }
+    if (!IndexIn(doc, "scene", list("scenes"))) return why = "\"scene\" names no scene", false;
+    if (!list("images").empty() || !list("textures").empty())
+        return why = "images are not read from models (textures are their own files)", false;
+    for (size_t i = 0; i < meshes.size(); ++i)
+        for (const Json& p : meshes[i]["primitives"])
+            if (!IndexIn(p, "material", list("materials")))
+                return fail("a material that does not exist: mesh", i);
+    return true;
+}
+
+/// Whether an object anywhere in `json` names a texture or an extension, neither of which we read,
+/// or the JSON nests deeper than a glTF file does (the walks here and in the importer recurse).
+bool NamesTextureOrExtension(const Json& json, int depth = 0) {
+    if (depth > 32) return true;
+    if (json.is_array())
+        return std::any_of(json.begin(), json.end(),
+                           [&](const Json& e) { return NamesTextureOrExtension(e, depth + 1); });
+    if (!json.is_object()) return false;
+    for (const auto& [key, value] : json.items())
+        if (key.starts_with("extensions") || key.ends_with("Texture") ||
+            NamesTextureOrExtension(value, depth + 1))
+            return true;
+    return false;
+}
+
+bool CheckGltfJson(std::string_view text, std::span<const std::byte> bin, bool external, std::string& why) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return why = "the JSON chunk is not a JSON object", false;
+    if (NamesTextureOrExtension(doc))
+        return why = "textures, extensions and deep nesting are not read from models", false;
+    try {
+        return CheckGltfShape(doc, bin, external, why);
+    } catch (const Json::exception& e) { // a value of another type than glTF gives it
+        return why = std::string("a value of the wrong type (") + e.what() + ")", false;
+    }
+}
+
 /// The container of a .glb: its header and chunk lengths must agree with the bytes there are.
 bool CheckGlb(std::span<const std::byte> bytes, std::string& why) {
     if (bytes.size() < 12) return why = "shorter than a glTF header", false;
@@ -75,7 +344,13 @@ bool CheckGlb(std::span<const std::byte> bytes, std::string& why) {
         ++chunk;
     }
     if (chunk == 0) return why = "no JSON chunk", false;
-    return true;
+    const uint32_t jsonLength = ReadU32(bytes.data() + 12);
+    const size_t binAt = 12 + 8 + size_t(jsonLength);
+    std::span<const std::byte> bin;
+    if (binAt + 8 <= total && std::memcmp(bytes.data() + binAt + 4, "BIN\0", 4) == 0)
+        bin = bytes.subspan(binAt + 8, ReadU32(bytes.data() + binAt));
+    return CheckGltfJson(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 20, jsonLength), bin,
+                         false, why);
 }
 
 struct Builder {
@@ -284,6 +559,21 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::filesystem::pa
         }
         return ParseGlb(bytes, origin, error);
     }
+    // A .gltf names its buffer: only a plain file beside it, which is checked with the JSON.
+    std::string why;
+    const std::optional<std::string> text = ReadSmallFile(file);
+    if (!text) return error = origin + ": cannot be read", nullptr;
+    const Json doc = Json::parse(*text, nullptr, false);
+    std::string uri;
+    if (doc.is_object() && doc.contains("buffers") && doc["buffers"].is_array() && !doc["buffers"].empty() &&
+        doc["buffers"][0].is_object())
+        uri = doc["buffers"][0].value("uri", std::string());
+    if (uri.empty() || uri.find_first_of("/\\:%") != std::string::npos || uri.front() == '.')
+        return error = origin + ": its buffer must be a file beside it, named plainly", nullptr;
+    const std::optional<std::string> buffer = ReadSmallFile(file.parent_path() / uri);
+    if (!buffer) return error = origin + ": its buffer '" + uri + "' cannot be read", nullptr;
+    if (!CheckGltfJson(*text, std::as_bytes(std::span(*buffer)), true, why))
+        return error = origin + ": " + why, nullptr;
     try {
         Assimp::Importer importer;
         const aiScene* scene = importer.ReadFile(origin, kSteps);

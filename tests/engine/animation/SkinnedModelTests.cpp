@@ -208,6 +208,10 @@ TEST_F(DamagedModel, BrokenJsonOrDataThatPointsPastTheBufferIsRefused) {
         {"\"joints\":[", "\"joints\":[999,"},                                // a joint that is no node
         {"\"nodes\":[{", "\"nodes\":[{\"children\":[0],"},                   // a node that is its own child
         {"\"meshes\":[", "\"meshes\":[],\"x\":["},                           // no mesh at all
+        // Found by the fuzzer: the importer crashed on a skin without inverse bind matrices.
+        {"\"inverseBindMatrices\":", "\"i\":"},
+        {"\"buffers\":[{", "\"buffers\":[{\"uri\":\"../../secret.bin\","}, // a buffer outside the file
+        {"\"POSITION\":0", "\"POSITION\":5"}, // positions read from the indices' shorter data
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Parse(WithJson(c.from, c.to))) << c.to;
@@ -232,6 +236,17 @@ TEST(SkinnedModelFiles, AMissingOrEmptyFileAndAGltfWithoutItsBufferAreErrors) {
         "scenes":[{"nodes":[0]}]})";
     EXPECT_FALSE(SkinnedModel::Load(dir / "lost.gltf", error));
     EXPECT_NE(error.find("lost.gltf"), std::string::npos) << error;
+
+    // The buffer of a .gltf is a file beside it, named plainly: never one elsewhere on the disk.
+    WriteBytes(dir / "outside.bin", std::vector<std::byte>(64));
+    std::filesystem::create_directories(dir / "models");
+    std::ofstream(dir / "models" / "climbing.gltf")
+        << R"({"asset":{"version":"2.0"},"buffers":[{"uri":"../outside.bin","byteLength":64}],
+        "bufferViews":[{"buffer":0,"byteLength":36}],"accessors":[{"bufferView":0,"componentType":5126,"count":3,
+        "type":"VEC3"}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"nodes":[{"mesh":0}],
+        "scenes":[{"nodes":[0]}]})";
+    EXPECT_FALSE(SkinnedModel::Load(dir / "models" / "climbing.gltf", error));
+    EXPECT_NE(error.find("beside it"), std::string::npos) << error;
 
     std::ofstream(dir / "cut.gltf") << R"({"asset":{"version":"2.0"},"meshes":[{"primi)";
     EXPECT_FALSE(SkinnedModel::Load(dir / "cut.gltf", error));
