@@ -69,18 +69,19 @@ void AutomationRunner::Load(const AutomationScript& script, std::string origin) 
     holding_.reset();
     errors_.clear();
     failure_.clear();
-    LoadPart(0, 0);
+    shift_ = 0;
+    LoadPart(0);
     const int64_t now = Time::FrameCount();
     if ((!input_.empty() && input_.front().frame <= now) || (!atEnd_.empty() && atEnd_.front().frame <= now))
         Log::Warning("automation ", origin_, ": commands for frames up to ", now, " run late, on frame ",
                      now + 1);
 }
 
-void AutomationRunner::LoadPart(size_t first, int64_t shift) {
+void AutomationRunner::LoadPart(size_t first) {
     size_t i = first;
     for (; i < commands_.size(); ++i) {
         const AutomationCommand& c = commands_[i];
-        const int64_t f = c.frame + shift;
+        const int64_t f = c.frame + shift_;
         Step s; // for the commands that are one step
         s.kind = StepKind::Key;
         s.id = c.finger;
@@ -134,6 +135,9 @@ void AutomationRunner::LoadPart(size_t first, int64_t shift) {
         case AutomationAction::MouseMove:
             s.kind = StepKind::MouseMove;
             break;
+        case AutomationAction::Look:
+            s.kind = StepKind::MouseMotion;
+            break;
         case AutomationAction::MouseDown:
         case AutomationAction::MouseUp:
             s.kind = StepKind::MouseButton;
@@ -163,6 +167,8 @@ void AutomationRunner::LoadPart(size_t first, int64_t shift) {
         case AutomationAction::Wait:
         case AutomationAction::WalkTo:
         case AutomationAction::LookAt:
+        case AutomationAction::Repeat:
+        case AutomationAction::End:
             s.kind = StepKind::Hold;
             holds = true;
             break;
@@ -369,6 +375,9 @@ void AutomationRunner::Run(InputSystem& input, const Step& s) {
     case StepKind::MouseMove:
         input.InjectMousePosition(s.point);
         break;
+    case StepKind::MouseMotion:
+        input.InjectMouseMotion(s.point);
+        break;
     case StepKind::MouseButton:
         input.InjectMouseButton(s.id, s.down);
         break;
@@ -403,11 +412,7 @@ void AutomationRunner::Run(InputSystem& input, const Step& s) {
         hold.frame = s.frame;
         hold.started = Time::UnscaledTime();
         holding_ = hold;
-        if (Advance(input, *holding_, Time::FrameCount()) && !Failed()) {
-            const int64_t shift = std::max<int64_t>(0, Time::FrameCount() - holding_->frame);
-            holding_.reset();
-            LoadPart(nextPart_, shift);
-        }
+        if (Advance(input, *holding_, Time::FrameCount()) && !Failed()) Resume(Time::FrameCount());
         break;
     }
     case StepKind::Screenshot:
@@ -416,10 +421,54 @@ void AutomationRunner::Run(InputSystem& input, const Step& s) {
     }
 }
 
+void AutomationRunner::Resume(int64_t frame) {
+    const Holding hold = *holding_;
+    holding_.reset();
+    const AutomationAction action = commands_[hold.command].action;
+    if (action == AutomationAction::Repeat || action == AutomationAction::End) {
+        shift_ = frame - hold.anchor;
+        nextPart_ = hold.next;
+    } else {
+        shift_ += std::max<int64_t>(0, frame - hold.frame);
+    }
+    LoadPart(nextPart_);
+}
+
+bool AutomationRunner::Loop(Holding& hold) {
+    const AutomationCommand& c = commands_[hold.command];
+    const bool atEnd = c.action == AutomationAction::End;
+    const size_t repeat = atEnd ? c.pair : hold.command;
+    const AutomationCommand& r = commands_[repeat];
+    if (!atEnd) loopStarted_ = Time::UnscaledTime();
+    std::string now;
+    const std::optional<bool> done = Evaluate(r.condition, now);
+    if (!done) {
+        Stop(r.line, "repeat until " + r.condition.source + ": " + now);
+        return true;
+    }
+    const size_t end = atEnd ? hold.command : r.pair;
+    if (*done) { // on after the end, as if it were now
+        hold.next = end + 1;
+        hold.anchor = commands_[end].frame;
+        return true;
+    }
+    if (atEnd && Time::UnscaledTime() - loopStarted_ >= double(r.timeout)) {
+        Stop(r.line, "repeat until " + r.condition.source + ": still not true after " + Metres(r.timeout) +
+                         " s" + (now.empty() ? "" : " (" + now + ")"));
+        return true;
+    }
+    // The lines inside again, from the repeat's frame: now, or the next frame when going round, so
+    // that a round takes at least one frame.
+    hold.next = repeat + 1;
+    hold.anchor = r.frame - (atEnd ? 1 : 0);
+    return true;
+}
+
 bool AutomationRunner::Advance(InputSystem& input, Holding& hold, int64_t frame) {
     const AutomationCommand& c = commands_[hold.command];
     if (c.action == AutomationAction::WalkTo) return Walk(input, hold, frame);
     if (c.action == AutomationAction::LookAt) return Look(input, hold);
+    if (c.action == AutomationAction::Repeat || c.action == AutomationAction::End) return Loop(hold);
     std::string now;
     const std::optional<bool> holds = Evaluate(c.condition, now);
     if (!holds) {
@@ -538,6 +587,14 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
                   " s");
         return true;
     }
+    // A screen that stops the game (an exit asking whether to leave, a talk) stops the walker too,
+    // where he is: he would never get any further.
+    if (Time::TimeScale() == 0) {
+        ReleaseWalkKeys(input, c, hold);
+        Log::Info("automation ", origin_, ":", c.line, ": ", what, " stopped ", Metres(flat(at, goal)),
+                  " m short: the game was stopped");
+        return true;
+    }
     // The way along the navigation mesh, asked again now and then as the target may move; straight
     // at the target where there is no mesh.
     if (frame - hold.pathFrame >= 60 || hold.corner >= hold.corners.size()) {
@@ -588,11 +645,8 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
 }
 
 void AutomationRunner::PumpInput(InputSystem& input, int64_t frame) {
-    if (holding_ && Advance(input, *holding_, frame) && !Failed()) { // a failure has let go already
-        const int64_t shift = frame - holding_->frame;
-        holding_.reset();
-        LoadPart(nextPart_, shift);
-    }
+    if (holding_ && Advance(input, *holding_, frame) && !Failed()) // a failure has let go already
+        Resume(frame);
     // Index loop: a click adds its release further down the list, a hold that is over at once
     // loads the next part of the script.
     while (nextInput_ < input_.size() && input_[nextInput_].frame <= frame) {

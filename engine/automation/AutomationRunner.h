@@ -72,6 +72,7 @@ private:
         ClickPress,
         Axis,
         MouseMove,
+        MouseMotion,
         MouseButton,
         Scroll,
         Gamepad,
@@ -79,7 +80,7 @@ private:
         Quit,
         Console,
         Check,
-        Hold, ///< a wait or a walk: the next part of the script starts when it is done
+        Hold, ///< a wait, a walk, a repeat or its end: the next part of the script starts when it is done
     };
     struct Step {
         int64_t frame = 0;
@@ -111,9 +112,13 @@ private:
         bool jumped = false; ///< Space went down last frame
         Vector3 progressAt;
         double progressTime = 0;
+        // repeat and end: where the script goes on, and the frame of the script that is now
+        size_t next = 0;
+        int64_t anchor = 0;
     };
     void Add(const AutomationCommand& c, Step step, int64_t frame);
-    void LoadPart(size_t first, int64_t shift); ///< commands from `first` up to the next hold
+    void LoadPart(size_t first); ///< commands from `first` up to the next hold, moved by `shift_`
+    void Resume(int64_t frame);  ///< the hold is over: the script goes on after it
     void Run(InputSystem& input, const Step& step);
     void Fail(int line, const std::string& message);
     void Stop(int line, const std::string& message); ///< fails the run
@@ -123,11 +128,14 @@ private:
     bool Advance(InputSystem& input, Holding& hold, int64_t frame);
     bool Walk(InputSystem& input, Holding& hold, int64_t frame);
     bool Look(InputSystem& input, Holding& hold);
+    bool Loop(Holding& hold); ///< a repeat or its end: decides where the script goes on
     void ReleaseWalkKeys(InputSystem& input, const AutomationCommand& c, Holding& hold);
 
     std::string origin_;
     std::vector<AutomationCommand> commands_;
     size_t nextPart_ = 0;     ///< the first command not loaded yet
+    int64_t shift_ = 0;       ///< frames the part loaded last runs later than written
+    double loopStarted_ = 0;  ///< unscaled time when the running repeat began
     std::vector<Step> input_; ///< sorted by frame, script order within a frame
     std::vector<Step> atEnd_; ///< screenshots and quit
     size_t nextInput_ = 0, nextEnd_ = 0;

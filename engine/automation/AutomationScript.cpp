@@ -216,6 +216,19 @@ AutomationCommand ReadCommand(const std::string& verb, LineReader& r) {
         c.condition = ReadCondition(r);
         if (c.action == A::Wait) c.timeout = r.Timeout();
         r.End();
+    } else if (verb == "look") {
+        c.action = A::Look;
+        c.from = r.Point("the motion in pixels");
+        r.End();
+    } else if (verb == "repeat") {
+        c.action = A::Repeat;
+        if (r.Word("until") != "until") throw std::string("repeat is followed by until and a condition");
+        c.condition = ReadCondition(r);
+        c.timeout = r.Timeout();
+        r.End();
+    } else if (verb == "end") {
+        c.action = A::End;
+        r.End();
     } else if (verb == "look-at") {
         c.action = A::LookAt;
         c.text = r.Word("an object path");
@@ -276,6 +289,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
                                                         std::string_view origin) {
     AutomationScript script;
     std::string problems;
+    std::optional<size_t> open; // the repeat whose end has not come yet
     int64_t previous = 0;
     int lineNumber = 0;
     size_t at = 0;
@@ -306,12 +320,26 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             AutomationCommand c = ReadCommand(words[1], reader);
             c.frame = frame;
             c.line = lineNumber;
+            if (c.action == AutomationAction::Repeat) {
+                if (open)
+                    throw "a repeat inside the repeat of line " +
+                        std::to_string(script.commands[*open].line) + " (they do not nest)";
+                open = script.commands.size();
+            } else if (c.action == AutomationAction::End) {
+                if (!open) throw std::string("an end without a repeat");
+                c.pair = *open;
+                script.commands[*open].pair = script.commands.size();
+                open.reset();
+            }
             previous = frame;
             script.commands.push_back(std::move(c));
         } catch (const std::string& message) {
             problems += std::string(origin) + ":" + std::to_string(lineNumber) + ": " + message + "\n";
         }
     }
+    if (open)
+        problems += std::string(origin) + ":" + std::to_string(script.commands[*open].line) +
+                    ": this repeat has no end\n";
     if (!problems.empty()) {
         problems.pop_back();
         error = problems;
@@ -346,7 +374,8 @@ int64_t AutomationScript::LastFrame() const {
 std::vector<std::pair<int, std::string>> AutomationScript::ValueNames() const {
     std::vector<std::pair<int, std::string>> names;
     for (const AutomationCommand& c : commands)
-        if ((c.action == AutomationAction::Wait || c.action == AutomationAction::Check) &&
+        if ((c.action == AutomationAction::Wait || c.action == AutomationAction::Check ||
+             c.action == AutomationAction::Repeat) &&
             c.condition.kind == AutomationCondition::Kind::Compare)
             names.emplace_back(c.line, c.condition.subject);
     return names;

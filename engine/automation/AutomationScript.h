@@ -10,6 +10,9 @@
 //   40 click Canvas/MainMenu/BtnContinue
 //   +1 wait active PlayerRig timeout 20
 //   +0 check phase >= 2
+//   +0 repeat until alive:Wolf == 0 timeout 60
+//   +0   click HUD/BtnAttack
+//   +30 end
 //   90 quit
 #pragma once
 
@@ -46,6 +49,9 @@ enum class AutomationAction {
     Check,   ///< fails the run when its condition is false
     WalkTo,  ///< steers the player to an object with mouse motion and movement keys
     LookAt,  ///< turns the view onto an object with mouse motion
+    Look,    ///< mouse motion by a number of pixels, as a hand turns the view
+    Repeat,  ///< the lines up to its End run again and again until its condition holds
+    End,     ///< closes a Repeat
 };
 
 /// What a wait or a check asks of the running game.
@@ -81,8 +87,9 @@ struct AutomationCommand {
     std::string
         text; ///< element path, axis name, gamepad name, screenshot file, console text, walk or look target
     AutomationCondition condition; ///< wait and check
-    float timeout = 0; ///< wait, walk-to and look-at: seconds of unscaled time before the run fails
+    float timeout = 0; ///< wait, walk-to, look-at, repeat: seconds of unscaled time before the run fails
     bool run = false;  ///< walk-to: with the run key held
+    size_t pair = 0;   ///< repeat: the index of its end; end: the index of its repeat
 };
 
 /// Splits a line into words at spaces and tabs; "double quotes" keep spaces. With `comments`, a

@@ -114,6 +114,43 @@ TEST(AutomationScriptParse, ReportsBadWaitsChecksAndWalksWithTheirLines) {
         EXPECT_NE(error.find(e), std::string::npos) << e << "\n" << error;
 }
 
+TEST(AutomationScriptParse, PairsEachRepeatWithItsEndAndReportsLoopsThatDoNotClose) {
+    const AutomationScript s = Script("1 look 5 -2.5\n+0 repeat until alive:Wolf == 0 timeout 60\n"
+                                      "+0 click Attack\n+20 end\n+0 repeat until phase > 1\n+1 end\n");
+    ASSERT_EQ(s.commands.size(), 6u);
+    EXPECT_EQ(s.commands[0].action, AutomationAction::Look);
+    EXPECT_FLOAT_EQ(s.commands[0].from.y, -2.5f);
+    EXPECT_EQ(s.commands[1].action, AutomationAction::Repeat);
+    EXPECT_EQ(s.commands[1].pair, 3u);
+    EXPECT_EQ(s.commands[3].pair, 1u);
+    EXPECT_FLOAT_EQ(s.commands[1].timeout, 60);
+    EXPECT_EQ(s.commands[1].condition.source, "alive:Wolf == 0");
+    EXPECT_EQ(s.commands[4].pair, 5u);
+    EXPECT_FLOAT_EQ(s.commands[4].timeout, AutomationScript::DefaultTimeout);
+    EXPECT_EQ(s.ValueNames(), (std::vector<std::pair<int, std::string>>{{2, "alive"}, {5, "phase"}}));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 repeat until phase > 1\n+1 tap A\n", "bad.script:1: this repeat has no end"},
+        {"1 tap A\n+1 end\n", "bad.script:2: an end without a repeat"},
+        {"1 repeat until phase > 1\n+1 repeat until phase > 2\n+1 end\n",
+         "bad.script:2: a repeat inside the repeat of line 1 (they do not nest)"},
+        {"1 repeat phase > 1\n+1 end\n", "bad.script:1: repeat is followed by until and a condition"},
+        {"1 repeat until\n+1 end\n", "bad.script:1: missing a condition"},
+        {"1 repeat until phase > 1\n+1 end now\n", "bad.script:2: unexpected 'now'"},
+        {"1 look 5\n", "bad.script:1: missing the motion in pixels"},
+        {"1 look left 5\n", "bad.script:1: the motion in pixels must be a number, not 'left'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AutomationScript::Parse(c.text, error, "bad.script")) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n" << error;
+    }
+}
+
 class AutomationHoldTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,6 +189,62 @@ TEST_F(AutomationHoldTest, AWaitHoldsTheRestOfTheScriptAndMovesItLater) {
     EXPECT_EQ(log, (std::vector<std::string>{"2 space", "11 return", "16 space"}));
     EXPECT_TRUE(runner.Finished());
     EXPECT_FALSE(runner.Failed());
+}
+
+TEST_F(AutomationHoldTest, EachWaitMovesTheLinesAfterItByTheFramesItWaitedOnTopOfTheWaitsBefore) {
+    runner.Load(Script("1 wait phase >= 1\n+5 tap Space\n+0 wait phase >= 2\n+7 tap Return\n+3 tap Space"));
+    Run(10);
+    phase = 1; // seen at the start of frame 11
+    Run(30);
+    phase = 2; // frame 41
+    Run(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"16 space", "48 return", "51 space"}));
+    EXPECT_TRUE(runner.Finished());
+}
+
+TEST(AutomationRepeat, RunsItsLinesAgainUntilItsConditionHolds) {
+    struct Case {
+        const char* name;
+        int phaseFrom; ///< the frame from which the condition holds; 0 at once
+        std::vector<std::string> expected;
+    };
+    // Each round: Space 2 frames after it starts, the end 4 frames later; a new round starts one
+    // frame after the end; after the loop Return comes 1 frame after the end that saw it hold.
+    const std::vector<Case> cases = {
+        {"already true: the lines inside never run", 0, {"4 return"}},
+        {"true after two rounds", 12, {"5 space", "12 space", "17 return"}},
+    };
+    for (const Case& c : cases) {
+        dv::Engine fresh; // frames from 1 again
+        dv::AutomationRunner& r = dv::AutomationRunner::Of(fresh);
+        r.SetValue("phase", [&](const std::string&) {
+            return std::optional<std::string>(dv::Time::FrameCount() >= c.phaseFrom ? "2" : "0");
+        });
+        r.Load(Script("3 repeat until phase == 2 timeout 10\n+2 tap Space\n+4 end\n+1 tap Return"));
+        std::vector<std::string> seen;
+        for (int i = 0; i < 40; ++i) {
+            fresh.Step(1.0 / 60);
+            const std::string frame = std::to_string(dv::Time::FrameCount());
+            if (dv::Input::GetKeyDown(dv::KeyCode::Space)) seen.push_back(frame + " space");
+            if (dv::Input::GetKeyDown(dv::KeyCode::Return)) seen.push_back(frame + " return");
+        }
+        EXPECT_EQ(seen, c.expected) << c.name;
+        EXPECT_TRUE(r.Finished()) << c.name;
+        EXPECT_FALSE(r.Failed()) << c.name << ": " << r.Failure();
+    }
+}
+
+TEST_F(AutomationHoldTest, ARepeatThatNeverEndsFailsTheRunWithItsLine) {
+    runner.Load(
+        Script("1 tap Return\n+1 repeat until phase >= 3 timeout 1\n+10 tap Space\n+0 end\n+1 tap Return"),
+        "loop.script");
+    LogCapture capture;
+    Run(120);
+    EXPECT_EQ(runner.Failure(),
+              "loop.script:2: repeat until phase >= 3: still not true after 1.00 s (phase is 0)");
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("1 return")), 1);
+    EXPECT_EQ(log.back().find("return"), std::string::npos) << "nothing after the loop ran";
+    EXPECT_GE(log.size(), 5u) << "it went round several times";
 }
 
 TEST_F(AutomationHoldTest, AWaitThatNeverHoldsFailsTheRunWithItsLineAndWhatItSaw) {
@@ -306,6 +399,24 @@ TEST_F(AutomationHoldTest, WalkToATargetThatIsNeverReachedFailsWithTheDistanceLe
     EXPECT_EQ(runner.Failure(), "w.script:1: walk-to Goal: not there after 2.00 s (10.00 m away)");
 }
 
+TEST_F(AutomationHoldTest, AWalkEndsWhereHeIsWhenAScreenStopsTheGame) {
+    dv::GameObject* player = engine.ActiveScene().CreateGameObject("Me");
+    auto* walker = player->AddComponent<Walker>();
+    walker->degreesPerPixel = 0.2f;
+    engine.ActiveScene().CreateGameObject("Goal")->GetTransform().SetPosition({0, 0, 40});
+    runner.playerObject = "Me";
+    runner.Load(Script("1 walk-to Goal timeout 30\n+1 tap Space"));
+    Run(60);
+    dv::Time::SetTimeScale(0); // an exit asks whether to leave
+    Run(5);
+    dv::Time::SetTimeScale(1);
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(log.size(), 1u) << "the line after the walk ran";
+    EXPECT_FALSE(walker->walking) << "W was let go";
+    EXPECT_LT(player->GetTransform().Position().z, 30) << "he did not get there";
+}
+
 // A body turned by the mouse's x and a camera under it pitched by its y, as the player's rig.
 class Looker : public dv::Component {
 public:
@@ -349,6 +460,17 @@ TEST_F(AutomationHoldTest, LookAtTurnsAndTiltsTheViewOntoTheObject) {
         dv::GameObject::DestroyImmediate(body);
         dv::GameObject::DestroyImmediate(dv::GameObject::Find("Thing"));
     }
+    // A hand's own motion: pixels to the right and down.
+    dv::GameObject* body = engine.ActiveScene().CreateGameObject("Me");
+    dv::GameObject* eye = engine.ActiveScene().CreateGameObject("Eye", &body->GetTransform());
+    auto* looker = body->AddComponent<Looker>();
+    looker->eye = &eye->GetTransform();
+    runner.Load(Script("1 look 200 -100\n+1 look -100 0"));
+    Run(5);
+    EXPECT_NEAR(dv::Mathf::NormalizeAngle180(body->GetTransform().EulerAngles().y), 15, 0.01f);
+    EXPECT_NEAR(looker->pitch, 15, 0.01f);
+    dv::GameObject::DestroyImmediate(body);
+
     runner.Load(Script("1 look-at Nothing timeout 1"), "l.script");
     LogCapture capture;
     Run(80);
