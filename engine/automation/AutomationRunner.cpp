@@ -587,9 +587,11 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
                   " s");
         return true;
     }
-    // A screen that stops the game (an exit asking whether to leave, a talk) stops the walker too,
-    // where he is: he would never get any further.
-    if (Time::TimeScale() == 0) {
+    // A screen that stops the game while he walks (an exit asking whether to leave, a talk) stops
+    // the walker too, where he is: he would never get any further. One still up when the walk
+    // begins is waited out.
+    if (Time::TimeScale() > 0) hold.sawRunning = true;
+    if (Time::TimeScale() == 0 && hold.sawRunning) {
         ReleaseWalkKeys(input, c, hold);
         Log::Info("automation ", origin_, ":", c.line, ": ", what, " stopped ", Metres(flat(at, goal)),
                   " m short: the game was stopped");

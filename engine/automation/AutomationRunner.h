@@ -109,7 +109,8 @@ private:
         float pitchPerPixel = 0; ///< look-at: the same for looking up and down
         float lastPitch = 0, lastMotionY = 0;
         bool moving = false;
-        bool jumped = false; ///< Space went down last frame
+        bool jumped = false;     ///< Space went down last frame
+        bool sawRunning = false; ///< the game ran during the walk (was not stopped by a screen)
         Vector3 progressAt;
         double progressTime = 0;
         // repeat and end: where the script goes on, and the frame of the script that is now

@@ -405,7 +405,11 @@ TEST_F(AutomationHoldTest, AWalkEndsWhereHeIsWhenAScreenStopsTheGame) {
     walker->degreesPerPixel = 0.2f;
     engine.ActiveScene().CreateGameObject("Goal")->GetTransform().SetPosition({0, 0, 40});
     runner.playerObject = "Me";
+    dv::Time::SetTimeScale(0); // a screen still up when he sets off is waited out
     runner.Load(Script("1 walk-to Goal timeout 30\n+1 tap Space"));
+    Run(10);
+    EXPECT_FALSE(runner.Finished());
+    dv::Time::SetTimeScale(1);
     Run(60);
     dv::Time::SetTimeScale(0); // an exit asks whether to leave
     Run(5);
