@@ -532,6 +532,10 @@ bool AutomationRunner::Look(InputSystem& input, Holding& hold) {
         const float wantedPitch = -std::atan2(to.y, std::hypot(to.x, to.z)) * Mathf::Rad2Deg;
         Learn(hold.degreesPerPixel, Mathf::NormalizeAngle180(yaw - hold.lastYaw), hold.lastMotion);
         Learn(hold.pitchPerPixel, pitch - hold.lastPitch, hold.lastMotionY);
+        // The view tilts only so far (something at his feet): motion that no longer tilts it means
+        // he looks as far that way as he can.
+        if (std::fabs(hold.lastMotionY) >= 2)
+            hold.pitchStuck = std::fabs(pitch - hold.lastPitch) < 0.05f ? hold.pitchStuck + 1 : 0;
         yawError = Mathf::NormalizeAngle180(wantedYaw - yaw);
         pitchError = wantedPitch - pitch;
         hold.lastYaw = yaw;
@@ -539,7 +543,8 @@ bool AutomationRunner::Look(InputSystem& input, Holding& hold) {
         // Within a degree and a half, or within a hand's breadth of it for something near.
         const float tolerance =
             std::max(1.5f, std::atan2(0.1f, std::max(0.1f, to.Magnitude())) * Mathf::Rad2Deg);
-        if (std::fabs(yawError) <= tolerance && std::fabs(pitchError) <= tolerance) return true;
+        if (std::fabs(yawError) <= tolerance && (std::fabs(pitchError) <= tolerance || hold.pitchStuck >= 3))
+            return true;
     }
     if (elapsed >= double(c.timeout)) {
         Stop(c.line, "look-at " + c.text + ": not in view after " + Metres(c.timeout) + " s" +

@@ -108,6 +108,7 @@ private:
         float lastYaw = 0, lastMotion = 0;
         float pitchPerPixel = 0; ///< look-at: the same for looking up and down
         float lastPitch = 0, lastMotionY = 0;
+        int pitchStuck = 0; ///< frames the mouse moved up or down and the view tilted no further
         bool moving = false;
         bool jumped = false;     ///< Space went down last frame
         bool sawRunning = false; ///< the game ran during the walk (was not stopped by a screen)

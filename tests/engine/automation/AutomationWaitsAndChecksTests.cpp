@@ -440,8 +440,10 @@ TEST_F(AutomationHoldTest, LookAtTurnsAndTiltsTheViewOntoTheObject) {
         float yawPerPixel, pitchPerPixel;
         dv::Vector3 target;
     };
-    const Case cases[] = {
-        {0.15f, 0.15f, {2, -1.6f, 1}}, {0.5f, -0.2f, {-3, 2, -4}}, {-1, 0.05f, {0.3f, -1.7f, -1.2f}}};
+    const Case cases[] = {{0.15f, 0.15f, {2, -1.6f, 1}},
+                          {0.5f, -0.2f, {-3, 2, -4}},
+                          {-1, 0.05f, {0.3f, -1.7f, -1.2f}},
+                          {0.3f, 0.3f, {0.1f, -5, 0.3f}}}; // below his feet: as far down as the view goes
     for (const Case& c : cases) {
         dv::Scene& scene = engine.ActiveScene();
         dv::GameObject* body = scene.CreateGameObject("Me");
@@ -458,8 +460,15 @@ TEST_F(AutomationHoldTest, LookAtTurnsAndTiltsTheViewOntoTheObject) {
         Run(60 * 5);
         EXPECT_FALSE(runner.Failed()) << runner.Failure();
         const dv::Vector3 to = (c.target - eye->GetTransform().Position()).Normalized();
-        EXPECT_GT(dv::Vector3::Dot(eye->GetTransform().Forward(), to), std::cos(2 * dv::Mathf::Deg2Rad))
-            << c.target.x << " " << c.target.y << " " << c.target.z;
+        const dv::Vector3 forward = eye->GetTransform().Forward();
+        if (looker->pitch >= 80) { // held at the limit: turned the right way and looking down
+            EXPECT_GT(dv::Vector3::Dot(dv::Vector3(forward.x, 0, forward.z).Normalized(),
+                                       dv::Vector3(to.x, 0, to.z).Normalized()),
+                      std::cos(2 * dv::Mathf::Deg2Rad));
+        } else {
+            EXPECT_GT(dv::Vector3::Dot(forward, to), std::cos(2 * dv::Mathf::Deg2Rad))
+                << c.target.x << " " << c.target.y << " " << c.target.z;
+        }
         EXPECT_EQ(log.size(), 1u);
         dv::GameObject::DestroyImmediate(body);
         dv::GameObject::DestroyImmediate(dv::GameObject::Find("Thing"));
