@@ -3,6 +3,8 @@
 #include "tests/ui/HudTestScene.h"
 
 #include "core/GameSettings.h"
+#include "core/GraphicsQualityManager.h"
+#include "engine/runtime/Application.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveGameManager.h"
 #include "player/PlayerStats.h"
@@ -177,6 +179,23 @@ TEST_F(StatsPanel, SettingButtonsStepThroughTheirValuesAndWrapAround) {
     EXPECT_EQ(panel->textRotaionControlButton.Get()->text, "Stick");
     EXPECT_TRUE(Shown(ui->controllRotationJoystick)) << "the display shows the chosen look control";
     EXPECT_FALSE(Shown(ui->controllRotationArea));
+}
+
+TEST_F(StatsPanel, ClosingAppliesTheGraphicsLevelOnlyWhenItDiffersFromTheOneAtOpening) {
+    GameSettings::SetQualityLevel(Duskvane::TypeQualityLevel::Middle);
+    engine.ActiveScene().CreateGameObject("Quality")->AddComponent<Duskvane::GraphicsQualityManager>();
+    Frame();
+    ShowPanel();
+    dv::Application::SetTargetFrameRate(-1); // stays so unless closing applies a level
+    for (int i = 0; i < 3; ++i)
+        panel->ButtonGraphic_Click(); // High, Low and back to Middle
+    ui->SetVisiblePlayerStatsScreen(false);
+    EXPECT_EQ(dv::Application::TargetFrameRate(), -1) << "the level it had at opening is not applied again";
+    ShowPanel();
+    panel->ButtonGraphic_Click();
+    ui->SetVisiblePlayerStatsScreen(false);
+    EXPECT_EQ(dv::Application::TargetFrameRate(), 60) << "High applied on closing";
+    dv::Application::SetTargetFrameRate(-1);
 }
 
 TEST_F(StatsPanel, LeavingForTheMenuWritesTheLeavingSaveThoughThePanelHeldTheGameStill) {
