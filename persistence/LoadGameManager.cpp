@@ -19,6 +19,7 @@
 #include "persistence/SavedCachesService.h"
 #include "persistence/SceneContent.h"
 #include "story/StoryManager.h"
+#include "text/UIText.h"
 #include "world/JumpPoints.h"
 #include "world/LoadLevelProgress.h"
 
@@ -43,10 +44,67 @@ std::optional<fs::path> LoadGameManager::GetLastSaveName() {
     return SaveFiles::GetLastSaveName();
 }
 
-void LoadGameManager::Fail(const std::string& message) {
+namespace {
+
+// Everything that would stop a restore half way, found before anything changes.
+void RefuseProblems(const SaveDocument& document, const std::string& file) {
+    const std::vector<std::string> problems = SaveVerifier::Problems(document);
+    if (problems.empty()) return;
+    std::string reason = problems.front();
+    for (size_t i = 1; i < problems.size(); ++i)
+        reason += "; " + problems[i];
+    throw SaveError(SaveError::Failure::BadValue, file, reason);
+}
+
+} // namespace
+
+std::string LoadGameManager::CheckedLocation(const fs::path& savePath) {
+    const SaveDocument document = SaveFiles::Read(savePath);
+    RefuseProblems(document, savePath.string());
+    if (!dv::SceneManager::Exists(document.world.loc))
+        throw SaveError(SaveError::Failure::BadValue, savePath.string(),
+                        "it names the location '" + document.world.loc + "', which has no scene");
+    return document.world.loc;
+}
+
+std::string LoadGameManager::FailureText(const SaveError& error) {
+    const char* key = "loadFailedDamaged";
+    switch (error.Why()) {
+    case SaveError::Failure::FileNotFound:
+        key = "loadFailedMissing";
+        break;
+    case SaveError::Failure::Unreadable:
+        key = "loadFailedUnreadable";
+        break;
+    case SaveError::Failure::NotBase64:
+        key = "loadFailedNotSave";
+        break;
+    case SaveError::Failure::Truncated:
+        key = "loadFailedTruncated";
+        break;
+    case SaveError::Failure::NotDecrypted:
+        key = "loadFailedKey";
+        break;
+    case SaveError::Failure::NotXml:
+        key = "loadFailedNotXml";
+        break;
+    case SaveError::Failure::UnknownVersion:
+        key = "loadFailedVersion";
+        break;
+    default:
+        break;
+    }
+    // Without the interface texts (a bare test scene) the kind of failure still says what it is.
+    const UIText* texts = dv::Managers::Find<UIText>();
+    std::string sentence = texts ? texts->GetTextFromDict(key) : SaveError::FailureName(error.Why());
+    const std::string file = error.File().empty() ? "" : fs::path(error.File()).filename().string() + ": ";
+    return sentence + "\n" + file + error.Reason();
+}
+
+void LoadGameManager::Fail(const SaveError& error) {
     // A failed load must not leave the next one restoring into the wrong scene, nor the game frozen
     // behind the overlay.
-    dv::Log::Error("[LoadGameManager] ", message);
+    dv::Log::Error("[LoadGameManager] cannot load the save: ", error.what());
     SaveGamePath.clear();
     SceneLoaded = false;
     if (dv::Managers::Find<GameManager>())
@@ -54,7 +112,7 @@ void LoadGameManager::Fail(const std::string& message) {
     else
         dv::Time::SetTimeScale(1);
     if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetVisible(false);
-    LevelLoading::OnLoadingFailed.Invoke(message);
+    LevelLoading::OnLoadingFailed.Invoke(FailureText(error));
 }
 
 bool LoadGameManager::LoadGame(const std::string& savePath) {
@@ -64,16 +122,9 @@ bool LoadGameManager::LoadGame(const std::string& savePath) {
     std::string location;
     try {
         // Checked whole before the scene changes: a save that would stop half way is refused here.
-        const SaveDocument document = SaveFiles::Read(savePath);
-        location = document.world.loc;
-        if (const std::vector<std::string> problems = SaveVerifier::Problems(document); !problems.empty())
-            throw SaveError(SaveError::Failure::BadValue, savePath, problems.front());
+        location = CheckedLocation(savePath);
     } catch (const SaveError& e) {
-        Fail(std::string("cannot load the save: ") + e.what());
-        return false;
-    }
-    if (!dv::SceneManager::Exists(location)) {
-        Fail("the save " + savePath + " names the location '" + location + "', which has no scene");
+        Fail(e);
         return false;
     }
     SceneLoaded = true;
@@ -85,7 +136,7 @@ bool LoadGameManager::LoadNewGame() {
     try {
         return LoadGame(SaveFiles::WriteNewGame().string());
     } catch (const SaveError& e) {
-        Fail(std::string("cannot start a new game: ") + e.what());
+        Fail(e);
         return false;
     }
 }
@@ -93,7 +144,8 @@ bool LoadGameManager::LoadNewGame() {
 void LoadGameManager::LoadLevel(const std::string& levelName) {
     auto operation = dv::SceneManager::LoadSceneAsync(levelName);
     if (!operation || (operation->IsDone() && !operation->Activated())) {
-        Fail("the scene '" + levelName + "' could not be loaded");
+        Fail(SaveError(SaveError::Failure::Unreadable, SaveGamePath,
+                       "the scene '" + levelName + "' could not be loaded"));
         return;
     }
     StartRoutine(FollowLoading(std::move(operation)));
@@ -105,7 +157,9 @@ dv::Routine LoadGameManager::FollowLoading(std::shared_ptr<const dv::SceneLoadOp
         if (auto* overlay = LoadLevelProgress::Instance()) overlay->SetLoadProgress(operation->Progress());
         co_await dv::WaitNextFrame();
     }
-    if (!operation->Activated()) Fail("the scene '" + operation->SceneName() + "' could not be loaded");
+    if (!operation->Activated())
+        Fail(SaveError(SaveError::Failure::Unreadable, SaveGamePath,
+                       "the scene '" + operation->SceneName() + "' could not be loaded"));
 }
 
 void LoadGameManager::Start() {
@@ -123,14 +177,7 @@ bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<
     SaveGamePath = savePath;
     try {
         SaveDocument document = SaveFiles::Read(savePath);
-        // Everything that would stop the restore half way is found before anything changes.
-        const std::vector<std::string> problems = SaveVerifier::Problems(document);
-        if (!problems.empty()) {
-            std::string reason = problems.front();
-            for (size_t i = 1; i < problems.size(); ++i)
-                reason += "; " + problems[i];
-            throw SaveError(SaveError::Failure::BadValue, savePath, reason);
-        }
+        RefuseProblems(document, savePath);
         const std::string scene = dv::SceneManager::ActiveSceneName();
         if (SaveVerifier::IsLocation(scene) && scene != document.world.loc)
             throw SaveError(SaveError::Failure::BadValue, savePath,
@@ -139,10 +186,10 @@ bool LoadGameManager::LoadGameParams(const std::string& savePath, std::function<
         Restore(document);
         restored = std::move(document);
     } catch (const SaveError& e) {
-        Fail(std::string("cannot restore the save: ") + e.what());
+        Fail(e.File().empty() ? SaveError(e.Why(), savePath, e.Reason()) : e);
         return false;
     } catch (const std::exception& e) {
-        Fail("cannot restore the save " + savePath + ": " + e.what());
+        Fail(SaveError(SaveError::Failure::BadValue, savePath, e.what()));
         return false;
     }
     SaveGamePath.clear();
@@ -171,6 +218,7 @@ void LoadGameManager::Restore(const SaveDocument& document) {
     }
     SceneContent::RestoreInventory(document);
     SceneContent::RestoreGroundItems(document);
+    if (!legacy) OnRestoringStory.Invoke(document.story); // the oldest saves keep no notepad mark
     if (auto* story = StoryManager::Instance()) {
         const auto phase = StoryManager::StoryPhase(document.story.currentPhase);
         if (StoryManager::IsDefined(phase))

@@ -14,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
+#include "persistence/SaveError.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,11 +36,21 @@ public:
     static inline std::string SaveGamePath; ///< the file the next scene restores; empty: none
     static inline bool SceneLoaded = false; ///< a load has started the scene change and not finished
     static inline dv::Event<>& OnLoadingComplete = LevelLoading::OnLoadingComplete;
+    /// Raised by a restore just before the story phase is set, with what the save keeps of the
+    /// story: the interface takes its part (the notepad's last viewed phase) from it.
+    static inline dv::Event<const StoryRecord&> OnRestoringStory;
 
     /// The saves a player may pick, newest first (not "start" nor "autosave").
     static std::vector<std::filesystem::path> GetSavesFromDevice();
     /// The newest of them, or none.
     static std::optional<std::filesystem::path> GetLastSaveName();
+
+    /// The location a load of the file would go to, once the whole save is found loadable (it
+    /// reads, names only what the game has, and its location has a scene). Throws SaveError.
+    static std::string CheckedLocation(const std::filesystem::path& savePath);
+    /// What the player reads when a save cannot be loaded: the interface text for its kind of
+    /// failure, then the file's name and the reason on a line of their own.
+    static std::string FailureText(const SaveError& error);
 
     /// Restores the file: loads its location, or, while a scene change is already under way,
     /// restores into the current scene. A missing or unreadable file, or a location that has no
@@ -66,7 +77,7 @@ private:
     dv::Routine RestoreOnStart();
     dv::Routine FollowLoading(std::shared_ptr<const dv::SceneLoadOperation> operation);
     void Restore(const SaveDocument& document);
-    void Fail(const std::string& message);
+    void Fail(const SaveError& error);
 
     std::optional<SaveDocument> restored;
 };
