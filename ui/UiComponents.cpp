@@ -21,6 +21,7 @@
 #include "ui/GameUIManager.h"
 #include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
+#include "ui/LoadFailedNotice.h"
 #include "ui/MessagesBarService.h"
 #include "ui/MinimapCanvas.h"
 #include "ui/MinimapManager.h"
@@ -73,6 +74,7 @@ void RegisterUiComponents() {
     R::Register<AimLockPointerEvent>();
     R::Register<DeadScreen>();
     R::Register<ConsoleWindow>();
+    R::Register<LoadFailedNotice>();
     R::Register<PlayerStatsPanel>();
     R::Register<UI::TargetPointer>();
     R::Register<UI::RunningDurationLeftProgressBar>();
