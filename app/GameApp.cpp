@@ -14,10 +14,10 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
-#include "persistence/SaveVerifier.h"
 #include "ui/ConsoleAutomation.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/LoadFailedNotice.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,7 +46,7 @@ bool ParseDouble(const std::string& text, double& out) {
 }
 
 // The location of the game a start option asks for, its save left for that location's loader to
-// restore; none (logged) when the save cannot be loaded, and the game then opens the menu.
+// restore; none (logged, and shown by the menu the game then opens) when it cannot be loaded.
 std::optional<std::string> StartingLocation(const LaunchOptions& options) {
     std::filesystem::path file = options.loadSaveGame;
     try {
@@ -56,22 +56,13 @@ std::optional<std::string> StartingLocation(const LaunchOptions& options) {
         } else if (options.newGame) {
             file = SaveFiles::WriteNewGame();
         }
-        const SaveDocument document = SaveFiles::Read(file);
-        const std::string& location = document.world.loc;
         // What would stop its restore half way is found before the game leaves for the location.
-        if (const std::vector<std::string> problems = SaveVerifier::Problems(document); !problems.empty()) {
-            dv::Log::Error("cannot load the save ", file.string(), ": ", problems.front());
-            return std::nullopt;
-        }
-        if (!dv::SceneManager::Exists(location)) {
-            dv::Log::Error("cannot load the save ", file.string(), ": it names the location '", location,
-                           "', which has no scene");
-            return std::nullopt;
-        }
+        const std::string location = LoadGameManager::CheckedLocation(file);
         LoadGameManager::SaveGamePath = file.string();
         return location;
     } catch (const SaveError& e) {
         dv::Log::Error("cannot load the save: ", e.what());
+        LoadFailedNotice::ShowInNextScene(e);
         return std::nullopt;
     }
 }
@@ -248,6 +239,7 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         sceneName = StartingLocation(options).value_or("MainMenu");
     if (host) host->Attach(engine);
     ConsoleWindow::Install(engine);
+    LoadFailedNotice::Install(engine);
     if (auto built = host ? host->BuildScene(sceneName) : nullptr)
         engine.ReplaceScene(std::move(built));
     else if (!dv::SceneManager::LoadScene(sceneName))
