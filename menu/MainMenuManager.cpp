@@ -1,6 +1,7 @@
 #include "menu/MainMenuManager.h"
 
 #include "core/GameSettings.h"
+#include "core/LevelLoading.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -136,14 +137,12 @@ void MainMenuManager::DisableAllPopups() {
 bool MainMenuManager::LoadGame(const std::string& path) {
     std::string levelName;
     try {
-        levelName = SaveFiles::Read(path).world.loc;
+        // The whole save is checked here, so that a damaged one is refused in the menu, not
+        // after the location has loaded.
+        levelName = LoadGameManager::CheckedLocation(path);
     } catch (const SaveError& e) {
-        dv::Log::Error("[MainMenuManager] cannot open the save: ", e.what());
-        return false;
-    }
-    if (!dv::SceneManager::Exists(levelName)) {
-        dv::Log::Error("[MainMenuManager] the save ", path, " names the location '", levelName,
-                       "', which has no scene");
+        dv::Log::Error("[MainMenuManager] cannot load the save: ", e.what());
+        LevelLoading::OnLoadingFailed.Invoke(LoadGameManager::FailureText(e));
         return false;
     }
     LoadGameManager::SaveGamePath = path;

@@ -1,6 +1,7 @@
 // The main menu's scene as shipped: the list of saves, the help articles, the settings and the
 // social button, driven through the buttons the scene wires.
 #include "core/GameSettings.h"
+#include "core/ProtectionManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,11 @@
 #include "persistence/SaveFiles.h"
 #include "services/AnalyticsEventsHelper.h"
 #include "services/SocialSitesProvider.h"
+#include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/TestFiles.h"
 #include "tests/services/AnalyticsTestSupport.h"
+#include "ui/LoadFailedNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,17 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->onClick.Invoke();
         Frames(1);
+    }
+    /// Clicks the row under `parent` whose label starts with `label`.
+    void ClickRow(const std::string& parent, const std::string& label) {
+        for (dv::Transform* row : Object(parent).GetTransform().Children())
+            if (auto* text = row->GetGameObject().GetComponentInChildren<dv::Text>(true))
+                if (text->text.rfind(label + "\n", 0) == 0) {
+                    row->GetGameObject().GetComponent<dv::Button>()->onClick.Invoke();
+                    Frames(1);
+                    return;
+                }
+        ADD_FAILURE() << "no row " << label << " under " << parent;
     }
     static std::string Label(const std::string& name) {
         dv::Text* text = Object(name).GetComponentInChildren<dv::Text>(true);
@@ -255,6 +270,87 @@ TEST_F(MenuScene, TheSocialPageIsASettingAndAnAddressTheDeviceRefusesIsNotOpened
     OpenMenu();
     Click("BtnSocial");
     EXPECT_TRUE(log.Contains(dv::LogLevel::Warning, "file:///etc/passwd"));
+}
+
+TEST_F(MenuScene, ADamagedSaveClickedInTheListSaysWhyAndTheMenuGoesOnWithEverySaveUnchanged) {
+    LoadFailedNotice::Install(engine);
+    const fs::path good = Save("afterPlanting", 60);
+    const std::string goodBytes = DuskvaneTest::ReadAll(good);
+    const std::string plain = *ProtectionManager::Decrypt(goodBytes);
+    auto withText = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return ProtectionManager::Encrypt(text);
+    };
+    std::string otherKey;
+    {
+        ScopedEnv key{"DUSKVANE_SAVE_KEY", "SomebodyElsesPhrase"};
+        otherKey = ProtectionManager::Encrypt(plain);
+    }
+    const struct {
+        const char* name;
+        std::string bytes; ///< empty: the file goes after the list shows it
+        const char* sentence;
+        const char* detail;
+    } cases[] = {
+        {"quicksave1", goodBytes.substr(0, 40), "cut short", "16-byte block"},
+        {"quicksave2", "<section><version value=\"0.1.03\"/></section>", "not a save of this game",
+         "not an encrypted save"},
+        {"quicksave3", otherKey, "another save key", "does not decrypt"},
+        {"quicksave4", ProtectionManager::Encrypt("<section><version value="), "what it holds is damaged",
+         "quicksave4.xml"},
+        {"quicksave5", withText(plain, "0.1.03", "0.2.00"), "cannot read", "\"0.2.00\""},
+        {"quicksave6", withText(plain, "<bag/>", "<bag><item0 id=\"AmmoLaser\" st=\"1\" c=\"1\"/></bag>"),
+         "a record in it cannot be restored", "Items/AmmoLaser"},
+        {"quicksave7", withText(plain, "health=\"", "health=\"lots"), "a record in it cannot be restored",
+         "health"},
+        {"quicksave8", "", "gone", "no such save"},
+    };
+    int minutesAgo = 1;
+    for (const auto& c : cases) {
+        DuskvaneTest::WriteAll(SaveFiles::PathFor(c.name), c.bytes.empty() ? goodBytes : c.bytes);
+        fs::last_write_time(SaveFiles::PathFor(c.name),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo++));
+    }
+    OpenMenu();
+    const LoadFailedNotice* notice = engine.ActiveScene().FindObjectOfType<LoadFailedNotice>();
+    ASSERT_NE(notice, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click("BtnLoadGame");
+        if (c.bytes.empty()) fs::remove(SaveFiles::PathFor(c.name));
+        ClickRow("LoadGamePopup/List/Content", std::string(c.name).replace(0, 9, "Quick save "));
+        ASSERT_TRUE(notice->IsShown());
+        const std::string shown = notice->ShownText();
+        EXPECT_NE(shown.find(c.sentence), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.detail), std::string::npos) << shown;
+        EXPECT_EQ(LoadGameManager::SaveGamePath, "") << "nothing is left for a location to restore";
+        EXPECT_EQ(engine.ActiveScene().Name(), "MainMenu");
+        EXPECT_FALSE(Object("LoadFailedNotice/Screen/Box/BtnMenu").ActiveSelf()) << "this is the menu";
+        Click("LoadFailedNotice/Screen/Box/BtnClose");
+        EXPECT_FALSE(notice->IsShown());
+    }
+    for (const auto& c : cases) {
+        if (c.bytes.empty()) continue;
+        EXPECT_EQ(DuskvaneTest::ReadAll(SaveFiles::PathFor(c.name)), c.bytes) << c.name;
+    }
+    EXPECT_EQ(DuskvaneTest::ReadAll(good), goodBytes);
+    // The menu still starts a sound save.
+    Click("BtnLoadGame");
+    ClickRow("LoadGamePopup/List/Content", "After the planting");
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_EQ(LoadGameManager::SaveGamePath, good.string());
+}
+
+TEST_F(MenuScene, ContinueOnADamagedNewestSaveSaysWhyInsteadOfLeaving) {
+    LoadFailedNotice::Install(engine);
+    Save("afterPlanting", 60);
+    DuskvaneTest::WriteAll(SaveFiles::PathFor("quicksave1"), "garbage");
+    OpenMenu();
+    Click("BtnContinue");
+    const LoadFailedNotice* notice = engine.ActiveScene().FindObjectOfType<LoadFailedNotice>();
+    ASSERT_TRUE(notice && notice->IsShown());
+    EXPECT_NE(notice->ShownText().find("quicksave1.xml"), std::string::npos) << notice->ShownText();
+    EXPECT_EQ(engine.ActiveScene().Name(), "MainMenu");
 }
 
 } // namespace
