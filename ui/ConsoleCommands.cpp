@@ -19,8 +19,10 @@
 #include "persistence/SaveError.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveGameManager.h"
+#include "persistence/SaveReader.h"
 #include "persistence/SaveSummary.h"
 #include "persistence/SaveVerifier.h"
+#include "persistence/SaveWriter.h"
 #include "player/PlayerStats.h"
 #include "story/StoryManager.h"
 #include "ui/EnemyAutoFinder.h"
@@ -314,7 +316,11 @@ bool DumpGameState(const std::string& file, std::string& error) {
     }
     std::ostringstream text;
     try {
-        const SaveDocument document = saver->BuildDocument(scene);
+        // Read back as the save tool reads a file: the other locations' records were carried over
+        // unread, and the summary shows what the save holds for each of them too.
+        const SaveDocument document =
+            SaveReader::FromXml(SaveWriter::ToXml(saver->BuildDocument(scene)), "(running game)",
+                                SaveReader::Records::OfEveryLocation);
         SaveTool::JsonWriter json(text);
         SaveTool::SaveSummary::Write(json, "(running game)", document, SaveVerifier::Problems(document));
     } catch (const SaveError& e) {

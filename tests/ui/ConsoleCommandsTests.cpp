@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "items/ItemsManager.h"
+#include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "player/PlayerStats.h"
 #include "story/StoryManager.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -207,6 +209,25 @@ TEST(ConsoleSaveNames, OnlyPlainNamesStayInTheSavesFolder) {
     };
     for (const auto& [typed, plain] : cases)
         EXPECT_EQ(ConsoleCommands::PlainSaveName(typed), plain) << typed;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsoleInTheForest, TheDumpShowsWhatTheSaveHoldsForEveryLocation) {
+    ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::WriteNewGame().string(), {}));
+    const std::string dump = (dir / "state.json").string();
+    ASSERT_TRUE(ConsoleCommands::Run("dump-state \"" + dump + "\"").ok);
+    const std::string json = Read(dump);
+    // The new game's village keeps its gate guard, whom the forest's game carries unread.
+    const size_t village = json.find("\"l1_vilage\"");
+    ASSERT_NE(village, std::string::npos) << json;
+    const std::string count = "\"characterCount\": ";
+    const size_t at = json.find(count, village);
+    ASSERT_NE(at, std::string::npos) << json;
+    EXPECT_GE(std::atoi(json.c_str() + at + count.size()), 1) << json;
+    EXPECT_NE(json.find("npc_people_gate_security"), std::string::npos) << json;
 }
 
 } // namespace
