@@ -57,6 +57,7 @@ SaveDocument SaveGameManager::BuildDocument(const std::string& locationName) con
     SceneContent::AddMissingLocations(document);
     if (const StoryManager* story = StoryManager::Instance())
         document.story.currentPhase = int(story->CurrentPhase());
+    OnWritingStory.Invoke(document.story);
     if (dv::GameObject* player = FindPlayerRoot()) {
         const dv::Transform& t = player->GetTransform();
         const dv::Vector3 e = t.EulerAngles();

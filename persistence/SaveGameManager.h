@@ -9,6 +9,7 @@
 
 #include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Managers.h"
 #include "persistence/SaveDocument.h"
@@ -55,6 +56,10 @@ public:
     /// Real seconds counted toward the next automatic save; it goes on across scenes, and while
     /// time is stopped it keeps growing, so the save comes at the first step after time runs again.
     static inline float autoSaveTimer = 0;
+    /// Raised while a document is built, after the story phase is in it: the interface puts what
+    /// it keeps of the story there (the notepad's last viewed phase). Without a listener the value
+    /// read from the last load goes on.
+    static inline dv::Event<StoryRecord&> OnWritingStory;
 
 private:
     dv::Routine AutoSaveTimer();
