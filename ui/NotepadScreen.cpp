@@ -6,6 +6,8 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Text.h"
 #include "items/InventoryScreen.h"
+#include "persistence/LoadGameManager.h"
+#include "persistence/SaveGameManager.h"
 #include "story/StoryManager.h"
 #include "text/DialogScreen.h"
 #include "text/NotepadText.h"
@@ -40,6 +42,12 @@ void NotepadScreen::Reflect(dv::TypeBuilder<NotepadScreen>& b) {
         .Field("notepadScreen", &NotepadScreen::notepadScreen)
         .Field("parentOfFields", &NotepadScreen::parentOfFields)
         .Field("fieldTemplate", &NotepadScreen::fieldTemplate);
+}
+
+void NotepadScreen::Awake() {
+    // On waking, so that the restore of the scene's save finds the notepad listening.
+    SaveGameManager::OnWritingStory.Add(this, &NotepadScreen::WriteMark);
+    LoadGameManager::OnRestoringStory.Add(this, &NotepadScreen::RestoreMark);
 }
 
 void NotepadScreen::Start() {

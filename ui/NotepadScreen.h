@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Managers.h"
+#include "persistence/StoryRecord.h"
 #include "ui/ScreenPopup.h"
 
 namespace dv {
@@ -38,6 +39,12 @@ public:
     /// Every entry removed, so that the next opening builds them again (in a new language).
     void ClearAllFields();
 
+    /// What a save keeps of the notepad, and a restore gives back (before the story phase is set,
+    /// so that the phase's mark is decided from it).
+    void WriteMark(StoryRecord& story) { story.notepadLastPhase = lastViewPhaseForMark; }
+    void RestoreMark(const StoryRecord& story) { lastViewPhaseForMark = story.notepadLastPhase; }
+
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
