@@ -34,6 +34,7 @@
 #include "tests/engine/platform/TempDir.h"
 #include "tests/persistence/TestFiles.h"
 #include "ui/ConsoleCommands.h"
+#include "ui/NotepadScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -484,6 +485,53 @@ TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
     // load (it moves by about a centimetre): numbers are compared to a decimetre.
     EXPECT_EQ(ToDecimetres(ReadAll(dir / "after.json")), ToDecimetres(ReadAll(dir / "before.json")));
     EXPECT_NE(ReadAll(dir / "before.json").find("MeleeAxe"), std::string::npos);
+}
+
+TEST_F(VillageSave, AGuardPointStaysPutOverManySavesTravelsAndLoads) {
+    // The gate guard's post as the new game has it, and one above the walkable ground.
+    CharacterRecord off = Person("npc_people_comendant", "GuardingState");
+    off.gPos = dv::Vector3{60.3f, 53.1f, 300.7f};
+    off.gRot = dv::Vector3{0, 135, 0};
+    Characters().push_back(off);
+    ASSERT_TRUE(Restore(document));
+    std::map<std::string, dv::Vector3> first;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        const SaveDocument saved = saver->BuildDocument("l1_vilage");
+        for (const CharacterRecord& c : FindLocation(saved.characters, "l1_vilage")->records) {
+            ASSERT_TRUE(c.gPos) << c.id;
+            if (cycle == 0) first[c.id] = *c.gPos;
+            EXPECT_LT(dv::Vector3::Distance(*c.gPos, first[c.id]), 1e-4f)
+                << c.id << " moved from " << first[c.id].x << ";" << first[c.id].y << ";" << first[c.id].z
+                << " to " << c.gPos->x << ";" << c.gPos->y << ";" << c.gPos->z;
+        }
+        // Saved, off to the forest and back (the village built anew), and the save loaded.
+        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame("cycle"));
+        for (const char* to : {"l2_forest", "l1_vilage"}) {
+            ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
+            ASSERT_TRUE(dv::SceneManager::LoadScene(to));
+            Frames(1);
+            ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
+                SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
+            Frames(10);
+        }
+        ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("cycle").string(), {}));
+        saver = SaveGameManager::Instance();
+    }
+    EXPECT_EQ(first.size(), 2u);
+}
+
+TEST_F(VillageSave, TheNotepadsLastViewedPhaseIsRestoredAndTheNextSaveWritesItsNewValue) {
+    document.story.currentPhase = 5;
+    document.story.notepadLastPhase = 3;
+    ASSERT_TRUE(Restore(document));
+    NotepadScreen* notepad = NotepadScreen::Instance();
+    ASSERT_NE(notepad, nullptr);
+    EXPECT_EQ(notepad->lastViewPhaseForMark, 3);
+    EXPECT_EQ(saver->BuildDocument("l1_vilage").story.notepadLastPhase, 3);
+    notepad->SetVisible(true); // the player reads it at phase 5
+    notepad->SetVisible(false);
+    EXPECT_EQ(saver->BuildDocument("l1_vilage").story.notepadLastPhase, 5);
 }
 
 TEST_F(VillageSave, PeacefulPeopleComeBackWhereTheyWereInTheirRoutineAndTheNextSaveWritesThem) {
