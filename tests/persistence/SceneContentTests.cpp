@@ -169,6 +169,18 @@ protected:
             bag.push_back({c.ItemsInBag[i].Get()->ID, c.ItemsInBag[i].Get()->State(), c.CountInBagSlot[i]});
         return bag;
     }
+    /// Travel saves to the forest and back to the village (built anew), each loaded, `frames` of play after
+    /// each.
+    void TravelToTheForestAndBack(int frames) {
+        for (const char* to : {"l2_forest", "l1_vilage"}) {
+            ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
+            ASSERT_TRUE(dv::SceneManager::LoadScene(to));
+            Frames(1);
+            ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
+                SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
+            Frames(frames);
+        }
+    }
     SaveDocument ReadBack(const std::string& name) const {
         return SaveFiles::Read(SaveFiles::PathFor(name), SaveReader::Records::OfEveryLocation);
     }
@@ -471,14 +483,7 @@ TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
     ASSERT_TRUE(saver->SaveGame("played"));
     std::string error;
     ASSERT_TRUE(DumpGameState((dir / "before.json").string(), error)) << error;
-    for (const char* to : {"l2_forest", "l1_vilage"}) {
-        ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
-        ASSERT_TRUE(dv::SceneManager::LoadScene(to));
-        Frames(1);
-        ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
-            SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
-        Frames(30);
-    }
+    TravelToTheForestAndBack(30);
     ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("played").string(), {}));
     ASSERT_TRUE(DumpGameState((dir / "after.json").string(), error)) << error;
     // Equal but for the guard point, which the spawner puts on the navigation mesh again on every
@@ -507,14 +512,7 @@ TEST_F(VillageSave, AGuardPointStaysPutOverManySavesTravelsAndLoads) {
         }
         // Saved, off to the forest and back (the village built anew), and the save loaded.
         ASSERT_TRUE(SaveGameManager::Instance()->SaveGame("cycle"));
-        for (const char* to : {"l2_forest", "l1_vilage"}) {
-            ASSERT_TRUE(SaveGameManager::Instance()->SaveGame(to, 0));
-            ASSERT_TRUE(dv::SceneManager::LoadScene(to));
-            Frames(1);
-            ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(
-                SaveFiles::PathFor(SaveFiles::LocationSaveFileName).string(), {}));
-            Frames(10);
-        }
+        TravelToTheForestAndBack(10);
         ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("cycle").string(), {}));
         saver = SaveGameManager::Instance();
     }
