@@ -244,6 +244,19 @@ ConsoleReply God(const Words& w) {
     return Ok(std::string("god mode ") + (stats->godMode ? "on" : "off"));
 }
 
+ConsoleReply Travel(const Words& w) {
+    if (!dv::Managers::Find<SaveGameManager>()) return NoGame();
+    int point = 0;
+    if (w.empty() || w.size() > 2 || (w.size() == 2 && !WholeNumber(w[1], 0, 99, point)))
+        return Refused("travel takes a location and an arrival point from 0 to 99 (0 unless given)");
+    if (!SaveVerifier::IsLocation(w[0]))
+        return Refused("'" + w[0] +
+                       "' is no location: l1_vilage, l2_forest, l3_swamp, l4_sawmill or l5_cave");
+    // As an exit does: the travel save, then its load in the new location.
+    if (!TravelTo(w[0], point)) return Refused("the travel to " + w[0] + " was refused; the log says why");
+    return Ok("travelling to " + w[0] + ", arrival point " + std::to_string(point));
+}
+
 ConsoleReply DumpState(const Words& w) {
     if (w.size() != 1 || w[0].empty()) return Refused("dump-state takes a file");
     std::string error;
@@ -263,6 +276,8 @@ const std::vector<ConsoleCommands::Command>& ConsoleCommands::Table() {
         {"time", "[HH:MM | \"MM/dd/yyyy HH:mm:ss\"]", "tells the game's time, or sets it", &Time},
         {"save", "NAME", "saves the game as NAME in the saves folder", &Save},
         {"load", "NAME | FILE", "loads the save NAME, or the save file FILE", &Load},
+        {"travel", "LOCATION [POINT]", "saves for the trip and goes to LOCATION's arrival point POINT (0)",
+         &Travel},
         {"kill", "", "kills the character the player aims at", &Kill},
         {"god", "[on | off]", "the player takes no damage (switches it without a word)", &God},
         {"dump-state", "FILE", "writes what a save would hold now, as JSON, to FILE", &DumpState},

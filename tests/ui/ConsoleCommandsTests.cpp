@@ -149,6 +149,10 @@ TEST_F(ConsoleInTheForest, EachCommandDoesWhatItSaysAndBadWordsChangeNothing) {
         {"save", false, "save takes a name"},
         {"load nothing_here", false, "there is no save file"},
         {"load ../saves", false, "there is no save file"},
+        {"travel", false, "takes a location"},
+        {"travel l9_moon", false, "no location"},
+        {"travel ../saves", false, "no location"},
+        {"travel l1_vilage far", false, "from 0 to 99"},
         {"dump-state", false, "takes a file"},
         {dumpLine.c_str(), true, "wrote",
          [&] { EXPECT_NE(Read(dump).find("\"phase\": 7,"), std::string::npos) << Read(dump); }},
@@ -228,6 +232,25 @@ TEST_F(ConsoleInTheForest, TheDumpShowsWhatTheSaveHoldsForEveryLocation) {
     ASSERT_NE(at, std::string::npos) << json;
     EXPECT_GE(std::atoi(json.c_str() + at + count.size()), 1) << json;
     EXPECT_NE(json.find("npc_people_gate_security"), std::string::npos) << json;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConsoleInTheForest, TravelGoesToTheLocationAsAnExitDoesWithTheGameInTheSave) {
+    ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::WriteNewGame().string(), {}));
+    ASSERT_TRUE(ConsoleCommands::Run("give bangage 2").ok);
+    const ConsoleReply reply = ConsoleCommands::Run("travel l1_vilage 0");
+    ASSERT_TRUE(reply.ok) << reply.text;
+    for (int frame = 0;
+         frame < 600 && (dv::SceneManager::ActiveSceneName() != "l1_vilage" || LoadGameManager::SceneLoaded);
+         ++frame)
+        Frames(1);
+    EXPECT_EQ(dv::SceneManager::ActiveSceneName(), "l1_vilage");
+    EXPECT_FALSE(LoadGameManager::SceneLoaded) << "the travel save is restored";
+    EXPECT_EQ(Count("bangage"), 2) << "the bag came along";
+    EXPECT_NE(dv::GameObject::Find("npc_people_gate_security"), nullptr) << "the village's own people";
 }
 
 } // namespace
