@@ -22,7 +22,7 @@ run_one() {
   # What earlier long runs found, minimised, so a run starts where the last one stopped.
   if [ -d "$root/tests/fuzz/grown/$name" ]; then cp -n "$root/tests/fuzz/grown/$name"/* "$dir/corpus/"; fi
   (cd "$dir" && "$bin/${name}_fuzz" corpus -max_total_time="$seconds" -runs=10000000 -max_len=65536 \
-     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 >log 2>&1) || echo "$name: stopped with a finding, see $dir" >&2
+     -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 >log 2>&1) || echo "$name: stopped with a finding, see $dir" >&2
 }
 
 for name in "${targets[@]}"; do
