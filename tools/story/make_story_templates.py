@@ -62,7 +62,8 @@ BUILT = {
             '<component type="AfterWolfInForestDead"><enterToVilage ref="enterToVilage"/>'
             '<attackButtonTransform>BtnAttack</attackButtonTransform></component>',
             # the forest's way out towards the village, at the foot of the path north of the clearing
-            '<object name="EnterToVilage" id="enterToVilage"><transform position="127.9 2.5 324"/></object>',
+            # (127.9 2.5 324 in the world: a child's position counts from the behaviour's)
+            '<object name="EnterToVilage" id="enterToVilage"><transform position="3.9 1 28"/></object>',
         ]),
         # the monsters wait on the patrol's far ground, in the south of the wood
         "spawnGroupInForest": ((140, 2, 79), [
