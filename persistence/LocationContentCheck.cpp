@@ -87,8 +87,12 @@ private:
             const std::string value(field.Text());
             if (type == "MeshFilter" && name == "mesh")
                 Mesh(value, doc, field);
-            else if (name == "material" && (type == "MeshRenderer" || type == "Terrain" || type == "Skybox"))
+            else if (name == "material" && (type == "MeshRenderer" || type == "SkinnedMeshRenderer" ||
+                                            type == "Terrain" || type == "Skybox"))
                 Asset(value, materialExtensions, "material", doc, field);
+            else if (name == "materials" && (type == "MeshRenderer" || type == "SkinnedMeshRenderer"))
+                for (dv::DataNode item : field.Children())
+                    Asset(item.Text(), materialExtensions, "material", doc, item);
             else if (type == "Terrain" && name == "heightmap")
                 Texture(value, doc, field);
             else if (type == "SceneRenderSettings" && name == "skybox")

@@ -382,6 +382,9 @@ struct Builder {
         auto mesh = std::make_shared<Mesh>();
         std::vector<std::vector<std::pair<int, float>>> influences;
         bool skinned = false;
+        // Triangles by material, in the order the materials first appear: one sub-mesh each.
+        std::vector<unsigned> materials;
+        std::vector<std::vector<uint32_t>> runs;
         for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
             const aiMesh* in = scene.mMeshes[m];
             if (!in || !(in->mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || !in->mVertices) continue;
@@ -395,13 +398,19 @@ struct Builder {
                 mesh->uv.push_back({uv.x, uv.y});
             }
             influences.resize(mesh->vertices.size());
+            const size_t run =
+                size_t(std::find(materials.begin(), materials.end(), in->mMaterialIndex) - materials.begin());
+            if (run == materials.size()) {
+                materials.push_back(in->mMaterialIndex);
+                runs.emplace_back();
+            }
             for (unsigned f = 0; f < in->mNumFaces; ++f) {
                 const aiFace& face = in->mFaces[f];
                 if (face.mNumIndices != 3) continue;
                 for (int k : {0, 2, 1}) {
                     if (face.mIndices[k] >= in->mNumVertices)
                         return error = "a face index is out of range", false;
-                    mesh->triangles.push_back(base + face.mIndices[k]);
+                    runs[run].push_back(base + face.mIndices[k]);
                 }
             }
             for (unsigned b = 0; b < in->mNumBones; ++b) {
@@ -420,6 +429,7 @@ struct Builder {
                 }
             }
         }
+        mesh->SetTrianglesBySubMesh(runs);
         if (mesh->triangles.empty()) return error = "there is no triangle mesh in it", false;
         if (skinned) {
             if (model.skeleton.bones.size() > size_t(SkinnedModel::kMaxBones))

@@ -170,7 +170,7 @@ void SceneRenderer::Collect() {
     if (!Engine::HasCurrent()) return;
     for (Renderer* r : Engine::Current().ActiveScene().FindObjectsOfType<Renderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
-        Item item{r, nullptr, nullptr, nullptr, {}, {}, nullptr};
+        Item item{r, nullptr, nullptr, nullptr, {}, {}, nullptr, 0};
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             item.mesh = mr->GetMesh();
             if (!item.mesh) continue;
@@ -195,12 +195,16 @@ void SceneRenderer::Collect() {
         } else if (!dynamic_cast<TextMesh*>(r)) {
             continue; // a kind this front end does not know how to draw
         }
-        item.material = r->SharedMaterial().get();
         item.model = &ModelOf(*r);
         const Bounds b = r->Bounds();
         item.center = b.center;
         item.extents = b.extents;
-        items_.push_back(std::move(item));
+        const size_t parts = item.mesh ? item.mesh->SubMeshCount() : 1;
+        for (size_t part = 0; part < parts; ++part) {
+            item.subMesh = uint32_t(part);
+            item.material = r->SharedMaterialAt(part).get();
+            items_.push_back(item);
+        }
     }
 }
 
@@ -387,7 +391,9 @@ void SceneRenderer::UploadInstances(const Instance* first, size_t count) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(Instance)), first);
 }
 
-void SceneRenderer::DrawInstances(const GlMesh& mesh, size_t firstInstance, size_t count) {
+void SceneRenderer::DrawInstances(const GlMesh& mesh, const SubMesh& part, size_t firstInstance,
+                                  size_t count) {
+    if (part.indexCount == 0) return;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     // GL 3.3 has no base instance, so the per-instance attributes start at the batch's offset.
@@ -398,7 +404,9 @@ void SceneRenderer::DrawInstances(const GlMesh& mesh, size_t firstInstance, size
                               reinterpret_cast<void*>(base + size_t(i) * 4 * sizeof(float)));
         glVertexAttribDivisor(4 + i, 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(part.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(part.indexStart) * sizeof(uint32_t)),
+                            GLsizei(count));
     ++stats_.drawCalls;
 }
 
@@ -406,7 +414,7 @@ std::shared_ptr<Mesh> SceneRenderer::DetailFor(const RenderView& view, const Ite
     // A shared shape that covers few pixels is drawn from its coarse mesh; the level-of-detail
     // bias moves the switch (2 is neutral, lower switches earlier).
     std::shared_ptr<Mesh> low = PrimitiveMeshes::LowDetailOf(*item.mesh);
-    if (!low) return item.mesh;
+    if (!low || item.mesh->SubMeshCount() > 1) return item.mesh;
     const float depth = Vector3::Dot(item.center - view.cameraPosition, view.cameraForward);
     const float radius = item.extents.Magnitude();
     if (depth <= radius) return item.mesh;
@@ -424,7 +432,8 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
         return d.item->material ? d.item->material : &fallback;
     };
     auto key = [&](const Drawn& d) {
-        return std::make_tuple(materialOf(d)->Id(), d.mesh->Id(), d.item->renderer->lightmapIndex);
+        return std::make_tuple(materialOf(d)->Id(), d.mesh->Id(), d.item->subMesh,
+                               d.item->renderer->lightmapIndex);
     };
     // Whatever the camera stands within (the ground, a cave's vault) goes last: it spans the view,
     // and most of what stands on it is in front of it.
@@ -475,7 +484,7 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
             bound = m;
             boundLightmap = lightmap;
         }
-        DrawInstances(*gpu, b.first, b.count);
+        DrawInstances(*gpu, b.head->mesh->GetSubMesh(b.head->item->subMesh), b.first, b.count);
     }
 }
 
@@ -485,7 +494,7 @@ void SceneRenderer::DrawOne(const GlMesh& gpu, const Item& item) {
     const Vector4& st = item.renderer->lightmapScaleOffset;
     inst.lightmap[0] = st.x, inst.lightmap[1] = st.y, inst.lightmap[2] = st.z, inst.lightmap[3] = st.w;
     UploadInstances(&inst, 1);
-    DrawInstances(gpu, 0, 1);
+    DrawInstances(gpu, item.mesh->GetSubMesh(item.subMesh), 0, 1);
 }
 
 void SceneRenderer::DrawSkinned(const RenderView& view, const Item& item) {

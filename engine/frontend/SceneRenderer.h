@@ -1,5 +1,6 @@
 // Draws the 3D view of the current scene for every camera, by depth: sky, opaque surfaces batched
-// by mesh and material (one instanced draw per batch), skinned figures (one draw each, bent on the
+// by mesh, sub-mesh and material (one instanced draw per batch; a sub-mesh is drawn with the
+// renderer's material of its number), skinned figures (one draw each, bent on the
 // GPU by their bone matrices), terrain grass, outlines of highlighted
 // objects, then transparent surfaces and 3D text far to near. Reads the render state of
 // engine/render and never changes it.
@@ -53,6 +54,7 @@ private:
         float model[16];
         float lightmap[4];
     };
+    /// One sub-mesh of a renderer (or one piece of a terrain), with its material.
     struct Item {
         Renderer* renderer;
         std::shared_ptr<Mesh> mesh;
@@ -60,6 +62,7 @@ private:
         const Matrix4x4* model;
         Vector3 center, extents;
         SkinnedMeshRenderer* skinned;
+        uint32_t subMesh = 0;
     };
     struct Drawn {
         const Item* item;
@@ -77,11 +80,12 @@ private:
     void DrawOpaque(const RenderView& view, const std::vector<Drawn>& items);
     void DrawSingle(const RenderView& view, const Item& item);
     void DrawSkinned(const RenderView& view, const Item& item);
-    void DrawOne(const GlMesh& gpu, const Item& item); ///< one instance, with the bound program
+    void DrawOne(const GlMesh& gpu,
+                 const Item& item); ///< one instance of its sub-mesh, with the bound program
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
     void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, GlProgram& program);
     void UploadInstances(const Instance* first, size_t count);
-    void DrawInstances(const GlMesh& mesh, size_t firstInstance, size_t count);
+    void DrawInstances(const GlMesh& mesh, const SubMesh& part, size_t firstInstance, size_t count);
     const Matrix4x4& ModelOf(Renderer& r);
 
     GlTextureCache& textures_;

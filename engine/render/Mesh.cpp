@@ -16,7 +16,23 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 Mesh::Mesh(const Mesh& other)
     : name(other.name), vertices(other.vertices), normals(other.normals), uv(other.uv), uv2(other.uv2),
       triangles(other.triangles), boneIndices(other.boneIndices), boneWeights(other.boneWeights),
-      bounds_(other.bounds_), id_(NextMeshId()) {}
+      subMeshes(other.subMeshes), bounds_(other.bounds_), id_(NextMeshId()) {}
+
+SubMesh Mesh::GetSubMesh(size_t index) const {
+    if (subMeshes.empty()) return index == 0 ? SubMesh{0, uint32_t(triangles.size())} : SubMesh{};
+    return index < subMeshes.size() ? subMeshes[index] : SubMesh{};
+}
+
+void Mesh::SetTrianglesBySubMesh(const std::vector<std::vector<uint32_t>>& runs) {
+    triangles.clear();
+    subMeshes.clear();
+    for (const std::vector<uint32_t>& run : runs) {
+        if (run.empty()) continue;
+        subMeshes.push_back({uint32_t(triangles.size()), uint32_t(run.size())});
+        triangles.insert(triangles.end(), run.begin(), run.end());
+    }
+    if (subMeshes.size() == 1) subMeshes.clear();
+}
 
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
@@ -67,6 +83,14 @@ bool Mesh::Validate(std::string* error) const {
     for (uint32_t i : triangles)
         if (i >= n)
             return fail("triangle index " + std::to_string(i) + " past " + std::to_string(n) + " vertices");
+    for (size_t s = 0; s < subMeshes.size(); ++s) {
+        const SubMesh& sub = subMeshes[s];
+        if (sub.indexStart % 3 != 0 || sub.indexCount % 3 != 0)
+            return fail("sub-mesh " + std::to_string(s) + " splits a triangle");
+        if (uint64_t(sub.indexStart) + sub.indexCount > triangles.size())
+            return fail("sub-mesh " + std::to_string(s) + " runs past " + std::to_string(triangles.size()) +
+                        " triangle indices");
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -62,6 +63,10 @@ std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::str
     bool anyNormals = false, anyUv = false;
     std::map<std::tuple<long, long, long>, uint32_t> corners; // shared corners become shared vertices
     int skipped = 0;
+    // Faces by material, in the order the materials first appear: one sub-mesh each.
+    std::vector<std::string_view> materials{std::string_view()};
+    std::vector<std::vector<uint32_t>> runs(1);
+    size_t run = 0;
 
     auto warn = [&](int line, const std::string& why) {
         ++skipped;
@@ -98,6 +103,13 @@ std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::str
                 continue;
             }
             uvs.push_back({u, v});
+        } else if (kind == "usemtl") {
+            const std::string_view name = w.size() > 1 ? w[1] : std::string_view();
+            run = size_t(std::find(materials.begin(), materials.end(), name) - materials.begin());
+            if (run == materials.size()) {
+                materials.push_back(name);
+                runs.emplace_back();
+            }
         } else if (kind == "f") {
             if (w.size() < 4) {
                 warn(lineNo, "a face needs at least three corners");
@@ -152,10 +164,11 @@ std::shared_ptr<Mesh> ObjMeshLoader::Parse(std::string_view text, const std::str
             // A fan (fine for the convex faces exporters write), turned around: the mirrored x
             // reverses every winding, and our front faces are clockwise.
             for (size_t i = 1; i + 1 < face.size(); ++i)
-                mesh->triangles.insert(mesh->triangles.end(), {face[0], face[i + 1], face[i]});
+                runs[run].insert(runs[run].end(), {face[0], face[i + 1], face[i]});
         }
-        // Other statements (o, g, s, usemtl, mtllib, l, p) do not change the geometry.
+        // Other statements (o, g, s, mtllib, l, p) do not change the geometry.
     }
+    mesh->SetTrianglesBySubMesh(runs);
 
     if (mesh->triangles.empty()) {
         error = origin + ": no faces" +

@@ -1,8 +1,8 @@
 // Reads meshes in the Wavefront OBJ text format: "v x y z", "vt u v", "vn x y z" and polygon faces
 // "f a b c ..." with indices "v", "v/t", "v//n" or "v/t/n" (negative = counted from the end).
 // OBJ is right-handed with counter-clockwise front faces; x is mirrored into our left-handed space
-// and each face's corner order reversed, so fronts stay fronts. Groups, materials and smoothing
-// are ignored.
+// and each face's corner order reversed, so fronts stay fronts. Each material ("usemtl") makes a
+// sub-mesh, numbered in the order the materials first appear; groups and smoothing are ignored.
 #pragma once
 
 #include "engine/render/Mesh.h"

@@ -4,46 +4,71 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderAssets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dv {
 
 void Renderer::Reflect(TypeBuilder<Renderer, Component>& b) {
     b.Field("material", &Renderer::material)
+        .Field("materials", &Renderer::materials)
         .Field("lightmapIndex", &Renderer::lightmapIndex)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
 }
 
 Renderer::Renderer(const Renderer& other)
     : Component(other), sharedMaterials(other.sharedMaterials), material(other.material),
-      lightmapIndex(other.lightmapIndex), lightmapScaleOffset(other.lightmapScaleOffset) {
-    // A clone gets its own instance too, as the original had one.
-    if (other.ownsMaterial_ && !sharedMaterials.empty() && sharedMaterials[0]) {
-        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
-        ownsMaterial_ = true;
-    }
+      materials(other.materials), lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset), ownsMaterial_(other.ownsMaterial_) {
+    // A clone gets its own instances too, as the original had them.
+    for (size_t i = 0; i < ownsMaterial_.size() && i < sharedMaterials.size(); ++i)
+        if (ownsMaterial_[i] && sharedMaterials[i])
+            sharedMaterials[i] = std::make_shared<Material>(*sharedMaterials[i]);
 }
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
-    if (!sharedMaterials.empty() && sharedMaterials[0]) return sharedMaterials[0];
-    return material.empty() ? nullptr : RenderAssets::FindMaterial(material);
+    return SharedMaterialAt(0);
+}
+
+std::shared_ptr<Material> Renderer::SharedMaterialAt(size_t index) const {
+    if (index < sharedMaterials.size() && sharedMaterials[index]) return sharedMaterials[index];
+    const std::string* path = index < materials.size() && !materials[index].empty() ? &materials[index]
+                              : index == 0 && !material.empty()                     ? &material
+                                                                                    : nullptr;
+    return path ? RenderAssets::FindMaterial(*path) : nullptr;
+}
+
+size_t Renderer::MaterialCount() const {
+    return std::max({sharedMaterials.size(), materials.size(), material.empty() ? size_t(0) : size_t(1)});
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (sharedMaterials.empty()) sharedMaterials.resize(1);
     sharedMaterials[0] = std::move(material);
-    ownsMaterial_ = false;
+    if (!ownsMaterial_.empty()) ownsMaterial_[0] = false;
+}
+
+Material* Renderer::OwnMaterial(size_t index) {
+    const std::shared_ptr<Material> shared = SharedMaterialAt(index);
+    if (!shared) return nullptr;
+    if (sharedMaterials.size() <= index) sharedMaterials.resize(index + 1);
+    if (ownsMaterial_.size() <= index) ownsMaterial_.resize(index + 1, false);
+    if (!ownsMaterial_[index]) {
+        sharedMaterials[index] = std::make_shared<Material>(*shared);
+        ownsMaterial_[index] = true;
+    }
+    return sharedMaterials[index].get();
 }
 
 Material* Renderer::GetMaterial() {
-    const std::shared_ptr<Material> shared = SharedMaterial();
-    if (!shared) return nullptr;
-    if (!ownsMaterial_) {
-        if (sharedMaterials.empty()) sharedMaterials.resize(1);
-        sharedMaterials[0] = std::make_shared<Material>(*shared);
-        ownsMaterial_ = true;
-    }
-    return sharedMaterials[0].get();
+    return OwnMaterial(0);
+}
+
+std::vector<Material*> Renderer::GetMaterials() {
+    std::vector<Material*> own;
+    for (size_t i = 0, n = MaterialCount(); i < n; ++i)
+        if (Material* m = OwnMaterial(i)) own.push_back(m);
+    return own;
 }
 
 dv::Bounds Renderer::Bounds() const {

@@ -6,6 +6,7 @@
 #include "engine/frontend/RenderTestScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
@@ -119,6 +120,49 @@ TEST_F(SceneDrawing, APointLightBrightensWhatIsWithinItsRangeAndNothingBeyond) {
     const Rgb nearLit = AverageAround(frontEnd.Capture(), int(near.x), int(near.y), 3);
     EXPECT_GT(nearLit.r, nearBefore.r + 40) << nearBefore << " -> " << nearLit;
     EXPECT_LT(AverageAround(frontEnd.Capture(), int(far.x), int(far.y), 3).DistanceTo(farBefore), 3);
+}
+
+TEST_F(SceneDrawing, EachSubMeshShowsInItsOwnMaterialAndFollowsItsChanges) {
+    // A sign of two panels side by side, one sub-mesh each, facing the camera three units ahead.
+    auto mesh = std::make_shared<dv::Mesh>();
+    mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {0, 1, 0}, {0, -1, 0},
+                      {0, -1, 0},  {0, 1, 0},  {1, 1, 0}, {1, -1, 0}};
+    mesh->SetTrianglesBySubMesh({{0, 1, 2, 0, 2, 3}, {4, 5, 6, 4, 6, 7}});
+    mesh->RecalculateNormals();
+    mesh->MarkChanged();
+    dv::Camera* camera = dv::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const dv::Transform& eye = camera->GetTransform();
+    dv::GameObject* sign = engine->ActiveScene().CreateGameObject("Sign");
+    sign->GetTransform().SetPosition(eye.Position() + eye.Forward() * 3);
+    sign->GetTransform().SetRotation(eye.Rotation());
+    sign->AddComponent<dv::MeshFilter>()->sharedMesh = mesh;
+    auto* renderer = sign->AddComponent<dv::MeshRenderer>();
+    auto colour = [](const dv::Color& c) {
+        auto m = std::make_shared<dv::Material>(dv::MaterialShader::Unlit);
+        m->SetMainColor(c);
+        return m;
+    };
+    renderer->sharedMaterials = {colour(dv::Color::red()), colour(dv::Color::blue())};
+    dv::RenderSettings::SetFog(false);
+    Frames(1);
+    auto panel = [&](float side) {
+        const dv::Vector3 p =
+            camera->WorldToScreenPoint(sign->GetTransform().Position() + eye.Right() * (0.5f * side));
+        return AverageAround(frontEnd.Capture(), int(p.x), int(p.y), 3);
+    };
+    const Rgb left = panel(-1), right = panel(1);
+    EXPECT_GT(left.r, 200) << left;
+    EXPECT_LT(left.b, 60) << left;
+    EXPECT_GT(right.b, 200) << right;
+    EXPECT_LT(right.r, 60) << right;
+    // what the item shine does: a renderer's own copy of its second material, coloured
+    const std::vector<dv::Material*> own = renderer->GetMaterials();
+    ASSERT_EQ(own.size(), 2u);
+    own[1]->SetMainColor(dv::Color::green());
+    Frames(1);
+    EXPECT_TRUE(panel(1).Greenish()) << panel(1);
+    EXPECT_LT(panel(-1).DistanceTo(left), 3) << panel(-1);
 }
 
 TEST_F(SceneDrawing, TheSkyCrossFadesToItsSecondSetByTheBlend) {

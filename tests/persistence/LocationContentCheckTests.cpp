@@ -25,6 +25,7 @@ TEST(LocationContentCheck, NamesEveryBrokenPathChestAndExitByFileAndLine) {
         "Scenes/Hamlet.xml:14: chest id '1stChest' cannot be saved",
         "Scenes/Hamlet.xml:16: exit to 'Nowhere': there is no such scene",
         "Scenes/Hamlet.xml:17: exit to 'Farm' at jump point 2: Farm has 2 jump point(s)",
+        "Scenes/Hamlet.xml:19: material 'Materials/roof' not found", // the second of a renderer's
     };
     for (const char* line : expected) {
         SCOPED_TRACE(line);

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/engine/assets/TestAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,51 @@ TEST(Renderer, GetMaterialGivesThisRendererItsOwnCopyAndLeavesTheSharedOneAlone)
     // A renderer without a material has nothing to copy.
     auto* bare = engine.ActiveScene().CreateGameObject("bare")->AddComponent<dv::MeshRenderer>();
     EXPECT_EQ(bare->GetMaterial(), nullptr);
+}
+
+TEST(Renderer, EverySubMeshHasItsOwnMaterialSlotAndGetMaterialsCopiesThemAll) {
+    dv::Engine engine;
+    auto bark = std::make_shared<Material>(MaterialShader::Lit, "bark");
+    auto leaves = std::make_shared<Material>(MaterialShader::Lit, "leaves");
+    auto* tree = engine.ActiveScene().CreateGameObject("tree")->AddComponent<dv::MeshRenderer>();
+    auto* other = engine.ActiveScene().CreateGameObject("other")->AddComponent<dv::MeshRenderer>();
+    tree->sharedMaterials = {bark, nullptr, leaves}; // the middle slot has none
+    other->sharedMaterials = {bark, nullptr, leaves};
+    EXPECT_EQ(tree->MaterialCount(), 3u);
+    EXPECT_EQ(tree->SharedMaterialAt(2), leaves);
+    EXPECT_EQ(tree->SharedMaterialAt(1), nullptr);
+    EXPECT_EQ(tree->SharedMaterialAt(7), nullptr);
+
+    const std::vector<Material*> own = tree->GetMaterials();
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], tree->GetMaterial()); // the first is GetMaterial's copy
+    EXPECT_EQ(own[1], tree->SharedMaterialAt(2).get());
+    EXPECT_EQ(tree->GetMaterials(), own); // made once
+    for (Material* m : own)
+        m->SetMainColor(dv::Color::red());
+    EXPECT_EQ(bark->GetMainColor(), dv::Color::white());
+    EXPECT_EQ(leaves->GetMainColor(), dv::Color::white());
+    EXPECT_EQ(other->SharedMaterialAt(2), leaves);
+
+    // a clone gets copies of all of them
+    auto* clone = dv::GameObject::Instantiate(tree->GetGameObject())->GetComponent<dv::MeshRenderer>();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone->SharedMaterialAt(2).get(), own[1]);
+    EXPECT_EQ(clone->SharedMaterialAt(2)->GetMainColor(), dv::Color::red());
+}
+
+TEST(Renderer, MaterialSlotsComeFromTheAssetListAndTheSingleMaterialIsTheFirst) {
+    dv::Engine engine;
+    ScopedAssetRoot root(ScopedAssetRoot::Fixtures("render"));
+    auto* r = engine.ActiveScene().CreateGameObject("shed")->AddComponent<dv::MeshRenderer>();
+    r->material = "Materials/stone";
+    EXPECT_EQ(r->MaterialCount(), 1u);
+    ASSERT_NE(r->SharedMaterialAt(0), nullptr);
+    r->materials = {"", "Materials/stone"}; // an empty first entry keeps the single material
+    EXPECT_EQ(r->MaterialCount(), 2u);
+    EXPECT_EQ(r->SharedMaterialAt(0), r->SharedMaterialAt(1));
+    r->material.clear();
+    EXPECT_EQ(r->SharedMaterialAt(0), nullptr);
 }
 
 } // namespace

@@ -88,8 +88,16 @@ TEST(Mesh, ValidateNamesTheFault) {
                   [](Mesh& x) {
                       x.normals = {{0, 0, 1}};
                   }},
-                 {"uv2", [](Mesh& x) {
+                 {"uv2",
+                  [](Mesh& x) {
                       x.uv2 = {{0, 0}};
+                  }},
+                 {"splits a triangle",
+                  [](Mesh& x) {
+                      x.subMeshes = {{0, 2}, {2, 1}};
+                  }},
+                 {"runs past", [](Mesh& x) {
+                      x.subMeshes = {{0, 3}, {3, 3}};
                   }}};
     for (const Case& c : cases) {
         Mesh bad(m);
@@ -176,6 +184,37 @@ TEST(ObjMeshLoader, TextWithoutFacesIsAnErrorNamingTheOrigin) {
         EXPECT_EQ(dv::ObjMeshLoader::Parse(text, "empty.obj", error), nullptr) << text;
         EXPECT_EQ(error.rfind("empty.obj", 0), 0u) << error;
     }
+}
+
+TEST(ObjMeshLoader, EachMaterialBecomesASubMeshInTheOrderItFirstAppears) {
+    // faces before any material, then bark, leaves and bark again (the one face at the fifth corner)
+    const char* text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 2 2 0\n"
+                       "f 1 2 3\n"
+                       "usemtl bark\nf 2 4 3\n"
+                       "usemtl leaves\nf 1 2 4\nf 1 4 3\n"
+                       "usemtl bark\nf 2 5 4\n";
+    std::string error;
+    auto mesh = dv::ObjMeshLoader::Parse(text, "tree.obj", error);
+    ASSERT_NE(mesh, nullptr) << error;
+    ASSERT_EQ(mesh->SubMeshCount(), 3u);
+    const dv::SubMesh expected[] = {{0, 3}, {3, 6}, {9, 6}};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(mesh->GetSubMesh(i), expected[i]) << i;
+    EXPECT_EQ(mesh->GetSubMesh(3), dv::SubMesh{}); // no fourth
+    EXPECT_TRUE(mesh->Validate());
+    auto touchesFifthCorner = [&](const dv::SubMesh& run) {
+        for (uint32_t i = run.indexStart; i < run.indexStart + run.indexCount; ++i)
+            if (mesh->vertices[mesh->triangles[i]] == Vector3(-2, 2, 0)) return true; // x mirrored
+        return false;
+    };
+    EXPECT_TRUE(touchesFifthCorner(mesh->GetSubMesh(1)));  // the later bark face joined bark
+    EXPECT_FALSE(touchesFifthCorner(mesh->GetSubMesh(2))); // and not leaves
+
+    // one material for every face is no split
+    auto plain = dv::ObjMeshLoader::Parse("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl bark\nf 1 2 3\n", "p", error);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->subMeshes.empty());
+    EXPECT_EQ(plain->GetSubMesh(0), (dv::SubMesh{0, 3}));
 }
 
 TEST(ObjMeshLoader, MissingNormalsAreComputedFromTheFaces) {
