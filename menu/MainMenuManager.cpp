@@ -1,6 +1,7 @@
 #include "menu/MainMenuManager.h"
 
 #include "core/GameSettings.h"
+#include "core/GamepadUIList.h"
 #include "core/LevelLoading.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -19,6 +20,7 @@
 #include "persistence/SaveFiles.h"
 #include "services/AnalyticsEventsHelper.h"
 #include "services/SocialSitesProvider.h"
+#include "services/StoreReviewManager.h"
 #include "world/LoadLevelProgress.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ void MainMenuManager::Reflect(dv::TypeBuilder<MainMenuManager>& b) {
         .Field("helpPopup", &MainMenuManager::helpPopup)
         .Field("settingsPopup", &MainMenuManager::settingsPopup)
         .Field("loadLevelProgress", &MainMenuManager::loadLevelProgress)
+        .Field("mainUiList", &MainMenuManager::mainUiList)
         .Field("skyMaterial", &MainMenuManager::skyMaterial);
 }
 
@@ -46,6 +49,10 @@ void MainMenuManager::Start() {
     UpdateVisibilityOfContinueButton();
     SetButtonVkontakteAnimation();
     SendConfigurationEvent();
+    if (NeedsToShowReviewPopup) {
+        NeedsToShowReviewPopup = false;
+        ShowReviewPopup();
+    }
     auto bind = [this](dv::Handle<dv::Button>& button, void (MainMenuManager::*click)()) {
         if (dv::Button* b = button.Get()) b->onClick.AddListener([this, click] { (this->*click)(); });
     };
@@ -62,6 +69,10 @@ void MainMenuManager::SendConfigurationEvent() {
         AnalyticsEventsHelper::ConfigurationPlaceType::Initial, GameSettings::MovementControl(),
         GameSettings::RotationControll(), GameSettings::SensetivityMovementAndRotation(),
         GameSettings::QualityLevel());
+}
+
+void MainMenuManager::ShowReviewPopup() {
+    StoreReviewManager::Instance().ShowReviewPopup([] { AnalyticsEventsHelper::SendReviewEvent(); });
 }
 
 void MainMenuManager::ButtonVkontakte_Click() {

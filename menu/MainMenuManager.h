@@ -18,6 +18,7 @@ class SceneLoadOperation;
 
 namespace Duskvane {
 
+class GamepadUIList;
 class LoadLevelProgress;
 
 class MainMenuManager : public dv::ComponentT<MainMenuManager, MyBehaviour> {
@@ -38,7 +39,8 @@ public:
     dv::Handle<dv::GameObject> helpPopup;
     dv::Handle<dv::GameObject> settingsPopup;
     dv::Handle<LoadLevelProgress> loadLevelProgress;
-    std::string skyMaterial; ///< material asset of the turning sky
+    dv::Handle<GamepadUIList> mainUiList; ///< the main buttons worked with a gamepad
+    std::string skyMaterial;              ///< material asset of the turning sky
 
     void ButtonContinue_Click();
     void ButtonNewGame_Click();
@@ -57,6 +59,8 @@ public:
     void SetButtonVkontakteAnimation();
     /// The configuration event from the menu's start, with the settings as they are now.
     static void SendConfigurationEvent();
+    /// Asks the store for a review (the player finished the game); a review given sends its event.
+    void ShowReviewPopup();
 
     void Start() override;
     static void Reflect(dv::TypeBuilder<MainMenuManager>& b);

@@ -1,4 +1,5 @@
-// The main menu: the continue button, new game, help numbering and the lock screen.
+// The main menu: the continue button, new game, help numbering, the review after the end and the
+// lock screen.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
@@ -10,8 +11,11 @@
 #include "menu/MainMenuManager.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
+#include "services/StoreReviewManager.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/services/AnalyticsTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -78,6 +82,32 @@ TEST_F(Menu, HelpArticlesAreSuggestedInTurnAndWrapAfterSeven) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 1}));
     dv::Preferences::Instance().SetInt("helpPopupNumber", 42); // an edited preferences file
     EXPECT_EQ(HelpPopup::nextArticleNumber(), 1);
+}
+
+TEST_F(Menu, AFinishedGameAsksForAReviewAtTheNextMenuStartOnly) {
+    auto service = std::make_shared<DuskvaneTest::RecordingAnalyticsService>();
+    AnalyticsEventsHelper::ResetForTests();
+    AnalyticsEventsHelper::InitializeWith(DuskvaneTest::FinishedCheck(service));
+    GameSettings::SetCurrentLanguage(Language::Russian);
+    int asked = 0;
+    StoreReviewManager::Instance().reviewFlow = [&asked](auto done) {
+        ++asked;
+        done("");
+    };
+    MainMenuManager::NeedsToShowReviewPopup = true;
+    engine.Step(1.0 / 60); // the menu starts
+    auto* again = engine.ActiveScene().CreateGameObject("MenuAgain")->AddComponent<MainMenuManager>();
+    engine.Step(1.0 / 60); // a later start, the flag spent
+    EXPECT_NE(again, nullptr);
+    EXPECT_FALSE(MainMenuManager::NeedsToShowReviewPopup);
+    EXPECT_EQ(asked, 1);
+    const std::vector<std::string> names = service->EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "review"), 1);
+    // the menu's review is not the story's: it leaves the two-hour mark alone
+    EXPECT_EQ(dv::Preferences::Instance().GetString(StoreReviewManager::lastDateOfReviewShowPreferenceKey),
+              "");
+    StoreReviewManager::Instance().reviewFlow = nullptr;
+    AnalyticsEventsHelper::ResetForTests();
 }
 
 TEST_F(Menu, TheLockScreenOpensOnlyForTheExactCode) {
