@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/GamepadUIList.h"
 #include "core/GraphicsQualityManager.h"
 #include "core/RenderByGraphicsLevelController.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -14,6 +15,7 @@ void RegisterCoreComponents() {
     using R = dv::ComponentRegistry;
     R::RegisterManager<AudioManager>();
     R::RegisterManager<GameManager>();
+    R::Register<GamepadUIList>();
     R::RegisterManager<GraphicsQualityManager>();
     R::Register<MainMenuGraphicsQualityManager>();
     R::Register<RenderByGraphicsLevelController>();

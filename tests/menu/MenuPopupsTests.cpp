@@ -1,17 +1,21 @@
 // The main menu's scene as shipped: the list of saves, the help articles, the settings and the
 // social button, driven through the buttons the scene wires.
 #include "core/GameSettings.h"
+#include "core/GamepadUIList.h"
 #include "core/ProtectionManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "menu/MainMenuManager.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "services/AnalyticsEventsHelper.h"
@@ -118,6 +122,28 @@ protected:
         fs::copy_file(start, file, fs::copy_options::overwrite_existing);
         fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
         return file;
+    }
+    /// A gamepad button pressed and let go, a frame each, through the engine's input.
+    void Pad(dv::KeyCode key) {
+        dv::InputSystem::Of(engine).InjectKey(key, true);
+        Frames(1);
+        dv::InputSystem::Of(engine).InjectKey(key, false);
+        Frames(1);
+    }
+    void Pad(dv::KeyCode key, int times) {
+        for (int i = 0; i < times; ++i)
+            Pad(key);
+    }
+    /// The list that has the pad, and the name of the button it has in focus.
+    GamepadUIList* PadList() {
+        for (GamepadUIList* list : engine.ActiveScene().FindObjectsOfType<GamepadUIList>())
+            if (list->HasGamepad()) return list;
+        return nullptr;
+    }
+    std::string PadFocus() {
+        GamepadUIList* list = PadList();
+        dv::Button* b = list ? list->Focused() : nullptr;
+        return b ? b->GetGameObject().Name() : "<none>";
     }
     int ConfigurationEvents(const std::string& place) const {
         int n = 0;
@@ -351,6 +377,99 @@ TEST_F(MenuScene, ContinueOnADamagedNewestSaveSaysWhyInsteadOfLeaving) {
     ASSERT_TRUE(notice && notice->IsShown());
     EXPECT_NE(notice->ShownText().find("quicksave1.xml"), std::string::npos) << notice->ShownText();
     EXPECT_EQ(engine.ActiveScene().Name(), "MainMenu");
+}
+
+TEST_F(MenuScene, ThePadWalksTheMainButtonsRoundTheEndsAndSkipsAHiddenContinue) {
+    struct Case {
+        bool save;
+        std::vector<std::string> downs; ///< the focus from the start, then after each press down
+    };
+    const Case cases[] = {
+        {true,
+         {"BtnContinue", "BtnNewGame", "BtnLoadGame", "BtnHelp", "BtnSettings", "BtnSocial", "BtnContinue"}},
+        {false, {"BtnNewGame", "BtnLoadGame", "BtnHelp", "BtnSettings", "BtnSocial", "BtnNewGame"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save ? "with a save" : "without saves");
+        fs::remove_all(SaveFiles::SavesDir());
+        if (c.save) Save("afterPlanting", 30);
+        OpenMenu();
+        ASSERT_EQ(PadList(), MainMenuManager::Instance()->mainUiList.Get());
+        std::vector<std::string> seen{PadFocus()};
+        for (size_t i = 1; i < c.downs.size(); ++i) {
+            Pad(GamepadUIList::downKey);
+            seen.push_back(PadFocus());
+        }
+        EXPECT_EQ(seen, c.downs);
+        Pad(GamepadUIList::upKey);
+        EXPECT_EQ(PadFocus(), "BtnSocial") << "up from the first is the last";
+    }
+}
+
+TEST_F(MenuScene, TheStickMovesTheFocusOneStepAPush) {
+    OpenMenu();
+    auto& input = dv::InputSystem::Of(engine);
+    input.InjectJoystickConnected(1, "pad");
+    input.InjectJoystickAxis(1, 1, 0.9f); // pushed down (the stick reports down as positive)
+    Frames(5);
+    EXPECT_EQ(PadFocus(), "BtnLoadGame") << "held down, it moved once";
+    input.InjectJoystickAxis(1, 1, 0);
+    Frames(1);
+    input.InjectJoystickAxis(1, 1, -0.9f);
+    Frames(2);
+    EXPECT_EQ(PadFocus(), "BtnNewGame");
+}
+
+TEST_F(MenuScene, WithThePadASaveIsLoadedFromTheList) {
+    Save("afterPlanting", 30);
+    const fs::path older = Save("quicksave2", 60);
+    OpenMenu();
+    Pad(GamepadUIList::downKey, 2); // continue, new game, load game
+    ASSERT_EQ(PadFocus(), "BtnLoadGame");
+    Pad(GamepadUIList::submitKey);
+    ASSERT_TRUE(Object("Canvas/MainMenu/LoadGamePopup").ActiveSelf());
+    EXPECT_EQ(PadList(), Object("Canvas/MainMenu/LoadGamePopup").GetComponent<GamepadUIList>())
+        << "the popup took the pad, and the press that opened it pressed nothing in it";
+    EXPECT_TRUE(LoadGameManager::SaveGamePath.empty());
+    Pad(GamepadUIList::downKey);
+    Pad(GamepadUIList::submitKey);
+    EXPECT_EQ(LoadGameManager::SaveGamePath, older.string());
+}
+
+TEST_F(MenuScene, BGoesBackFromAnArticleToTheListAndFromEachPopupToTheMainButtons) {
+    OpenMenu();
+    Pad(GamepadUIList::downKey, 2); // new game, load game, help
+    ASSERT_EQ(PadFocus(), "BtnHelp");
+    Pad(GamepadUIList::submitKey);
+    EXPECT_EQ(PadFocus(), "Article1");
+    Pad(GamepadUIList::downKey, 2);
+    Pad(GamepadUIList::submitKey);
+    EXPECT_TRUE(Object("HelpPopup/Article").ActiveSelf());
+    EXPECT_EQ(Label("HelpPopup/Article/Body").rfind("You carry two weapons", 0), 0u);
+    EXPECT_EQ(PadFocus(), "BtnBack");
+    Pad(GamepadUIList::backKey);
+    EXPECT_TRUE(Object("HelpPopup/Articles").ActiveSelf()) << "B is the way back to the list";
+    Pad(GamepadUIList::backKey);
+    EXPECT_FALSE(Object("Canvas/MainMenu/HelpPopup").ActiveSelf());
+    EXPECT_EQ(PadFocus(), "BtnHelp") << "the main buttons have the pad again, where they were";
+
+    // the settings: A steps the focused setting; the language choice has the pad while it shows
+    Pad(GamepadUIList::downKey);
+    Pad(GamepadUIList::submitKey);
+    EXPECT_EQ(PadFocus(), "BtnGraphics");
+    Pad(GamepadUIList::submitKey);
+    EXPECT_EQ(GameSettings::QualityLevel(), TypeQualityLevel::Middle);
+    Pad(GamepadUIList::downKey, 2);
+    EXPECT_EQ(PadFocus(), "BtnLanguage");
+    Pad(GamepadUIList::submitKey);
+    ASSERT_NE(dv::GameObject::Find("SelectLanguagePopup"), nullptr);
+    EXPECT_EQ(PadList(), dv::GameObject::Find("SelectLanguagePopup")->GetComponent<GamepadUIList>());
+    Pad(GamepadUIList::backKey);
+    EXPECT_EQ(dv::GameObject::Find("SelectLanguagePopup"), nullptr) << "B pressed its close button";
+    EXPECT_EQ(PadFocus(), "BtnLanguage");
+    EXPECT_TRUE(Object("Canvas/MainMenu/SettingsPopup").ActiveSelf()) << "one step back, not two";
+    Pad(GamepadUIList::backKey);
+    EXPECT_FALSE(Object("Canvas/MainMenu/SettingsPopup").ActiveSelf());
 }
 
 } // namespace

@@ -45,6 +45,12 @@ def row_button(name, oid, height, text_size, key=None, active=True, color="#2A26
             + label("Text", rect("0 0", "1 1", size="-32 -8"), text_size, key) + '</object>')
 
 
+def pad_list(back=None):
+    """The popup's buttons worked with a gamepad; B presses `back` while it shows, else closes the popup."""
+    ref = f'<backButton ref="{back}"/>' if back else ""
+    return f'<component type="GamepadUIList">{ref}<hideOnBack>true</hideOnBack></component>'
+
+
 def popup(name, pid, component, title_key, body):
     title = label("Title", rect("0 1", "1 1", pos="0 -14", size="-40 50", pivot="0.5 1"), 32, title_key, "MiddleCenter",
                   "#E2B766FF", bold=True)
@@ -52,6 +58,7 @@ def popup(name, pid, component, title_key, body):
             f'        {rect("0.5 0.5", "0.5 0.5", pos="220 0", size="620 500")}\n'
             f'        <component type="Image"><color>#1C1A18EE</color></component>\n'
             f'        {component}\n'
+            f'        {pad_list("helpBack" if pid == "helpPopup" else None)}\n'
             f'        {title}\n'
             f'{body}      </object>\n')
 
@@ -171,7 +178,7 @@ def main():
       <buttonContinue ref="btnContinue"/><buttonNewGame ref="btnNewGame"/><buttonLoadGame ref="btnLoadGame"/>
       <buttonHelp ref="btnHelp"/><buttonSettings ref="btnSettings"/><buttonVkontakte ref="btnSocial"/>
       <loadGamePopup ref="loadGamePopup"/><helpPopup ref="helpPopup"/><settingsPopup ref="settingsPopup"/>
-      <loadLevelProgress ref="overlay"/><skyMaterial>Materials/Environment/sky_dusk</skyMaterial>
+      <loadLevelProgress ref="overlay"/><mainUiList ref="mainUiList"/><skyMaterial>Materials/Environment/sky_dusk</skyMaterial>
     </component>
     <component type="UIText"/>
     <component type="LocalizationSavesNames"/>
@@ -186,6 +193,7 @@ def main():
     <component type="CanvasScaler"><uiScaleMode>ScaleWithScreenSize</uiScaleMode><referenceResolution>1280 720</referenceResolution><matchWidthOrHeight>0.5</matchWidthOrHeight></component>
     <object name="MainMenu" layer="UI">
       <transform type="RectTransform"><anchorMin>0 0</anchorMin><anchorMax>1 1</anchorMax><sizeDelta>0 0</sizeDelta></transform>
+      <component type="GamepadUIList" id="mainUiList"><buttons><item ref="btnContinue"/><item ref="btnNewGame"/><item ref="btnLoadGame"/><item ref="btnHelp"/><item ref="btnSettings"/><item ref="btnSocial"/></buttons></component>
       <object name="Title" layer="UI">
         <transform type="RectTransform"><anchorMin>0 1</anchorMin><anchorMax>0 1</anchorMax><pivot>0 1</pivot><anchoredPosition>90 -60</anchoredPosition><sizeDelta>700 90</sizeDelta></transform>
         <component type="Text"><text>DUSKVANE</text><fontSize>64</fontSize><fontStyle>Bold</fontStyle><alignment>MiddleLeft</alignment><color>#F4E6CCFF</color></component>
