@@ -38,6 +38,8 @@ TEST(LocationSurfaces, EachKindOfPlaceSoundsAsWhatItIsMadeOf) {
         {"l4_sawmill", 120, 140, "stone", "the gravelled road"},
         {"l4_sawmill", 180, 180, "dirt", "the yard's edge"},
         {"l5_cave", 1, 6, "stone", "the cave floor"},
+        {"l5_cave", -14, 12, "wood", "the jail cell's plank floor"},
+        {"l5_cave", -2.4f, 31, "water", "the pool in the north tunnel"},
     };
     Duskvane::GameLayers::Install();
     dv::Physics::ResetSettings();

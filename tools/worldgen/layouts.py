@@ -410,6 +410,10 @@ def cave():
     for a in range(0, 360, 40):
         x, z = -15 + math.cos(math.radians(a)) * 7.5, 11 + math.sin(math.radians(a)) * 7.5
         props.append(("CaveWall", x, z, a, (3.5, 6, 3.5), -0.5))
+    # the jail cell's plank floor and a pool where the north tunnel dips
+    props += [("FloorBoards", x, z, 0, 1.0, -0.04) for x in (-17, -15, -13) for z in (10, 12, 14)]
+    props.append(("Puddle", -2.4, 31, -17, 1.0, 0))
+    steps = [("Wood", -15, 12, (6.2, 3, 6.2), 0), ("Water", -2.4, 31, (3.2, 3, 4.4), -17)]
     torches = [(-11, 8), (-19, 8), (3, -6), (6, 10), (-3, 28), (-4, 40), (16, -5), (-6, 2)]
     props += [("Torch", x, z, 0, 1.0, 0) for x, z in torches]
     lights = [(x, z, 1.5, "#FF9A40", 1.6, 11) for x, z in torches]
@@ -428,6 +432,7 @@ def cave():
         "look": {"fog": "#0A0908", "fogStart": 4, "fogEnd": 40, "ambient": "#2A2622", "sky": "sky_cave",
                  "sunRotation": (80, 0, 0), "sunColor": "#403830", "sunIntensity": 0.15},
         "chests": [("CaveSmugglersChest", 5, -14, 0)],
+        "steps": steps,
         "zones": [
             ("SleepZone", "JailCell", -16, 12, (6, 3, 6)),
             ("SpawnZone", "NorthTunnel", -4, 36, (8, 4, 10)),

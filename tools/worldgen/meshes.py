@@ -227,4 +227,19 @@ def build_all():
     meshes["fire_flame"] = m
     m = MeshBuilder(); m.box(0, 0.04, 0, 0.85, 0.08, 2.0); m.box(0, 0.1, -0.78, 0.6, 0.1, 0.3)
     meshes["straw_pallet"] = m
+    # boards laid on a floor, 2 x 2 units: seven planks with gaps
+    m = MeshBuilder()
+    for i in range(7):
+        m.box(-0.9 + i * 0.3, 0.03, 0, 0.27, 0.06, 2.0)
+    meshes["floor_boards"] = m
+    # a flat pool of standing water, 3.2 x 4.4 units, its rim ragged
+    m = MeshBuilder()
+    prng = random.Random(11)
+    rim = []
+    for k in range(12):
+        a = 2 * math.pi * k / 12
+        f = prng.uniform(0.8, 1.0)
+        rim.append((1.6 * f * math.cos(a), 0.04, -2.2 * f * math.sin(a)))
+    m.face(rim)
+    meshes["puddle"] = m
     return meshes

@@ -111,6 +111,7 @@ MATERIALS = {
     "cave_floor": ("cave_floor", "#FFFFFFFF", (30, 30)), "mud": ("mud", "#FFFFFFFF", (50, 50)),
     "water": ("water", "#FFFFFFFF", (30, 30)), "reed": ("reed", "#FFFFFFFF", None),
     "iron": ("iron", "#FFFFFFFF", None), "crops": ("crops", "#FFFFFFFF", None),
+    "puddle": ("water", "#C0D8E0FF", None),
 }
 
 
@@ -148,6 +149,9 @@ PROPS = {
     "RuinWall": prop([("ruin_wall", "stone", (0, 0, 0))], ("Box", (1.6, 2, 0.3), (0, 1, 0)), "Stone"),
     "Campfire": prop([("fire_ring", "stone", (0, 0, 0)), ("fire_flame", "flame", (0, 0, 0))], ("Box", (1.3, 0.3, 1.3), (0, 0.15, 0)), "Stone"),
     "StrawPallet": prop([("straw_pallet", "thatch", (0, 0, 0))]),
+    # laid on the ground, walked on as ground: the step area over them gives their sound
+    "FloorBoards": prop([("floor_boards", "planks", (0, 0, 0))]),
+    "Puddle": prop([("puddle", "puddle", (0, 0, 0))]),
 }
 
 
