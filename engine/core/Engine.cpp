@@ -200,6 +200,7 @@ void Engine::KillObject(GameObject& go) {
     CollectTree(go, tree);
     for (GameObject* o : tree)
         o->destroyed_ = true;
+    go.scene_->StructureChanged();
     for (GameObject* o : tree) {
         if (!o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = false;
@@ -267,6 +268,7 @@ void Engine::KillComponent(Component& c) {
     if (c.enabledInScene_) DisableComponent(c);
     if (c.awake_) c.OnDestroy();
     c.destroyed_ = true;
+    c.GetGameObject().GetScene().StructureChanged();
     if (!c.routines_.empty()) routines_.StopAll(c);
     for (int list = 0; list < 3; ++list)
         DropFromList(c, list);

@@ -46,6 +46,7 @@ void GameObject::UpdateActiveInHierarchy() {
     const bool now = activeSelf_ && ParentActive();
     if (now == activeInHierarchy_) return; // children depend only on their ancestors
     activeInHierarchy_ = now;
+    scene_->StructureChanged();
     if (Engine::HasCurrent()) {
         if (now)
             Engine::Current().ObjectActivated(*this);
@@ -67,6 +68,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    scene_->StructureChanged();
     if (Engine::HasCurrent()) Engine::Current().ComponentAdded(*raw);
     return raw;
 }

@@ -17,6 +17,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent,
     auto go = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
+    StructureChanged();
     Transform& t = raw->GetTransform();
     if (parent) {
         t.parent_ = parent;
@@ -26,6 +27,20 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent,
     }
     raw->UpdateActiveInHierarchy();
     return raw;
+}
+
+std::vector<Component*>& Scene::Found(std::type_index type, bool includeInactive,
+                                      bool (*matches)(Component&)) const {
+    Kept& kept = kept_[includeInactive ? 1 : 0][type];
+    if (kept.version == version_) return kept.hits;
+    kept.version = version_;
+    kept.hits.clear();
+    for (auto& o : objects_) {
+        if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        for (auto& c : o->components_)
+            if (!c->destroyed_ && matches(*c)) kept.hits.push_back(c.get());
+    }
+    return kept.hits;
 }
 
 GameObject* Scene::Find(std::string_view name) const {

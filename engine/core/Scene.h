@@ -5,9 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ManagerRegistry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace dv {
@@ -35,13 +39,18 @@ public:
     /// First object with this name that is active in the hierarchy, in creation order.
     GameObject* Find(std::string_view name) const;
     /// Components of type T on objects active in the hierarchy (or all objects), in creation order.
+    /// The answer is kept until an object or component comes, goes or changes activity, so asking
+    /// every frame costs the length of the answer, not a walk over the scene.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*>& hits =
+            Found(typeid(T), includeInactive, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->destroyed_ || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            for (auto& c : o->components_)
-                if (!c->destroyed_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        out.reserve(hits.size());
+        for (Component* c : hits) {
+            if constexpr (std::is_base_of_v<Component, T>)
+                out.push_back(static_cast<T*>(c));
+            else
+                out.push_back(dynamic_cast<T*>(c));
         }
         return out;
     }
@@ -56,6 +65,9 @@ public:
     /// The scene's managers, by class (engine/scene/Managers.h is the way in for game code).
     ManagerRegistry& Managers() { return managers_; }
 
+    /// Forgets the kept answers of FindObjectsOfType (the engine calls it on every change).
+    void StructureChanged() { ++version_; }
+
     /// Makes a scene that was built offline live: every active object wakes, in hierarchy order.
     void Activate();
 
@@ -67,9 +79,19 @@ private:
     std::string name_;
     std::string path_;
     bool live_;
+    struct Kept {
+        uint64_t version = 0;
+        std::vector<Component*> hits;
+    };
+    /// The components `matches` picks, in creation order, as of the scene's current version.
+    std::vector<Component*>& Found(std::type_index type, bool includeInactive,
+                                   bool (*matches)(Component&)) const;
+
     std::vector<std::unique_ptr<GameObject>> objects_; ///< creation order
     std::vector<Transform*> roots_;                    ///< sibling order of the roots
     ManagerRegistry managers_;
+    uint64_t version_ = 1;
+    mutable std::unordered_map<std::type_index, Kept> kept_[2]; ///< by includeInactive
 };
 
 } // namespace dv

@@ -216,6 +216,34 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndFindObjectsOfTypeSkipsInactive
     EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<Recorder>(true).size(), 2u);
 }
 
+TEST_F(LifecycleTest, FindObjectsOfTypeAskedAgainFollowsEveryChangeOfTheScene) {
+    dv::Scene& scene = engine.ActiveScene();
+    auto ids = [&](bool includeInactive = false) {
+        std::string out;
+        for (Recorder* r : scene.FindObjectsOfType<Recorder>(includeInactive))
+            out += r->id;
+        return out;
+    };
+    GameObject* parent = scene.CreateGameObject("parent");
+    parent->AddComponent<Recorder>("a");
+    GameObject* child = scene.CreateGameObject("child", &parent->GetTransform());
+    EXPECT_EQ(ids(), "a"); // asked once: the answer is kept from here on
+    Recorder* b = child->AddComponent<Recorder>("b");
+    EXPECT_EQ(ids(), "ab") << "a component added";
+    parent->SetActive(false);
+    EXPECT_EQ(ids(), "") << "the parent switched off takes the child along";
+    EXPECT_EQ(ids(true), "ab");
+    parent->SetActive(true);
+    EXPECT_EQ(ids(), "ab");
+    GameObject::DestroyImmediate(b);
+    EXPECT_EQ(ids(), "a") << "a component destroyed";
+    scene.CreateGameObject("late")->AddComponent<Recorder>("c");
+    EXPECT_EQ(ids(), "ac") << "an object made";
+    GameObject::DestroyImmediate(parent);
+    EXPECT_EQ(ids(true), "c") << "an object destroyed";
+    EXPECT_EQ(scene.FindObjectsOfType<Component>().size(), 2u) << "the late object's transform and c";
+}
+
 TEST_F(LifecycleTest, ReplacingTheSceneDestroysTheOldObjectsWithTheirDestroySteps) {
     engine.ActiveScene().CreateGameObject("old")->AddComponent<Recorder>("old");
     Take();
