@@ -196,7 +196,8 @@ void SceneRenderer::Collect() {
             continue; // a kind this front end does not know how to draw
         }
         item.model = &ModelOf(*r);
-        const Bounds b = r->Bounds();
+        // From the kept pose: Renderer::Bounds would work the matrix out again for every renderer.
+        const Bounds b = WorldBounds(*item.model, r->LocalBounds());
         item.center = b.center;
         item.extents = b.extents;
         const size_t parts = item.mesh ? item.mesh->SubMeshCount() : 1;
