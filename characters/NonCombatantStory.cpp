@@ -1,11 +1,8 @@
 #include "characters/NonCombatantStory.h"
 
-namespace Duskvane {
+#include "core/StoryPhase.h"
 
-dv::Event<int&>& NonCombatantStory::OnCurrentPhaseAsked() {
-    static dv::Event<int&> event;
-    return event;
-}
+namespace Duskvane {
 
 dv::Event<const std::string&, std::optional<int>&>& NonCombatantStory::OnDialogVariantAsked() {
     static dv::Event<const std::string&, std::optional<int>&> event;
@@ -13,14 +10,12 @@ dv::Event<const std::string&, std::optional<int>&>& NonCombatantStory::OnDialogV
 }
 
 dv::Event<>& NonCombatantStory::OnPhaseChanged() {
-    static dv::Event<> event;
-    return event;
+    return StoryProgress::OnPhaseChanged();
 }
 
 int NonCombatantStory::CurrentPhase() {
-    int phase = -1;
-    OnCurrentPhaseAsked().Invoke(phase);
-    return phase;
+    const std::optional<StoryPhase> phase = StoryProgress::CurrentPhase();
+    return phase ? int(*phase) : -1;
 }
 
 std::optional<int> NonCombatantStory::DialogVariant(const std::string& schema) {

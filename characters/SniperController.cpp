@@ -3,6 +3,7 @@
 #include "characters/PeopleController.h"
 #include "characters/SniperBullet.h"
 #include "core/GameManager.h"
+#include "core/StoryPhase.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,7 +11,6 @@
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Templates.h"
-#include "story/StoryManager.h"
 
 #include <algorithm>
 
@@ -70,8 +70,8 @@ dv::Routine SniperController::CheckReach() {
 }
 
 bool SniperController::PhaseIn(const std::vector<int>& phases) const {
-    const StoryManager* story = StoryManager::Instance();
-    return story && std::find(phases.begin(), phases.end(), int(story->CurrentPhase())) != phases.end();
+    const std::optional<StoryPhase> phase = StoryProgress::CurrentPhase();
+    return phase && std::find(phases.begin(), phases.end(), int(*phase)) != phases.end();
 }
 
 void SniperController::SetRenderersVisible(bool visible) {

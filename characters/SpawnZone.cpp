@@ -3,6 +3,7 @@
 #include "characters/NPCController.h"
 #include "characters/NPCSpawner.h"
 #include "core/GameManager.h"
+#include "core/StoryPhase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/Renderer.h"
-#include "story/StoryManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,7 @@ void SpawnZone::Reflect(dv::TypeBuilder<SpawnZone>& b) {
 }
 
 void SpawnZone::Start() {
-    if (StoryManager* story = StoryManager::Instance())
-        phaseToken = story->ChangedPhaseEvent.Add(this, &SpawnZone::OnPhaseChanged).id;
+    phaseToken = StoryProgress::OnPhaseChanged().Add(this, &SpawnZone::OnPhaseChanged).id;
     if (GameManager* manager = GameManager::Instance()) player = manager->GetTransform().Parent();
     if (dv::Renderer* marker = cacheRenderer()) marker->SetEnabled(false);
     const dv::Vector3 scale = GetTransform().LocalScale();
@@ -43,8 +42,7 @@ void SpawnZone::Start() {
 }
 
 void SpawnZone::OnDestroy() {
-    if (StoryManager* story = StoryManager::Instance())
-        story->ChangedPhaseEvent.Remove(dv::EventToken{phaseToken});
+    StoryProgress::OnPhaseChanged().Remove(dv::EventToken{phaseToken});
 }
 
 dv::Routine SpawnZone::FirstFrameCheck() {
@@ -57,9 +55,9 @@ void SpawnZone::OnPhaseChanged() {
 }
 
 bool SpawnZone::InExclusion() const {
-    const StoryManager* story = StoryManager::Instance();
+    const std::optional<StoryPhase> story = StoryProgress::CurrentPhase();
     if (!story || exclusionPhases.empty()) return false;
-    const int phase = int(story->CurrentPhase());
+    const int phase = int(*story);
     return std::find(exclusionPhases.begin(), exclusionPhases.end(), phase) != exclusionPhases.end();
 }
 

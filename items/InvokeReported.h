@@ -1,9 +1,9 @@
 // Raising an event whose listeners belong to other parts of the game (story scripts, the heads-up
-// display): a listener that throws is reported through the analytics exception log, once, here.
+// display): a listener that throws is reported to the exception sink, once, here.
 #pragma once
 
+#include "core/ExceptionSink.h"
 #include "engine/core/Event.h"
-#include "services/AnalyticsEventsHelper.h"
 
 #include <exception>
 
@@ -15,9 +15,9 @@ template <class... Args> bool InvokeReported(dv::Event<Args...>& event, Args... 
         event.Invoke(args...);
         return true;
     } catch (const std::exception& e) {
-        AnalyticsEventsHelper::LogException(e);
+        ExceptionSink::Report(e);
     } catch (...) {
-        AnalyticsEventsHelper::LogException(std::current_exception());
+        ExceptionSink::Report(std::current_exception());
     }
     return false;
 }

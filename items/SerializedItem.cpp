@@ -1,8 +1,8 @@
 #include "items/SerializedItem.h"
 
+#include "core/ExceptionSink.h"
 #include "core/TypeConverter.h"
 #include "engine/scene/Templates.h"
-#include "services/AnalyticsEventsHelper.h"
 
 #include <stdexcept>
 
@@ -49,7 +49,7 @@ std::vector<SerializedItem> SerializedItem::FromStringCollection(std::string_vie
         try {
             items.push_back(FromString(piece));
         } catch (const std::exception& e) {
-            AnalyticsEventsHelper::LogException(e);
+            ExceptionSink::Report(e);
             return items;
         }
         if (end == std::string_view::npos) break;

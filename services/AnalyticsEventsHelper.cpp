@@ -149,12 +149,12 @@ void AnalyticsEventsHelper::SendConfigurationEvent(ConfigurationPlaceType place,
                               {"quality", NameOf(quality)}});
 }
 
-std::string AnalyticsEventsHelper::StoryEventName(StoryManager::StoryPhase storyPhase) {
-    return ("SE_" + StoryManager::PhaseName(storyPhase)).substr(0, maxEventNameLength);
+std::string AnalyticsEventsHelper::StoryEventName(StoryPhase storyPhase) {
+    return ("SE_" + StoryPhaseName(storyPhase)).substr(0, maxEventNameLength);
 }
 
-void AnalyticsEventsHelper::SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy,
-                                           int agility, int luck, const InventoryContent& inventoryContent) {
+void AnalyticsEventsHelper::SendStoryEvent(StoryPhase storyPhase, int money, int accuracy, int agility,
+                                           int luck, const InventoryContent& inventoryContent) {
     if (!Service()) return; // no need to build the inventory text
     Send(StoryEventName(storyPhase), {{"m", int64_t(money)},
                                       {"acc", int64_t(accuracy)},
@@ -163,13 +163,12 @@ void AnalyticsEventsHelper::SendStoryEvent(StoryManager::StoryPhase storyPhase, 
                                       {"inv", GetSerializedInventory(inventoryContent)}});
 }
 
-void AnalyticsEventsHelper::SendFailEvent(StoryManager::StoryPhase storyPhase, float health) {
-    Send(failEvent,
-         {{"phase", StoryManager::PhaseName(storyPhase)}, {"hp", TypeConverter::FloatToString(health)}});
+void AnalyticsEventsHelper::SendFailEvent(StoryPhase storyPhase, float health) {
+    Send(failEvent, {{"phase", StoryPhaseName(storyPhase)}, {"hp", TypeConverter::FloatToString(health)}});
 }
 
-void AnalyticsEventsHelper::SendRespawnEvent(StoryManager::StoryPhase storyPhase) {
-    Send(respawnEvent, {{"phase", StoryManager::PhaseName(storyPhase)}});
+void AnalyticsEventsHelper::SendRespawnEvent(StoryPhase storyPhase) {
+    Send(respawnEvent, {{"phase", StoryPhaseName(storyPhase)}});
 }
 
 void AnalyticsEventsHelper::SendFpsEvent(double avgFps, TypeQualityLevel qualityLevel) {

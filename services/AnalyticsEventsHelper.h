@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/GameSettings.h"
+#include "core/StoryPhase.h"
 #include "items/InventoryContent.h"
 #include "services/AnalyticsService.h"
-#include "story/StoryManager.h"
 
 #include <exception>
 #include <future>
@@ -45,10 +45,10 @@ public:
                                        TypeSensetivityMovementAndRotation sensitivity,
                                        TypeQualityLevel quality);
     /// "SE_" + the phase name cut to 40 characters; `agility` is whatever attribute the caller passes.
-    static void SendStoryEvent(StoryManager::StoryPhase storyPhase, int money, int accuracy, int agility,
-                               int luck, const InventoryContent& inventoryContent);
-    static void SendFailEvent(StoryManager::StoryPhase storyPhase, float health);
-    static void SendRespawnEvent(StoryManager::StoryPhase storyPhase);
+    static void SendStoryEvent(StoryPhase storyPhase, int money, int accuracy, int agility, int luck,
+                               const InventoryContent& inventoryContent);
+    static void SendFailEvent(StoryPhase storyPhase, float health);
+    static void SendRespawnEvent(StoryPhase storyPhase);
     static void SendFpsEvent(double avgFps, TypeQualityLevel qualityLevel);
     static void SendReviewEvent();
 
@@ -56,7 +56,7 @@ public:
     /// while the text is at most 98 characters), cut to 99 characters.
     static std::string GetSerializedInventory(const InventoryContent& inventoryContent);
     /// The event name of a story phase: "SE_" + name, at most 40 characters.
-    static std::string StoryEventName(StoryManager::StoryPhase storyPhase);
+    static std::string StoryEventName(StoryPhase storyPhase);
 
     /// Writes a caught error to the application log and to the crash reporter. Never throws.
     static void LogException(const std::exception& exception) noexcept;

@@ -19,64 +19,6 @@ namespace {
 using S = StoryManager;
 using Ref = dv::Handle<dv::GameObject> StoryManager::*;
 
-constexpr std::array<std::string_view, S::PhaseCount> phaseNames = {
-    "StartGame",
-    "EnemySpawn",
-    "BetweenForestAndCamp",
-    "SpawnNPCInCave",
-    "BlockPlayerInCave",
-    "Planting",
-    "AfterPlanting",
-    "CommandantAfterPlanting",
-    "SpawnTrader",
-    "FindingTrader",
-    "FindingTraderItems",
-    "DialogWithComendant",
-    "ForestGroupMeeting",
-    "SpawnGroupInForest",
-    "KillMonstersInForest",
-    "SpawnGroupFromForestAfterVilage",
-    "SpeakWithCommendantAfterKillMonsters",
-    "SpeakWithMechanic",
-    "FindMechanicKit",
-    "GiveKitMechanic",
-    "SpeakFirstWithHiller",
-    "FindSproutsForHealer",
-    "GiveSproutsForHealer",
-    "SpeakBeforeEastBattle",
-    "FightOnEastVilage",
-    "AfterEastFight",
-    "ClosingEnterToCave1",
-    "ClosingEnterToCave2",
-    "ClosingEnterToCave3",
-    "AfterClosingEntersToCave",
-    "KillEnemiesInCave",
-    "AfterFightInCave",
-    "SpeakWithGroupInForestAfterCave",
-    "FightWithSwampPeoplesInForest",
-    "SpeakWithWoundedInForest",
-    "SpeakWithWoundedInCave",
-    "SpeakWithComendantBeforeSwamp",
-    "MeetWithGroupOnSwamp",
-    "ShootingOnSwamp",
-    "RetreatOnSwamp",
-    "MeetWithAgroInVilage",
-    "EscortAgroToSwamp",
-    "MeetWithBoatLeader",
-    "WaitSpawnGuardForKillAgro",
-    "ProtectedAgroOnSwamp",
-    "SpeakWithNewLeaderAfterGuard",
-    "KillLeader",
-    "LastSpeakWithCommandant",
-    "JailDelivery",
-    "FightWithCommandant",
-    "SpeakWithNewLeaderAfterKillCommandant",
-    "SpeakWithSwampLeaderAfterKillCommandant",
-    "SpeakWithCommandantForProtectSwamp",
-    "WaitSpawnEnemiesOnSawmill",
-    "KillEnemiesOnSawmill",
-    "LastSpeakWithSwampLeader",
-};
 
 // Every object reference of the scene data, under its field name.
 struct BehaviourField {
@@ -216,31 +158,16 @@ void SetActive(const dv::Handle<dv::GameObject>& behaviour, bool active) {
 
 } // namespace
 
-std::span<const dv::EnumEntry<StoryManager::StoryPhase>> EnumNames(StoryManager::StoryPhase) {
-    static const auto entries = [] {
-        std::array<dv::EnumEntry<StoryManager::StoryPhase>, StoryManager::PhaseCount> table{};
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = {phaseNames[i], StoryManager::StoryPhase(i)};
-        return table;
-    }();
-    return entries;
-}
-
-std::string StoryManager::PhaseName(StoryPhase phase) {
-    if (!IsDefined(phase)) return std::to_string(int32_t(phase));
-    return std::string(phaseNames[size_t(phase)]);
-}
-
 void StoryManager::Awake() {
     DisableAllBehaviour();
-    // Peaceful characters sit below the story and ask it through these.
-    NonCombatantStory::OnCurrentPhaseAsked().Add(this, &StoryManager::AnswerCurrentPhase);
+    // The code below the story asks it and hears of its changes through these.
+    StoryProgress::OnCurrentPhaseAsked().Add(this, &StoryManager::AnswerCurrentPhase);
     NonCombatantStory::OnDialogVariantAsked().Add(this, &StoryManager::AnswerDialogVariant);
-    ChangedPhaseEvent.Add([] { NonCombatantStory::OnPhaseChanged().Invoke(); });
+    ChangedPhaseEvent.Add([] { StoryProgress::OnPhaseChanged().Invoke(); });
 }
 
-void StoryManager::AnswerCurrentPhase(int& phase) {
-    phase = int(currentPhase);
+void StoryManager::AnswerCurrentPhase(std::optional<StoryPhase>& phase) {
+    phase = currentPhase;
 }
 
 void StoryManager::AnswerDialogVariant(const std::string& schema, std::optional<int>& variant) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "core/StoryPhase.h"
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
@@ -20,69 +21,12 @@ namespace Duskvane {
 
 class StoryManager : public MyBehaviour {
 public:
-    enum class StoryPhase : int32_t {
-        StartGame = 0,
-        EnemySpawn = 1,
-        BetweenForestAndCamp = 2,
-        SpawnNPCInCave = 3,
-        BlockPlayerInCave = 4,
-        Planting = 5,
-        AfterPlanting = 6,
-        CommandantAfterPlanting = 7,
-        SpawnTrader = 8,
-        FindingTrader = 9,
-        FindingTraderItems = 10,
-        DialogWithComendant = 11,
-        ForestGroupMeeting = 12,
-        SpawnGroupInForest = 13,
-        KillMonstersInForest = 14,
-        SpawnGroupFromForestAfterVilage = 15,
-        SpeakWithCommendantAfterKillMonsters = 16,
-        SpeakWithMechanic = 17,
-        FindMechanicKit = 18,
-        GiveKitMechanic = 19,
-        SpeakFirstWithHiller = 20,
-        FindSproutsForHealer = 21,
-        GiveSproutsForHealer = 22,
-        SpeakBeforeEastBattle = 23,
-        FightOnEastVilage = 24,
-        AfterEastFight = 25,
-        ClosingEnterToCave1 = 26,
-        ClosingEnterToCave2 = 27,
-        ClosingEnterToCave3 = 28,
-        AfterClosingEntersToCave = 29,
-        KillEnemiesInCave = 30,
-        AfterFightInCave = 31,
-        SpeakWithGroupInForestAfterCave = 32,
-        FightWithSwampPeoplesInForest = 33,
-        SpeakWithWoundedInForest = 34,
-        SpeakWithWoundedInCave = 35,
-        SpeakWithComendantBeforeSwamp = 36,
-        MeetWithGroupOnSwamp = 37,
-        ShootingOnSwamp = 38,
-        RetreatOnSwamp = 39,
-        MeetWithAgroInVilage = 40,
-        EscortAgroToSwamp = 41,
-        MeetWithBoatLeader = 42,
-        WaitSpawnGuardForKillAgro = 43,
-        ProtectedAgroOnSwamp = 44,
-        SpeakWithNewLeaderAfterGuard = 45,
-        KillLeader = 46,
-        LastSpeakWithCommandant = 47,
-        JailDelivery = 48,
-        FightWithCommandant = 49,
-        SpeakWithNewLeaderAfterKillCommandant = 50,
-        SpeakWithSwampLeaderAfterKillCommandant = 51,
-        SpeakWithCommandantForProtectSwamp = 52,
-        WaitSpawnEnemiesOnSawmill = 53,
-        KillEnemiesOnSawmill = 54,
-        LastSpeakWithSwampLeader = 55,
-    };
-    static constexpr int PhaseCount = 56;
+    using StoryPhase = Duskvane::StoryPhase;
+    static constexpr int PhaseCount = StoryPhaseCount;
 
     /// The enumeration name, or the decimal number for a value outside 0..55 ("56", "-1").
-    static std::string PhaseName(StoryPhase phase);
-    static bool IsDefined(StoryPhase phase) { return int32_t(phase) >= 0 && int32_t(phase) < PhaseCount; }
+    static std::string PhaseName(StoryPhase phase) { return StoryPhaseName(phase); }
+    static bool IsDefined(StoryPhase phase) { return IsDefinedStoryPhase(phase); }
 
     /// The scene's story manager (set when it wakes), or null.
     static StoryManager* Instance() { return dv::Managers::Get<StoryManager>(); }
@@ -167,7 +111,7 @@ public:
     dv::Handle<dv::GameObject> lastSpeakWithSwampLeader;
 
 private:
-    void AnswerCurrentPhase(int& phase);
+    void AnswerCurrentPhase(std::optional<StoryPhase>& phase);
     void AnswerDialogVariant(const std::string& schema, std::optional<int>& variant);
     /// The steps that close every set: the story event for `reported`, ChangedPhaseEvent, the notepad mark.
     void AfterPhaseSet(StoryPhase reported);
@@ -175,8 +119,5 @@ private:
 
     StoryPhase currentPhase = StoryPhase::StartGame;
 };
-
-/// Phase names for data files (a scene writes `<phaseSinceEnabled>Planting</phaseSinceEnabled>`).
-std::span<const dv::EnumEntry<StoryManager::StoryPhase>> EnumNames(StoryManager::StoryPhase);
 
 } // namespace Duskvane

@@ -1,5 +1,6 @@
 #include "text/TextValidator.h"
 
+#include "core/StoryPhase.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataDocument.h"
 #include "engine/assets/LoadReport.h"
@@ -158,8 +159,6 @@ constexpr std::string_view saveKeys[] = {"gateFalse",
                                          "speakWithCommandantForProtectSwamp",
                                          "killEnemiesOnSawmill",
                                          "lastSpeakWithSwampLeader"};
-
-constexpr int storyPhaseCount = 56;
 
 /// Text of the first child element named `name` (a reflected field written in a template or scene).
 void CollectFieldValues(const dv::DataNode& node, std::string_view componentType, std::string_view field,
@@ -411,7 +410,7 @@ void CheckTables(dv::LoadReport& report) {
         items.push_back({id + "\x1f" + "desc", {}, 0});
     }
     std::vector<Use> notepad;
-    for (int phase = 0; phase < storyPhaseCount; ++phase)
+    for (int phase = 0; phase < StoryPhaseCount; ++phase)
         notepad.push_back({std::to_string(phase), {}, 0});
 
     const TableCheck checks[] = {

@@ -1,11 +1,11 @@
 #include "world/GateManager.h"
 
+#include "core/StoryPhase.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "story/StoryManager.h"
 #include "world/GateTrigger.h"
 #include "world/LocationRequests.h"
 
@@ -21,8 +21,8 @@ void GateManager::Reflect(dv::TypeBuilder<GateManager>& b) {
 }
 
 bool GateManager::enabledManager() const {
-    const StoryManager* story = StoryManager::Instance();
-    return story && int(story->CurrentPhase()) > lastPhaseWithoutGuard;
+    const std::optional<StoryPhase> phase = StoryProgress::CurrentPhase();
+    return phase && int(*phase) > lastPhaseWithoutGuard;
 }
 
 dv::GameObject* GateManager::npcGateSecurity() {

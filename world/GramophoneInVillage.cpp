@@ -13,24 +13,23 @@ void GramophoneInVillage::Reflect(dv::TypeBuilder<GramophoneInVillage>& b) {
 }
 
 void GramophoneInVillage::Start() {
-    StoryManager* story = StoryManager::Instance();
-    if (!story) {
+    if (!StoryProgress::CurrentPhase()) {
         dv::Log::Error("GramophoneInVillage: the scene has no StoryManager");
         return;
     }
-    phaseSubscription = story->ChangedPhaseEvent.Add(this, &GramophoneInVillage::UpdateVisibility);
+    phaseSubscription = StoryProgress::OnPhaseChanged().Add(this, &GramophoneInVillage::UpdateVisibility);
     UpdateVisibility();
 }
 
 void GramophoneInVillage::OnDestroy() {
-    if (StoryManager* story = StoryManager::Instance()) story->ChangedPhaseEvent.Remove(phaseSubscription);
+    StoryProgress::OnPhaseChanged().Remove(phaseSubscription);
 }
 
 void GramophoneInVillage::UpdateVisibility() {
     dv::GameObject* object = gramophone.Get();
-    StoryManager* story = StoryManager::Instance();
-    if (!object || !story) return;
-    const bool shown = int32_t(story->CurrentPhase()) >= int32_t(phaseSinceEnabled);
+    const std::optional<StoryPhase> phase = StoryProgress::CurrentPhase();
+    if (!object || !phase) return;
+    const bool shown = int32_t(*phase) >= int32_t(phaseSinceEnabled);
     object->SetActive(shown);
     if (!shown) return;
     if (auto* source = object->GetComponent<dv::AudioSource>()) {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "core/MyBehaviour.h"
+#include "core/StoryPhase.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
-#include "story/StoryManager.h"
 
 namespace Duskvane {
 
@@ -15,7 +15,7 @@ class GramophoneInVillage : public dv::ComponentT<GramophoneInVillage, MyBehavio
 public:
     static constexpr float pauseBetweenMusic = 7; ///< seconds of silence before the record is played again
 
-    StoryManager::StoryPhase phaseSinceEnabled = StoryManager::StoryPhase::StartGame; ///< scene data
+    StoryPhase phaseSinceEnabled = StoryPhase::StartGame; ///< scene data
     dv::Handle<dv::GameObject> gramophone; ///< scene data: the object with the record's sound source
 
     void Start() override;

@@ -1,11 +1,11 @@
 #include "world/JumpToLevel.h"
 
+#include "ui/GameUIManager.h"
+#include "core/StoryPhase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "story/StoryManager.h"
-#include "ui/GameUIManager.h"
 #include "world/LocationRequests.h"
 
 #include <algorithm>
@@ -23,9 +23,9 @@ void JumpToLevel::Reflect(dv::TypeBuilder<JumpToLevel>& b) {
 }
 
 bool JumpToLevel::IsExcluded() const {
-    const StoryManager* story = StoryManager::Instance();
+    const std::optional<StoryPhase> story = StoryProgress::CurrentPhase();
     if (!story) return false;
-    const int phase = int(story->CurrentPhase());
+    const int phase = int(*story);
     return std::find(excludedPhases.begin(), excludedPhases.end(), phase) != excludedPhases.end();
 }
 

@@ -1,8 +1,8 @@
 #include "characters/ai/State.h"
 
 #include "characters/ai/Context.h"
+#include "core/ExceptionSink.h"
 #include "engine/core/Log.h"
-#include "services/AnalyticsEventsHelper.h"
 
 #include <map>
 #include <stdexcept>
@@ -37,7 +37,7 @@ std::shared_ptr<State> State::FromString(std::string_view stateTypeName) {
     if (found != Registry().end()) return found->second();
     const std::string message = "Can't create state with name " + std::string(stateTypeName);
     dv::Log::Error(message);
-    AnalyticsEventsHelper::LogException(std::invalid_argument(message));
+    ExceptionSink::Report(std::invalid_argument(message));
     return nullptr;
 }
 

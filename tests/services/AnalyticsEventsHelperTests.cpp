@@ -16,7 +16,7 @@ using Duskvane::AnalyticsDependencyCheck;
 using Duskvane::AnalyticsDependencyStatus;
 using Duskvane::AnalyticsEventsHelper;
 using Duskvane::InventoryContent;
-using Phase = Duskvane::StoryManager::StoryPhase;
+using Phase = Duskvane::StoryPhase;
 using DuskvaneTest::FinishedCheck;
 using DuskvaneTest::LogCapture;
 using DuskvaneTest::RecordingAnalyticsService;

@@ -84,7 +84,7 @@ TEST_F(LocalAnalytics, InitializeSendsToTheDataDirectoryOnceTheCheckIsBack) {
     dv::Paths::SetDataDirOverride(dir);
     AnalyticsEventsHelper::Initialize();
     ASSERT_TRUE(AnalyticsEventsHelper::WaitForDependencyCheck());
-    AnalyticsEventsHelper::SendRespawnEvent(Duskvane::StoryManager::StoryPhase::Planting);
+    AnalyticsEventsHelper::SendRespawnEvent(Duskvane::StoryPhase::Planting);
     const auto events = Lines(LocalAnalyticsService::eventsFileName);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find("\"event\":\"respawn\",\"params\":{\"phase\":\"Planting\"}"), std::string::npos);

@@ -228,6 +228,22 @@ TEST_F(StoryScene, EmptyReferencesAndDestroyedBehavioursAreSkipped) {
     EXPECT_EQ(story->CurrentPhase(), Phase::SpawnGroupFromForestAfterVilage);
 }
 
+// Code below the story (spawn zones, exits, the gramophone) reads the phase through core.
+TEST_F(StoryScene, CodeBelowTheStoryReadsThePhaseAndHearsItChangeUntilTheSceneGoes) {
+    EXPECT_EQ(Duskvane::StoryProgress::CurrentPhase(), std::nullopt) << "no scene, no story";
+    Build(forestAndCamp);
+    int heard = 0;
+    const dv::EventToken token = Duskvane::StoryProgress::OnPhaseChanged().Add([&heard] { ++heard; });
+    story->SetCurrentPhase(Phase::Planting);
+    EXPECT_EQ(Duskvane::StoryProgress::CurrentPhase(), Phase::Planting);
+    EXPECT_EQ(heard, 1);
+
+    engine.ReplaceScene(std::make_unique<dv::Scene>("l3_village", false));
+    EXPECT_EQ(Duskvane::StoryProgress::CurrentPhase(), std::nullopt)
+        << "the old scene's story answers no more";
+    Duskvane::StoryProgress::OnPhaseChanged().Remove(token);
+}
+
 TEST(StoryPhase, NamesFollowTheEnumerationAndOutOfRangeValuesReadAsNumbers) {
     EXPECT_EQ(StoryManager::PhaseName(Phase::StartGame), "StartGame");
     EXPECT_EQ(StoryManager::PhaseName(Phase::SpeakWithCommendantAfterKillMonsters),

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "story/StoryManager.h"
 #include "tests/services/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
