@@ -1,5 +1,6 @@
 #include "items/ItemsManager.h"
 
+#include "core/GameDisplay.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,7 +19,6 @@
 #include "items/Weapon.h"
 #include "player/PlayerStats.h"
 #include "player/WeaponController.h"
-#include "ui/GameUIManager.h"
 
 #include <algorithm>
 #include <map>
@@ -392,7 +392,7 @@ void ItemsManager::ShowNoFreeSpaceMessage() const {
 }
 
 void ItemsManager::RefreshSlotButtons() const {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->UpdateSlotButtonVisible();
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->UpdateSlotButtonVisible();
 }
 
 void ItemsManager::UpdateAmmoCounter() const {

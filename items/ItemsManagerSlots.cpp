@@ -1,6 +1,7 @@
 // ItemsManager: the weapon slots and the outfit - equipping, taking off, and the outfit's wear.
 #include "items/ItemsManager.h"
 
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 #include "items/Outfit.h"
 #include "items/Weapon.h"
 #include "player/WeaponController.h"
-#include "ui/GameUIManager.h"
 
 namespace Duskvane {
 
@@ -101,7 +101,7 @@ bool ItemsManager::DeactivingItem(int slotNumber) {
         RedrawInventory();
         return true;
     }
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetWeaponStateValue(-1.0f);
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(-1.0f);
     if (WeaponController* weapons = WeaponController::Instance()) weapons->HideWeapon(item);
     dv::GameObject::Destroy(&item->GetGameObject());
     slot->Reset();
@@ -117,7 +117,7 @@ void ItemsManager::DropFromSlot(int index) {
         return;
     }
     if (index != outfitSlot) {
-        if (GameUIManager* ui = GameUIManager::Instance()) ui->SetWeaponStateValue(-1.0f);
+        if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(-1.0f);
         if (WeaponController* weapons = WeaponController::Instance()) weapons->HideWeapon(item);
     }
     AddToDropedShowOnScene(*item, item->State(), PlayerRootPosition() - dv::Vector3(0, 1, 0), dv::Vector3(),
@@ -138,7 +138,7 @@ void ItemsManager::TakeDamageOutfit() {
 }
 
 void ItemsManager::OnOutfitStateChanged() {
-    GameUIManager* ui = GameUIManager::Instance();
+    GameDisplay* ui = GameDisplay::Instance();
     if (!ui) return;
     const Item* outfit = ItemsInInventory.Outfit.Get();
     ui->SetOutfitStateLine(outfit ? outfit->State() : -1.0f);

@@ -1,5 +1,6 @@
 #include "player/MoveControl.h"
 
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/GroundTagExtension.h"
@@ -21,7 +22,6 @@
 #include "player/PlayerStats.h"
 #include "player/RotationArea.h"
 #include "player/StaminaParameter.h"
-#include "ui/GameUIManager.h"
 #include "world/SoundStepsManager.h"
 
 #include <cmath>
@@ -53,8 +53,7 @@ float MoveControl::SensetivityFor(int setting, bool touchArea) {
 
 namespace {
 /// The T on the display's control object, or on its children.
-template <class T> dv::Handle<T> ControlOf(const dv::Handle<dv::GameObject>& control) {
-    dv::GameObject* go = control.Get();
+template <class T> dv::Handle<T> ControlOf(dv::GameObject* go) {
     return go ? dv::Handle<T>(go->GetComponentInChildren<T>(true)) : dv::Handle<T>();
 }
 } // namespace
@@ -62,10 +61,10 @@ template <class T> dv::Handle<T> ControlOf(const dv::Handle<dv::GameObject>& con
 void MoveControl::Start() {
     // The rig and the display are separate templates: controls the rig was not given are the
     // display's.
-    if (const GameUIManager* ui = dv::Managers::Find<GameUIManager>()) {
-        if (!movementJoystick) movementJoystick = ControlOf<Joystick>(ui->controllMovementJoystick);
-        if (!rotationJoystick) rotationJoystick = ControlOf<Joystick>(ui->controllRotationJoystick);
-        if (!rotationArea) rotationArea = ControlOf<RotationArea>(ui->controllRotationArea);
+    if (const GameDisplay* ui = dv::Managers::Find<GameDisplay>()) {
+        if (!movementJoystick) movementJoystick = ControlOf<Joystick>(ui->MovementJoystickObject());
+        if (!rotationJoystick) rotationJoystick = ControlOf<Joystick>(ui->RotationJoystickObject());
+        if (!rotationArea) rotationArea = ControlOf<RotationArea>(ui->RotationAreaObject());
     }
     if (auto* body = movedCharacterController.Get())
         movedTransform = &body->GetTransform();
@@ -95,7 +94,7 @@ void MoveControl::OnDisable() {
 
 void MoveControl::SetBlockingMove(bool value) {
     blockingMove = value;
-    if (GameUIManager* ui = dv::Managers::Find<GameUIManager>()) ui->SetMovementControllVisiblity(!value);
+    if (GameDisplay* ui = dv::Managers::Find<GameDisplay>()) ui->SetMovementControllVisiblity(!value);
 }
 
 IMovementController* MoveControl::RotationController() const {

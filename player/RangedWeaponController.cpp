@@ -1,6 +1,7 @@
 #include "player/RangedWeaponController.h"
 
 #include "core/AudioManager.h"
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -16,7 +17,6 @@
 #include "player/PlayerBullet.h"
 #include "player/PlayerStats.h"
 #include "player/WeaponController.h"
-#include "ui/GameUIManager.h"
 
 namespace Duskvane {
 
@@ -193,7 +193,7 @@ void RangedWeaponController::SetArrowVisible(bool visible) const {
 }
 
 void RangedWeaponController::SetBreakMessageVisible(bool visible) const {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetBreakMessageVisible(visible);
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->SetBreakMessageVisible(visible);
 }
 
 } // namespace Duskvane

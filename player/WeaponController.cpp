@@ -1,6 +1,7 @@
 #include "player/WeaponController.h"
 
 #include "core/AudioManager.h"
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -24,7 +25,6 @@
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
 #include "player/RangedWeaponController.h"
-#include "ui/GameUIManager.h"
 
 namespace Duskvane {
 
@@ -129,7 +129,7 @@ void WeaponController::BreakWeapon() {
     Item* held = switchedItem.Get();
     if (!held) return;
     held->SetState(held->State() - dv::Random::Global().Range(0.005f, 0.01f));
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetWeaponStateValue(held->State());
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(held->State());
 }
 
 void WeaponController::HoldSlotItem(Item* item) {
@@ -151,7 +151,7 @@ void WeaponController::SetSlot(int index) {
     Item* item =
         index == 2 ? items->ItemsInInventory.ItemInSlot2.Get() : items->ItemsInInventory.ItemInSlot1.Get();
     if (item) HoldSlotItem(item);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->UpdateSlotButtonVisible();
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->UpdateSlotButtonVisible();
 }
 
 float WeaponController::DeviationAngle() const {
@@ -188,7 +188,7 @@ void WeaponController::SetActiveWeaponMesh(Weapon* weapon) {
         }
     }
     hasMovementParams = weapon->HasMovementParams;
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetWeaponStateValue(weapon->State());
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(weapon->State());
 }
 
 void WeaponController::HideWeapon(const Item* item) {
@@ -205,7 +205,7 @@ void WeaponController::DestroyCurrentWeaponHud() {
 }
 
 void WeaponController::UpdateAmmoCounter() {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->UpdateCountAmmo(AmmoID());
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->UpdateCountAmmo(AmmoID());
 }
 
 std::string WeaponController::AmmoID() const {
@@ -225,7 +225,7 @@ int WeaponController::CurrentSlot() const {
 }
 
 void WeaponController::SetBreakMessageVisible(bool visible) const {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->SetBreakMessageVisible(visible);
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->SetBreakMessageVisible(visible);
 }
 
 } // namespace Duskvane

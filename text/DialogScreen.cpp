@@ -1,5 +1,6 @@
 #include "text/DialogScreen.h"
 
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +12,6 @@
 #include "text/DialogFile.h"
 #include "text/IDialog.h"
 #include "text/UIText.h"
-#include "ui/GameUIManager.h"
 
 namespace Duskvane {
 
@@ -130,7 +130,7 @@ void DialogScreen::DrawCurrentPhrase(std::string_view currentID) {
         if (dv::Text* label = LabelOf(*buttons[i])) label->text = std::to_string(i + 1) + ". " + answer.Title;
         buttons[i]->onClick.AddListener([this, answer] { OnAnswerCheck(answer); });
         buttons[i]->onClick.AddListener([] {
-            if (GameUIManager* ui = GameUIManager::Instance()) ui->PlayButtonSound();
+            if (GameDisplay* ui = GameDisplay::Instance()) ui->PlayButtonSound();
         });
     }
     // A talk with nowhere to go would keep the game frozen for good.
@@ -178,10 +178,10 @@ void DialogScreen::OnAnswerCheck(const PlayerPhrase& answer) {
         OpenTrading(*npc);
         break;
     case Action::Fix:
-        if (GameUIManager* ui = GameUIManager::Instance())
+        if (GameDisplay* ui = GameDisplay::Instance())
             ui->SetFixPopupVisible(true);
         else
-            dv::Log::Error("[DialogScreen] the scene has no GameUIManager for the repair popup");
+            dv::Log::Error("[DialogScreen] the scene has no display for the repair popup");
         break;
     case Action::Hill:
         HillPlayer();

@@ -381,6 +381,18 @@ dv::Camera* GameUIManager::UICamera() const {
     return uiCamera.Get();
 }
 
+dv::GameObject* GameUIManager::MovementJoystickObject() const {
+    return controllMovementJoystick.Get();
+}
+
+dv::GameObject* GameUIManager::RotationJoystickObject() const {
+    return controllRotationJoystick.Get();
+}
+
+dv::GameObject* GameUIManager::RotationAreaObject() const {
+    return controllRotationArea.Get();
+}
+
 void GameUIManager::PlayButtonSound() {
     PlayClip(audioClipButtonClick);
 }

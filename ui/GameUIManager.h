@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/DateTime.h"
-#include "core/MyBehaviour.h"
+#include "core/GameDisplay.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
@@ -30,7 +30,7 @@ class Transform;
 
 namespace Duskvane {
 
-class GameUIManager : public dv::ComponentT<GameUIManager, MyBehaviour> {
+class GameUIManager : public dv::ComponentT<GameUIManager, GameDisplay> {
 public:
     /// What the context action button offers; the value is what scene data and callers pass.
     enum class ActionType { PickItem = 0, Dialog = 1, SearchCorpse = 2, CollectHarvest = 3, CloseHatch = 4 };
@@ -65,15 +65,15 @@ public:
     float HealthLineValue() const; ///< the health ring's current fill
     void SetHealthLineValue(float v);
     /// Weapon condition ring: fill = v x 0.334, 0 for v < 0 (no weapon).
-    void SetWeaponStateValue(float v);
+    void SetWeaponStateValue(float v) override;
     /// Outfit condition ring: fill = v x 0.334, 0 for v < 0 (no outfit).
-    void SetOutfitStateLine(float v);
+    void SetOutfitStateLine(float v) override;
     void SetPlayerLevel(int level);
     /// The ammunition label: empty for no item id, else the count of that ammunition on the belt, in
     /// red when there is none.
-    void UpdateCountAmmo(std::string_view itemID);
+    void UpdateCountAmmo(std::string_view itemID) override;
     /// The weapon slot button shows only while both slots hold items; the current slot's label is bold.
-    void UpdateSlotButtonVisible();
+    void UpdateSlotButtonVisible() override;
     /// The free-points badge: "+" and the number while the player has unspent points, else hidden.
     void UpdateFreeExperience();
     /// The clock: "HH:mm" and "dd.MM.yyyy".
@@ -107,7 +107,7 @@ public:
     bool DeadScreenVisible() const;
     void SetDeadScreenVisible(bool visible);
     bool FixPopupVisible() const;
-    void SetFixPopupVisible(bool visible);
+    void SetFixPopupVisible(bool visible) override;
     /// The repair popup's object: the scene data's, else the scene's FixPopup (found once).
     dv::GameObject* FixPopupObject();
     bool VisiblePlayerStatsScreen() const;
@@ -126,13 +126,13 @@ public:
     void SetSleepButtonVisible(bool visible);
     void SetUnaviableSleepTextVisible(bool visible);
     /// Shows or hides the weapon-broken message.
-    void SetBreakMessageVisible(bool visible);
+    void SetBreakMessageVisible(bool visible) override;
     void SetHelpPointerVisible(bool visible);
     /// Moves the help pointer to `position` (the anchored position in the display's layout).
     void SetHelpPointerScreenPosition(dv::Vector2 position);
     void ShowEndGamePopup();
     void HideEndGamePopup();
-    void ShowNotAviableLocationPopup();
+    void ShowNotAviableLocationPopup() override;
     void CloseNotAviableLocationPopup();
     void ShowRetentionHungerPopup();
     void HideRetentionHungerPopup();
@@ -141,8 +141,8 @@ public:
 
     /// Asks before travelling: "jumpToLevelDesc" with the location's name; OK runs `actionSucces`,
     /// cancel unfreezes the game. Freezes the game while it is shown.
-    void ShowAcceptJumpToLevel(const std::string& locationName, std::function<void()> actionSucces);
-    void HideAcceptJumpToLevel();
+    void ShowAcceptJumpToLevel(const std::string& locationName, std::function<void()> actionSucces) override;
+    void HideAcceptJumpToLevel() override;
     /// Freezes the game and lists the saves (not "start" or "autosave"), newest first, by their
     /// localized names and dates; a row loads its save.
     void ShowLoadGameScreen();
@@ -153,7 +153,7 @@ public:
     /// Shows the movement and look controls chosen in the settings, hides the others.
     void SetMovingControlType();
     /// false hides the two movement controls; true shows the chosen ones again.
-    void SetMovementControllVisiblity(bool visibility);
+    void SetMovementControllVisiblity(bool visibility) override;
     void ShowTutorialUIGamepad();
     /// The tutorial button's attention animation; off returns its scale to 1.
     void SetButtonTutorialUIAnimation(bool enabled);
@@ -163,11 +163,14 @@ public:
     const std::string& DeadReason() const { return deadReason; }
     void ExitToMenu();
     /// The interface button sound; every popup's button sound goes through here.
-    void PlayButtonSound();
+    void PlayButtonSound() override;
     void ButtonAttack_Click();
     void ButtonChangeSlot_Click();
 
     dv::Camera* UICamera() const;
+    dv::GameObject* MovementJoystickObject() const override;
+    dv::GameObject* RotationJoystickObject() const override;
+    dv::GameObject* RotationAreaObject() const override;
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 // found through dv::Managers) register as such.
 #include "ui/UiComponents.h"
 
+#include "core/GameDisplay.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Image.h" // fields of the popups, read inline
 #include "engine/ui/Text.h"
@@ -45,7 +46,7 @@ namespace Duskvane {
 
 void RegisterUiComponents() {
     using R = dv::ComponentRegistry;
-    R::RegisterManager<GameUIManager>();
+    R::RegisterManager<GameUIManager, GameDisplay>(); // found as either
     R::RegisterManager<MinimapManager>();
     R::RegisterManager<MinimapCanvas>();
     R::RegisterManager<BigMapPopup>();

@@ -1,6 +1,6 @@
 #include "world/JumpToLevel.h"
 
-#include "ui/GameUIManager.h"
+#include "core/GameDisplay.h"
 #include "core/StoryPhase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +31,7 @@ bool JumpToLevel::IsExcluded() const {
 
 void JumpToLevel::OnTriggerEnter(dv::Collider& other) {
     if (other.GetGameObject().Layer() != playerLayer) return;
-    GameUIManager* ui = GameUIManager::Instance();
+    GameDisplay* ui = GameDisplay::Instance();
     if (IsExcluded()) {
         if (ui) ui->ShowNotAviableLocationPopup();
         return;
@@ -48,7 +48,7 @@ void JumpToLevel::OnTriggerEnter(dv::Collider& other) {
 
 void JumpToLevel::Jump() {
     dv::Log::Info("Jumping to ", jumpingLocationName);
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->HideAcceptJumpToLevel();
+    if (GameDisplay* ui = GameDisplay::Instance()) ui->HideAcceptJumpToLevel();
     LocationRequests::OnTravelRequested().Invoke(jumpingLocationName, jumpPointIndex);
 }
 

@@ -45,8 +45,8 @@ public:
         }
         return Add(std::move(type));
     }
-    /// Registers T as one of a scene's managers: each scene finds it under `Key` (T itself, or the
-    /// base it stands in for) through dv::Managers once it wakes.
+    /// Registers T as one of a scene's managers: each scene finds it under T, and under `Key` when
+    /// it stands in for that base, through dv::Managers once it wakes.
     template <class T, class Key = T> static const ComponentType& RegisterManager() {
         static_assert(std::is_base_of_v<Key, T>, "a manager stands in for a base class only");
         const ComponentType& type = Register<T>();

@@ -57,10 +57,12 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 void Engine::Wake(Component& c) {
     c.awake_ = true;
-    // Listed before its Awake, so that what it wakes can already find it.
+    // Listed before its Awake, so that what it wakes can already find it. A stand-in for a base
+    // is found under that base and under its own class.
     if (const std::type_info* key = ManagerKeyOf(c)) {
         Scene& scene = c.GetGameObject().GetScene();
         scene.Managers().Add(*key, c, scene.Name());
+        if (*key != typeid(c)) scene.Managers().Add(typeid(c), c, scene.Name());
     }
     c.Awake();
 }

@@ -16,6 +16,9 @@ class ScoreKeeper : public dv::Component {};
 class MenuScoreKeeper : public ScoreKeeper {};
 /// Registered, but not as a manager.
 class Scoreboard : public dv::Component {};
+/// What lower code asks of a display; only its one implementation is registered.
+class Display : public dv::Component {};
+class Hud : public Display {};
 
 class ManagersTest : public ::testing::Test {
 protected:
@@ -23,6 +26,7 @@ protected:
         dv::ComponentRegistry::RegisterManager<ScoreKeeper>();
         dv::ComponentRegistry::RegisterManager<MenuScoreKeeper, ScoreKeeper>();
         dv::ComponentRegistry::Register<Scoreboard>();
+        dv::ComponentRegistry::RegisterManager<Hud, Display>();
     }
     template <class T> T* AddOn(const char* name) {
         return engine.ActiveScene().CreateGameObject(name)->AddComponent<T>();
@@ -68,6 +72,21 @@ TEST_F(ManagersTest, AComponentNotRegisteredAsAManagerIsNeverFoundAndTheErrorSay
 TEST_F(ManagersTest, AStandInIsFoundUnderTheClassItStandsInFor) {
     auto* menu = AddOn<MenuScoreKeeper>("MenuKeeper");
     EXPECT_EQ(Managers::Get<ScoreKeeper>(), menu);
+}
+
+TEST_F(ManagersTest, AStandInIsAlsoFoundUnderItsOwnClass) {
+    auto* hud = AddOn<Hud>("Hud");
+    EXPECT_EQ(Managers::Get<Display>(), hud);
+    EXPECT_EQ(Managers::Get<Hud>(), hud);
+    dv::GameObject::DestroyImmediate(&hud->GetGameObject());
+    EXPECT_EQ(Managers::Find<Display>(), nullptr);
+    EXPECT_EQ(Managers::Find<Hud>(), nullptr);
+}
+
+TEST_F(ManagersTest, AMissingBaseThatIsNotRegisteredItselfIsNamedInTheError) {
+    LogCapture log;
+    EXPECT_EQ(Managers::Get<Display>(), nullptr);
+    EXPECT_EQ(log.Count(dv::LogLevel::Error, "has no Display", "'Untitled'"), 1);
 }
 
 TEST_F(ManagersTest, ADestroyedManagerIsNoLongerFound) {
