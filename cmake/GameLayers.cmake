@@ -24,7 +24,6 @@ set(DV_KNOWN_UPWARD
   "items/ItemsManager.cpp -> player/WeaponController.h"
   "items/ItemsManagerSlots.cpp -> player/WeaponController.h"
   "items/Provision.cpp -> player/PlayerStats.h"
-  "story/StoryManager.cpp -> ui/NotepadScreen.h"
   "text/DialogScreenActions.cpp -> items/InventoryScreen.h"
   "text/DialogScreenActions.cpp -> items/Item.h"
   "text/DialogScreenActions.cpp -> items/ItemsManager.h"

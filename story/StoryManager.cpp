@@ -6,7 +6,6 @@
 #include "items/ItemsManager.h"
 #include "player/PlayerStats.h"
 #include "services/AnalyticsEventsHelper.h"
-#include "ui/NotepadScreen.h"
 
 #include <array>
 #include <exception>
@@ -18,7 +17,6 @@ namespace {
 
 using S = StoryManager;
 using Ref = dv::Handle<dv::GameObject> StoryManager::*;
-
 
 // Every object reference of the scene data, under its field name.
 struct BehaviourField {
@@ -211,7 +209,6 @@ void StoryManager::AfterPhaseSet(StoryPhase reported) {
     } catch (...) {
         AnalyticsEventsHelper::LogException(std::current_exception());
     }
-    if (NotepadScreen* notepad = NotepadScreen::Instance()) notepad->CheckMarkNotepadButton();
 }
 
 void StoryManager::SendAnalyticsEvent() {

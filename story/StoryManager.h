@@ -33,8 +33,9 @@ public:
 
     StoryPhase CurrentPhase() const { return currentPhase; }
     /// Logs "Phase check: " + name, applies the phase's row (switch on, switch off), reports the phase to
-    /// analytics, raises ChangedPhaseEvent and updates the notepad mark. Phase 1 goes on to phase 2; a value
-    /// outside the enumeration changes nothing but is still logged and reported.
+    /// analytics and raises ChangedPhaseEvent (and StoryProgress::OnPhaseChanged, which the notepad mark
+    /// follows). Phase 1 goes on to phase 2; a value outside the enumeration changes nothing but is still
+    /// logged and reported.
     void SetCurrentPhase(StoryPhase value);
 
     /// Deactivates every behaviour object and the start barrier that the scene filled in.
@@ -113,7 +114,7 @@ public:
 private:
     void AnswerCurrentPhase(std::optional<StoryPhase>& phase);
     void AnswerDialogVariant(const std::string& schema, std::optional<int>& variant);
-    /// The steps that close every set: the story event for `reported`, ChangedPhaseEvent, the notepad mark.
+    /// The steps that close every set: the story event for `reported`, then ChangedPhaseEvent.
     void AfterPhaseSet(StoryPhase reported);
     void SendStoryEventFor(StoryPhase phase);
 

@@ -1,6 +1,7 @@
 #include "ui/NotepadScreen.h"
 
 #include "core/GameManager.h"
+#include "core/StoryPhase.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Templates.h"
@@ -48,6 +49,7 @@ void NotepadScreen::Awake() {
     // On waking, so that the restore of the scene's save finds the notepad listening.
     SaveGameManager::OnWritingStory.Add(this, &NotepadScreen::WriteMark);
     LoadGameManager::OnRestoringStory.Add(this, &NotepadScreen::RestoreMark);
+    StoryProgress::OnPhaseChanged().Add(this, &NotepadScreen::CheckMarkNotepadButton);
 }
 
 void NotepadScreen::Start() {

@@ -22,7 +22,7 @@ public:
     static NotepadScreen* Instance() { return dv::Managers::Get<NotepadScreen>(); }
 
     /// Marks the notepad button when a phase after the one current at the last opening, up to the
-    /// current phase, has a notepad text; unmarks it otherwise.
+    /// current phase, has a notepad text; unmarks it otherwise. Runs after every change of phase.
     void CheckMarkNotepadButton();
 
     /// Showing (SetVisible) remembers the current phase for the mark, fills the entries, takes the
