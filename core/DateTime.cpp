@@ -1,5 +1,7 @@
 #include "core/DateTime.h"
 
+#include "core/WallClock.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -123,6 +125,10 @@ DateTime DateTime::Local(std::chrono::system_clock::time_point when) {
     return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                      local.tm_sec)
         .value_or(DateTime{});
+}
+
+DateTime DateTime::LocalNow() {
+    return Local(WallClock::Now());
 }
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {

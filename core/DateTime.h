@@ -26,6 +26,8 @@ public:
 
     /// The player's local wall-clock time at `when`, to the second.
     static DateTime Local(std::chrono::system_clock::time_point when);
+    /// Local(WallClock::Now()): the player's local time now, on the clock in use.
+    static DateTime LocalNow();
 
     int Year() const;
     int Month() const;

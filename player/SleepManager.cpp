@@ -41,14 +41,14 @@ void SleepManager::StartSleep() {
     isSleep = true;
     GameManager::SetFreezeGame(true);
     if (dv::GameObject* effect = sleepEffect.Get()) effect->SetActive(true);
-    startSleepTime = Now();
-    endSleepTime = startSleepTime + std::chrono::duration_cast<WallClock::duration>(
+    startSleepTime = WallClock::Now();
+    endSleepTime = startSleepTime + std::chrono::duration_cast<WallClock::Clock::duration>(
                                         std::chrono::duration<double>(sleepLength));
 }
 
 void SleepManager::Update() {
     if (!isSleep) return;
-    const WallClock::time_point now = Now();
+    const WallClock::TimePoint now = WallClock::Now();
     if (now >= endSleepTime) {
         WakeUp();
         return;

@@ -7,11 +7,11 @@
 
 #include "core/DateTime.h"
 #include "core/MyBehaviour.h"
+#include "core/WallClock.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Event.h"
 
 #include <chrono>
-#include <functional>
 
 namespace dv {
 class GameObject;
@@ -21,13 +21,10 @@ namespace Duskvane {
 
 class SleepManager : public MyBehaviour {
 public:
-    using WallClock = std::chrono::system_clock;
     static constexpr int sleepGameHours = 8;
     static constexpr int sleepHealing = 50;
 
     static SleepManager* Instance() { return dv::Managers::Get<SleepManager>(); }
-    /// The wall clock sleeping reads (tests put their own).
-    static inline std::function<WallClock::time_point()> Now = [] { return WallClock::now(); };
 
     /// Bound to the display's sleep button.
     void StartSleep();
@@ -49,7 +46,7 @@ public:
     dv::Handle<dv::GameObject> sleepEffect; ///< the full-screen overlay, with a child image "ProgressBar"
 
     bool isSleep = false;
-    WallClock::time_point startSleepTime, endSleepTime;
+    WallClock::TimePoint startSleepTime, endSleepTime; ///< on the player's wall clock
     DateTime lastSleepDate; ///< game time of the last wake-up, saved as "lastSleep"
 
 private:

@@ -11,14 +11,6 @@
 
 namespace Duskvane {
 
-namespace {
-
-DateTime LocalNow() {
-    return DateTime::Local(StoreReviewManager::Now());
-}
-
-} // namespace
-
 StoreReviewManager& StoreReviewManager::Instance() {
     static StoreReviewManager instance;
     return instance;
@@ -29,10 +21,11 @@ void StoreReviewManager::ShowReviewPopupWithInterval() {
         dv::Preferences& preferences = dv::Preferences::Instance();
         const std::optional<DateTime> last =
             DateTime::ParseExact(preferences.GetString(lastDateOfReviewShowPreferenceKey));
-        if (last && LocalNow().SecondsSince(*last) < int64_t(minutesBetweenReviewShot) * 60) return;
+        if (last && DateTime::LocalNow().SecondsSince(*last) < int64_t(minutesBetweenReviewShot) * 60) return;
         ShowReviewPopup([] {
             AnalyticsEventsHelper::SendReviewEvent();
-            dv::Preferences::Instance().SetString(lastDateOfReviewShowPreferenceKey, LocalNow().ToString());
+            dv::Preferences::Instance().SetString(lastDateOfReviewShowPreferenceKey,
+                                                  DateTime::LocalNow().ToString());
         });
     } catch (const std::exception& e) {
         AnalyticsEventsHelper::LogException(e);

@@ -4,7 +4,6 @@
 
 #include "core/GameSettings.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,9 +18,6 @@ public:
     /// the empty text on success or an error code's name. Desktop builds have no store, so it stays
     /// empty and asking shows nothing.
     using ReviewFlow = std::function<void(std::function<void(const std::string& error)> done)>;
-
-    using WallClock = std::chrono::system_clock;
-    static inline std::function<WallClock::time_point()> Now = [] { return WallClock::now(); };
 
     static StoreReviewManager& Instance();
 

@@ -20,10 +20,6 @@ namespace Duskvane {
 
 namespace {
 
-DateTime LocalNow() {
-    return DateTime::Local(DeadScreen::Now());
-}
-
 template <class Method> void Bind(dv::Button* button, DeadScreen* screen, Method method) {
     if (!button) return;
     button->onClick.AddListener([self = dv::Handle<DeadScreen>(screen), method] {
@@ -67,7 +63,7 @@ void DeadScreen::SetLastRespawnDateTime(const DateTime& time) {
 int DeadScreen::GetSecondsToNextRespawn() {
     const std::optional<DateTime> last = LastRespawnDateTime();
     if (!last) return 0;
-    const int64_t elapsed = LocalNow().SecondsSince(*last);
+    const int64_t elapsed = DateTime::LocalNow().SecondsSince(*last);
     if (elapsed < 0) return 0; // the clock was set back: not a reason to wait longer
     return elapsed < minSecondsBetweenRespawns ? int(minSecondsBetweenRespawns - elapsed) : 0;
 }
@@ -135,7 +131,7 @@ void DeadScreen::OnRespawnButtonClick() {
     if (GetSecondsToNextRespawn() > 0 || wasFailByStory) return;
     StopContinueTimer();
     if (PlayerStats* stats = PlayerStats::Instance()) stats->Respawn();
-    SetLastRespawnDateTime(LocalNow());
+    SetLastRespawnDateTime(DateTime::LocalNow());
 }
 
 void DeadScreen::OnContinueButtonClick() {

@@ -9,8 +9,6 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Managers.h"
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,16 +24,11 @@ class DateTime;
 
 class DeadScreen : public dv::ComponentT<DeadScreen, MyBehaviour> {
 public:
-    using WallClock = std::chrono::system_clock;
-
     static constexpr const char* preferenceKeyLastRespawnDateTime = "lastRespawnDateTime";
     static constexpr int minSecondsBetweenRespawns = 600;
     static constexpr float updateIntervalInSeconds = 1.0f;
     static constexpr const char* localizationKeyHeader = "failContinueAfter";
     static constexpr int continueTimer = 5;
-
-    /// The wall clock respawns are timed by (tests put their own).
-    static inline std::function<WallClock::time_point()> Now = [] { return WallClock::now(); };
 
     /// The last respawn, as local time; none when never, or when the stored value is unreadable.
     static std::optional<DateTime> LastRespawnDateTime();

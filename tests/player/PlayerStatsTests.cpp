@@ -45,7 +45,6 @@ protected:
         clock->gameTime = *DateTime::FromParts(2026, 6, 1, 12, 0, 0);
         sleep = managers->AddComponent<SleepManager>();
         sleep->sleepLength = 5;
-        SleepManager::Now = [this] { return wallClock; };
 
         dv::GameObject* hud = scene.CreateGameObject("HUD", nullptr, std::make_unique<dv::RectTransform>());
         ui = hud->AddComponent<Duskvane::GameUIManager>();
@@ -60,10 +59,7 @@ protected:
         managers->SetActive(true);
         Frame();
     }
-    void TearDown() override {
-        SleepManager::Now = [] { return SleepManager::WallClock::now(); };
-        dv::Time::SetTimeScale(1);
-    }
+    void TearDown() override { dv::Time::SetTimeScale(1); }
     dv::GameObject* Widget(const char* name, dv::GameObject* parent) {
         dv::GameObject* go = engine.ActiveScene().CreateGameObject(name, &parent->GetTransform(),
                                                                    std::make_unique<dv::RectTransform>());
@@ -80,7 +76,8 @@ protected:
     SleepManager* sleep = nullptr;
     Duskvane::GameUIManager* ui = nullptr;
     dv::Image* progress = nullptr;
-    SleepManager::WallClock::time_point wallClock{std::chrono::hours(1000)};
+    Duskvane::ManualWallClock manualClock{Duskvane::WallClock::TimePoint(std::chrono::hours(1000))};
+    Duskvane::WallClock::TimePoint& wallClock = manualClock.now;
 };
 
 TEST_F(PlayerStatsTest, AnAwardPaysAHalfBonusRoundedUpAndMayRaiseSeveralLevels) {

@@ -1,5 +1,6 @@
 #include "services/StoreReviewManager.h"
 
+#include "core/WallClock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "tests/engine/platform/LogCapture.h"
@@ -29,15 +30,13 @@ protected:
         std::tm local{};
         local.tm_year = 2026 - 1900, local.tm_mon = 11, local.tm_mday = 24, local.tm_hour = 12,
         local.tm_isdst = -1;
-        now = StoreReviewManager::WallClock::from_time_t(std::mktime(&local));
-        StoreReviewManager::Now = [this] { return now; };
+        now = std::chrono::system_clock::from_time_t(std::mktime(&local));
         manager.reviewFlow = [this](auto done) {
             ++asked;
             done(flowError);
         };
     }
     ~ReviewPrompt() override {
-        StoreReviewManager::Now = [] { return StoreReviewManager::WallClock::now(); };
         AnalyticsEventsHelper::ResetForTests();
         dv::Preferences::ResetInstanceForTests();
         dv::Paths::ResetForTests();
@@ -50,7 +49,8 @@ protected:
     ScopedEnv config;
     std::shared_ptr<RecordingAnalyticsService> service = std::make_shared<RecordingAnalyticsService>();
     StoreReviewManager manager;
-    StoreReviewManager::WallClock::time_point now;
+    Duskvane::ManualWallClock clock; // the player's clock, while the test runs
+    std::chrono::system_clock::time_point& now = clock.now;
     int asked = 0;
     std::string flowError;
 };

@@ -3,6 +3,7 @@
 #include "tests/ui/HudTestScene.h"
 
 #include "core/DateTime.h"
+#include "core/WallClock.h"
 #include "engine/platform/Preferences.h"
 #include "player/PlayerStats.h"
 #include "tests/services/AnalyticsTestSupport.h"
@@ -22,7 +23,6 @@ protected:
         texts->textForCurrentLanguage.insert(
             {{"failRespawnMain", "Get up"}, {"failContinueAfter", "Continuing in {0}"}});
         now = std::chrono::system_clock::now();
-        DeadScreen::Now = [this] { return now; };
         ui->deadScreen = Hidden(Widget("DeadScreen"));
         screen = ui->deadScreen.Get()->AddComponent<DeadScreen>();
         screen->deadReason = Widget("Reason", ui->deadScreen.Get())->AddComponent<dv::Text>();
@@ -33,10 +33,6 @@ protected:
         screen->textRespawnButton = Widget("Text", respawn)->AddComponent<dv::Text>();
         Open();
     }
-    void TearDown() override {
-        DeadScreen::Now = [] { return std::chrono::system_clock::now(); };
-    }
-
     /// A respawn `secondsAgo` before now (negative: in the future).
     void RespawnedAgo(int secondsAgo) {
         now -= std::chrono::seconds(secondsAgo);
@@ -53,7 +49,8 @@ protected:
     std::string RespawnLabel() const { return screen->textRespawnButton.Get()->text; }
     bool RespawnAllowed() const { return screen->buttonRespawnButton.Get()->interactable; }
 
-    std::chrono::system_clock::time_point now;
+    Duskvane::ManualWallClock clock; // the wall clock respawns are timed by, while the test runs
+    std::chrono::system_clock::time_point& now = clock.now;
     DeadScreen* screen = nullptr;
 };
 
