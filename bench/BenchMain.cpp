@@ -1,13 +1,7 @@
-// The benchmarks register the game's components before they run, as the game does at start-up.
+// The benchmarks of the game register its components before they run, as the game does at start-up.
 #include "app/GameComponents.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/BenchSupport.h"
 
 int main(int argc, char** argv) {
-    Duskvane::RegisterGameComponents();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return DuskvaneBench::RunBenchmarks(argc, argv, Duskvane::RegisterGameComponents);
 }

@@ -1,6 +1,7 @@
 // Frames per second of the front end's test scene at 1280 x 720, as drawn by whatever OpenGL the
 // machine has (Mesa's software renderer under Xvfb or SDL's off-screen driver on a server): the
 // scene as it is, and scaled up to 2,000 lit objects. The renderer's name is the label.
+#include "bench/BenchWindow.h"
 #include "engine/frontend/DesktopFrontEnd.h"
 #include "engine/frontend/RenderTestScene.h"
 #include "engine/frontend/SceneRenderer.h"
@@ -8,26 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 void DrawTestScene(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    dv::Screen::Reset();
     dv::DesktopFrontEnd frontEnd;
-    dv::FrontEndDef def;
-    def.window.width = 1280;
-    def.window.height = 720;
-    def.window.vsync = false;
-    def.window.hidden = true;
-    def.sound = false;
-    std::string error;
-    if (!frontEnd.Open(def, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!DuskvaneBench::OpenBenchWindow(state, frontEnd)) return;
     dv::Engine engine;
     dv::RenderTestSceneDef scene;
     scene.extraObjects = int(state.range(0));

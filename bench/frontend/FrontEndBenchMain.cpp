@@ -1,13 +1,7 @@
-// The front end's benchmark registers the engine's components before it runs.
+// The front end's benchmark knows the engine's components only.
+#include "bench/BenchSupport.h"
 #include "engine/assets/ComponentRegistry.h"
 
-#include <benchmark/benchmark.h>
-
 int main(int argc, char** argv) {
-    dv::RegisterEngineComponents();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return DuskvaneBench::RunBenchmarks(argc, argv, dv::RegisterEngineComponents);
 }

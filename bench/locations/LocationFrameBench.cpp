@@ -3,6 +3,7 @@
 // second, draw calls, and the engine's own work in a frame (the same frame with nothing drawn).
 // Goals: 30 fps or more at Middle, the engine's own work under 2 ms. processCpuMs is the CPU time
 // of all the process's threads per frame.
+#include "bench/BenchWindow.h"
 #include "core/GameSettings.h"
 #include "core/GraphicsQualityManager.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -33,24 +33,14 @@ double ProcessCpuMs() {
 }
 
 void DrawLocation(benchmark::State& state, const char* scene) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const fs::path dir = fs::temp_directory_path() / ("duskvane-frame-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     dv::Paths::SetDataDirOverride(dir);
     dv::Paths::SetConfigDirOverride(dir);
     const auto level = Duskvane::TypeQualityLevel(state.range(0));
     Duskvane::GameSettings::SetQualityLevel(level);
-    dv::Screen::Reset();
     dv::DesktopFrontEnd frontEnd;
-    dv::FrontEndDef def;
-    def.window.vsync = false;
-    def.window.hidden = true;
-    def.sound = false;
-    std::string error;
-    if (!frontEnd.Open(def, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!DuskvaneBench::OpenBenchWindow(state, frontEnd)) return;
     dv::Engine engine;
     if (!dv::SceneManager::LoadScene(scene)) {
         state.SkipWithError("the location did not load");
