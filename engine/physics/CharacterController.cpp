@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldCalls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ float CharacterController::Skin() const {
 }
 
 void CharacterController::Depenetrate(Vector3& position) {
-    PhysicsWorld& world = PhysicsWorld::Of(Engine::Current());
+    PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
     for (int i = 0; i < kSlideIterations; ++i) {
         Vector3 push;
         if (!world.ControllerPenetration(*this, position, Skin(), push) || push.SqrMagnitude() < 1e-12f)
@@ -47,7 +47,7 @@ void CharacterController::Depenetrate(Vector3& position) {
 }
 
 Vector3 CharacterController::Slide(Vector3 position, Vector3 motion, bool sidePass, uint32_t& flags) {
-    PhysicsWorld& world = PhysicsWorld::Of(Engine::Current());
+    PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
     const float skin = Skin();
     const Vector3 intended = motion;
     for (int i = 0; i < kSlideIterations; ++i) {
@@ -55,7 +55,7 @@ Vector3 CharacterController::Slide(Vector3 position, Vector3 motion, bool sidePa
         if (len < 1e-6f) break;
         const Vector3 dir = motion / len;
         // Swept past the move by the skin: the gap kept from surfaces is part of the motion.
-        PhysicsWorld::SweepHit hit;
+        PhysicsWorld::Calls::SweepHit hit;
         const bool blocked =
             world.SweepController(*this, position, position + dir * (len + 2 * skin), skin, hit);
         const float cosine = blocked ? std::max(-Vector3::Dot(dir, hit.normal), kMinCos) : 1.0f;
@@ -94,17 +94,17 @@ bool CharacterController::OnLedge(const Vector3& position, const Vector3& contac
     Vector3 outward(contact.x - position.x, 0, contact.z - position.z);
     if (outward.SqrMagnitude() < 1e-10f) return false;
     const Vector3 probe = contact + outward.Normalized() * 0.02f + Vector3(0, 0.05f, 0);
-    PhysicsWorld::SweepHit below;
-    auto& world = PhysicsWorld::Of(Engine::Current());
+    PhysicsWorld::Calls::SweepHit below;
+    PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
     return world.RaycastForController(*this, probe, probe - Vector3(0, 0.15f, 0), below) &&
            Walkable(below.normal);
 }
 
 Vector3 CharacterController::Descend(Vector3 position, float distance, float ledgeTop, uint32_t& flags,
                                      bool& steepLanding) {
-    PhysicsWorld& world = PhysicsWorld::Of(Engine::Current());
+    PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
     const float skin = Skin();
-    PhysicsWorld::SweepHit hit;
+    PhysicsWorld::Calls::SweepHit hit;
     // The sweep looks a little further than the move: ground within the skin below the end counts
     // as standing on it, or a small fall would never find the ground it keeps its distance from.
     const float probe = distance + 2 * skin;
@@ -150,11 +150,11 @@ uint32_t CharacterController::Move(const Vector3& displacement) {
     const float stepUp = IsGrounded() && walking ? std::max(stepOffset - Skin(), 0.0f) : 0.0f;
 
     auto attempt = [&](float step, uint32_t& flags, bool& steep) {
-        PhysicsWorld& world = PhysicsWorld::Of(Engine::Current());
+        PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
         Vector3 p = origin;
         float stepped = 0;
         if (rise + step > 0) {
-            PhysicsWorld::SweepHit hit;
+            PhysicsWorld::Calls::SweepHit hit;
             float up = rise + step;
             if (world.SweepController(*this, p, p + Vector3(0, up + 2 * Skin(), 0), Skin(), hit)) {
                 const float room = std::clamp(hit.distance - Skin(), 0.0f, up);
@@ -188,7 +188,7 @@ uint32_t CharacterController::Move(const Vector3& displacement) {
     }
 
     t.SetPosition(end - center);
-    PhysicsWorld::Of(Engine::Current()).PlaceController(*this, end);
+    PhysicsWorld::Calls(PhysicsWorld::Of(Engine::Current())).PlaceController(*this, end);
     flags_ = flags;
     velocity_ = dt > 0 ? (end - start) / dt : Vector3::zero();
     return flags_;

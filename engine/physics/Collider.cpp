@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldCalls.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace dv {
@@ -16,7 +16,7 @@ Collider::Collider(const Collider& other)
 Collider::~Collider() {
     // OnDisable takes every collider out before it dies; this only covers a world torn down oddly.
     if (record_)
-        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::Calls(*world).RemoveCollider(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -28,21 +28,22 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 Bounds Collider::GetBounds() const {
     if (record_)
-        if (PhysicsWorld* world = PhysicsWorld::Find()) return world->ColliderBounds(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find())
+            return PhysicsWorld::Calls(*world).ColliderBounds(*this);
     return Bounds(GetTransform().Position(), Vector3::zero());
 }
 
 void Collider::Refresh() {
     if (record_)
-        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RefreshCollider(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::Calls(*world).RefreshCollider(*this);
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld::Of(Engine::Current()).AddCollider(*this);
+    PhysicsWorld::Calls(PhysicsWorld::Of(Engine::Current())).AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::Calls(*world).RemoveCollider(*this);
 }
 
 } // namespace dv

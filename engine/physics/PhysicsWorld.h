@@ -2,11 +2,10 @@
 // the frame loop's fixed step, so it stands still at time scale 0. Each step it takes the scene's
 // transforms (moved objects are teleported exactly), advances the bodies, writes dynamic bodies
 // back and then delivers trigger and collision callbacks. Game code goes through Physics and the
-// components; the rest of this interface is for them.
+// components, which reach the world through PhysicsWorld::Calls.
 #pragma once
 
 #include "engine/core/Engine.h"
-#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -50,41 +49,10 @@ public:
     void FiltersChanged(const Collider& collider);
     size_t ColliderCount() const;
 
-    // For the physics components.
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    void RefreshCollider(Collider& collider);
-    Bounds ColliderBounds(const Collider& collider);
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    bool BodySleeping(const Rigidbody& body) const;
-
-    /// A ball joint holding `child` to `parent` at `pivot` (world): the child may swing up to
-    /// `swingDegrees` away from `axis` (world, the child's length from the pivot) and twist about
-    /// it by up to `twistDegrees`; the two stop colliding with each other. It takes hold at the
-    /// next step (both bodies as they are then) and lasts until RemoveJoint or either body goes.
-    uint32_t AddJoint(Rigidbody& parent, Rigidbody& child, const Vector3& pivot, const Vector3& axis,
-                      float swingDegrees, float twistDegrees);
-    void RemoveJoint(uint32_t joint);
     size_t JointCount() const; ///< joints that hold now
 
-    /// First blocking surface met by the controller's capsule shrunk by `inset`, swept from one
-    /// capsule centre to another; surfaces the capsule moves away from are passed through.
-    struct SweepHit {
-        float distance = 0;
-        Vector3 point, normal;
-        Collider* collider = nullptr;
-    };
-    bool SweepController(const CharacterController& controller, const Vector3& from, const Vector3& to,
-                         float inset, SweepHit& hit);
-    /// First surface the controller could stand on along a segment (a thin ray, same filter).
-    bool RaycastForController(const CharacterController& controller, const Vector3& from, const Vector3& to,
-                              SweepHit& hit);
-    /// The shortest push that takes the shrunk capsule at `at` out of every solid it overlaps.
-    bool ControllerPenetration(const CharacterController& controller, const Vector3& at, float inset,
-                               Vector3& push);
-    /// Puts the controller's capsule at a new centre at once (after a Move).
-    void PlaceController(CharacterController& controller, const Vector3& capsuleCenter);
+    /// The physics components' own calls (PhysicsWorldCalls.h).
+    class Calls;
 
 private:
     struct Impl;

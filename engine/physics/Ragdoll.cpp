@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldCalls.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -74,7 +74,7 @@ void Ragdoll::SetLimbsOn(bool enabled) {
 void Ragdoll::Join() {
     Unjoin();
     if (!Engine::HasCurrent()) return;
-    PhysicsWorld& world = PhysicsWorld::Of(Engine::Current());
+    PhysicsWorld::Calls world(PhysicsWorld::Of(Engine::Current()));
     for (auto& h : bodies) {
         Rigidbody* child = h.Get();
         if (!child) continue;
@@ -99,7 +99,7 @@ void Ragdoll::Unjoin() {
     if (!joints_.empty() && Engine::HasCurrent())
         if (PhysicsWorld* world = Engine::Current().FindSystem<PhysicsWorld>())
             for (uint32_t j : joints_)
-                world->RemoveJoint(j);
+                PhysicsWorld::Calls(*world).RemoveJoint(j);
     joints_.clear();
 }
 

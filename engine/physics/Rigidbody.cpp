@@ -2,7 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldCalls.h"
 
 namespace dv {
 
@@ -21,7 +21,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 
 Rigidbody::~Rigidbody() {
     if (record_)
-        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveBody(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::Calls(*world).RemoveBody(*this);
 }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
@@ -55,7 +55,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 bool Rigidbody::IsSleeping() const {
     PhysicsWorld* world = record_ ? PhysicsWorld::Find() : nullptr;
-    return world && world->BodySleeping(*this);
+    return world && PhysicsWorld::Calls(*world).BodySleeping(*this);
 }
 
 void Rigidbody::WakeUp() {
@@ -63,11 +63,11 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld::Of(Engine::Current()).AddBody(*this);
+    PhysicsWorld::Calls(PhysicsWorld::Of(Engine::Current())).AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::Calls(*world).RemoveBody(*this);
 }
 
 } // namespace dv
