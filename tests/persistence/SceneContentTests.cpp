@@ -202,7 +202,7 @@ TEST_F(VillageSave, ANewGameHasTheGateGuardAtHisPostAndTheForestItsBandageAndPip
     EXPECT_EQ(guard->Id(), "npc_people_gate_security");
     EXPECT_STREQ(guard->CurrentState()->TypeName(), "GuardingState");
     ASSERT_TRUE(guard->PointToGuardPosition());
-    EXPECT_LT(dv::Vector3::Distance(*guard->PointToGuardPosition(), {45.5f, 50.86f, 244}), 0.5f);
+    EXPECT_LT(dv::Vector3::Distance(*guard->PointToGuardPosition(), {46.4f, 50.9f, 238.8f}), 0.5f);
     EXPECT_EQ(guard->Money(), 40);
 
     // The forest's two items are lying there once the forest is loaded.

@@ -98,8 +98,9 @@ BUILT = {
             '<gateSecurityName>npc_people_gate_security</gateSecurityName>'
             '<inventoryButtonTransform>BtnInventory</inventoryButtonTransform></component>',
         ]),
-        # the gate guard's post, where the talk after planting waits
-        "afterPlanting": ((45.5, 50.81, 244), ['<component type="AfterPlanting"/>']),
+        # the gate guard's post, where the talk after planting waits: just outside the gate, within
+        # reach of a talk through its bars from either side
+        "afterPlanting": ((46.4, 50.9, 238.8), ['<component type="AfterPlanting"/>']),
         "spawnTrader": ((130, 51.13, 246), [
             '<component type="SpawnTrader"><traderPos>130 51.13 246</traderPos><traderRot>0 180 0</traderRot></component>',
         ]),

@@ -159,7 +159,7 @@ def village():
         "extra": [gate_extra],
         "steps": [("Dirt", 90, 280, (26, 3, 20), 0)],
         "eye": (33, 229, 62),
-        "report": [("gate guard", 45.5, 244), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
+        "report": [("gate guard", 46.4, 238.8), ("regular 1", 60, 372), ("regular 2", 30, 380), ("regular 3", 110, 300),
                    ("trader 1", 120, 240), ("trader 2", 140, 240)],
         "shared": SHARED + ["Sound/VillageSound", "Story/VillageStory"],
     }
