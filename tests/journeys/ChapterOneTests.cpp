@@ -2,6 +2,7 @@
 // (tests/journeys/chapter1*.script, played one after the other as one run): the state the run
 // ends in and what its named saves hold.
 #include "app/GameApp.h"
+#include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
 #include "persistence/JsonWriter.h"
 #include "persistence/SaveError.h"
@@ -10,6 +11,7 @@
 #include "persistence/SaveVerifier.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,8 +42,9 @@ public:
         dv::Paths::SetDataDirOverride({});
         fs::remove_all(dir);
     }
-    /// Plays the parts one after the other, headless; the game's exit status.
-    int Play(const std::vector<std::string>& parts) {
+    /// Plays the parts one after the other, headless, from the menu or from the save file `from`;
+    /// the game's exit status.
+    int Play(const std::vector<std::string>& parts, const fs::path& from = {}) {
         std::string script;
         for (const std::string& part : parts)
             script += ReadAll(fs::path(DUSKVANE_JOURNEYS) / part);
@@ -54,6 +57,7 @@ public:
         options.dataDir = dir.string();
         options.script = (dir / "play.script").string();
         options.dumpState = (dir / "state.json").string();
+        options.loadSaveGame = from.string();
         return RunGame(options);
     }
     std::string State() const { return ReadAll(dir / "state.json"); }
@@ -107,6 +111,80 @@ std::string Location(const std::string& text, const std::string& name) {
 }
 
 std::vector<std::string> ChapterOneParts();
+std::vector<std::string> VillageParts();
+
+/// A save as the first half of the chapter leaves it on the arrival in the camp (phase 8, jump point
+/// 2): the new-game template with the pipe in hand, the bandage used, the planting's raider out in
+/// the fields and the gate guard's talk moved on past the planting.
+fs::path ArrivalInTheVillage(const fs::path& dir) {
+    pugi::xml_document doc;
+    const fs::path assets = fs::path(DUSKVANE_JOURNEYS).parent_path().parent_path() / "assets";
+    EXPECT_TRUE(doc.load_string(ReadAll(assets / "start.xml").c_str()));
+    pugi::xml_node root = doc.child("section");
+    root.insert_child_after("jumping", root.child("version")).append_attribute("point") = 2;
+    root.child("world").child("main").attribute("loc") = "l1_vilage";
+    root.child("params").child("main").attribute("health") = 80;
+    pugi::xml_node slot1 = root.child("slots").child("slot1");
+    slot1.attribute("id") = "weapon_pipe";
+    slot1.attribute("st") = "0.6";
+    pugi::xml_node forest = root.child("items_on_scene").child("l2_forest");
+    while (forest.first_child())
+        forest.remove_child(forest.first_child());
+    pugi::xml_node village = root.child("characters").child("l1_vilage");
+    village.find_child_by_attribute("id", "npc_people_gate_security").attribute("dPh") = 1;
+    pugi::xml_node raider = village.append_child("npc1");
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"id", "npc_people_enemy_planting"},
+                                      {"pos", "41.25;50.46;421.85"},
+                                      {"rot", "0;0;0"},
+                                      {"health", "45"},
+                                      {"corpseItems", ""},
+                                      {"type", "p"},
+                                      {"agg", "True"},
+                                      {"st", "PeopleIdleState"},
+                                      {"money", "0"},
+                                      {"dPh", "0"}})
+        raider.append_attribute(name) = value;
+    root.child("behaviour").attribute("currentPhase") = 8;
+    std::ostringstream xml;
+    doc.save(xml);
+    const fs::path save = dir / "arrival.save";
+    std::ofstream(save) << ProtectionManager::Encrypt(xml.str());
+    return save;
+}
+
+/// The entry of the character `id` in a list of characters of a summary, up to its closing brace.
+std::string CharacterIn(const std::string& characters, const std::string& id) {
+    const size_t at = characters.find("\"" + id + "\"");
+    return at == std::string::npos ? std::string() : characters.substr(at, characters.find('}', at) - at);
+}
+
+/// What the checkpoints of the village's stretch hold, from the trader's errand to the report.
+void ExpectTheSavesOfTheVillage(const ChapterOne& run) {
+    // The trader's errand taken: the photo and the record still wait in their chests.
+    const std::string errand = run.SaveState("findingTraderItems");
+    EXPECT_TRUE(Has(errand, "\"location\": \"l1_vilage\"")) << errand;
+    EXPECT_TRUE(Has(errand, "\"phase\": 10,")) << errand;
+    EXPECT_FALSE(Has(ListAfter(errand, "bag"), "nouse_photo_quest")) << errand;
+    EXPECT_TRUE(Has(errand.substr(errand.find("\"slot1\"")), "weapon_pipe")) << errand;
+    // Off to the forest: the patrol went along, out of the camp.
+    const std::string forest = run.SaveState("killForestMonsters");
+    EXPECT_TRUE(Has(forest, "\"location\": \"l2_forest\"")) << forest;
+    EXPECT_TRUE(Has(forest, "\"phase\": 13,")) << forest;
+    EXPECT_TRUE(
+        CharacterIn(ListAfter(Location(forest, "l1_vilage"), "characters"), "npc_people_forest_captain")
+            .empty())
+        << forest;
+    // Back in the camp: the trader has his things, the captain stands there again and the
+    // commandant has the next errand.
+    const std::string report = run.SaveState("speakWithCommendantAfterKillMonsters");
+    EXPECT_TRUE(Has(report, "\"location\": \"l1_vilage\"")) << report;
+    EXPECT_TRUE(Has(report, "\"phase\": 16,")) << report;
+    const std::string bag = ListAfter(report, "bag");
+    EXPECT_FALSE(Has(bag, "nouse_photo_quest") || Has(bag, "nouse_music_quest")) << report;
+    const std::string camp = ListAfter(Location(report, "l1_vilage"), "characters");
+    EXPECT_TRUE(Has(CharacterIn(camp, "npc_people_comendant"), "\"dialogPhase\": 5,")) << camp;
+    EXPECT_TRUE(Has(CharacterIn(camp, "npc_people_forest_captain"), "\"dialogPhase\": 3,")) << camp;
+}
 
 /// What the checkpoints of the first stretch hold, whatever the run did in between.
 void ExpectTheSavesOfTheWayToTheCamp(const ChapterOne& run) {
@@ -149,6 +227,16 @@ TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesHealsTakesUpThePipeAndMeetsT
     EXPECT_TRUE(Has(state, "\"itemCount\": 0,")) << "both were taken off the ground\n" << state;
 }
 
+TEST_F(ChapterOne, FromTheArrivalInTheVillageTheTradersThingsAndThePatrolsFightLeadToTheCommandantsReport) {
+    ASSERT_EQ(Play(VillageParts(), ArrivalInTheVillage(dir)), 0)
+        << "the log above names the script line that failed";
+    const std::string state = State();
+    EXPECT_TRUE(Has(state, "\"location\": \"l1_vilage\"")) << state;
+    EXPECT_TRUE(Has(state, "\"phase\": 16,")) << state;
+    EXPECT_TRUE(Has(state, "\"money\": 30,")) << "the trader paid for his things\n" << state;
+    ExpectTheSavesOfTheVillage(*this);
+}
+
 TEST_F(ChapterOne, ThePlayerKillsTheWolfIsJailedAtTheCampPlantsItsFieldAndIsSentToTheTrader) {
     ASSERT_EQ(Play(ChapterOneParts()), 0) << "the log above names the script line that failed";
     ExpectTheSavesOfTheWayToTheCamp(*this);
@@ -171,6 +259,15 @@ std::vector<std::string> ChapterOneParts() {
         "chapter1.script",        // the menu's New game, the wake-up, the bandage and the pipe
         "chapter1-2-wolf.script", // the wolf, the way to the village
         "chapter1-3-camp.script", // the blackout, the cell, the field, back to the commandant
+    };
+}
+
+// The village's stretch, from the arrival in the camp in phase 8 to the report in phase 16.
+// TODO(#23): append these to ChapterOneParts once the whole run keeps within its time limit.
+std::vector<std::string> VillageParts() {
+    return {
+        "chapter1-5-trader.script", // the trader, his things in the chests outside the camp
+        "chapter1-6-patrol.script", // the commandant, the patrol and its fight, the report
     };
 }
 
