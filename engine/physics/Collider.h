@@ -46,8 +46,10 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class Physics;
     detail::ColliderRecord* record_ = nullptr;
-    uint32_t serial_ = 0; ///< registration number in the world, 0 while outside it
+    uint32_t serial_ = 0;      ///< registration number in the world, 0 while outside it
+    uint32_t ignoreGroup_ = 0; ///< colliders sharing a nonzero group never meet (not copied)
 };
 
 } // namespace dv

@@ -123,7 +123,19 @@ void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->FiltersChanged(a);
 }
 
+void Physics::IgnoreCollisionsAmong(std::span<Collider* const> colliders) {
+    // Not reset with the settings: a group handed out before must never be handed out again.
+    static uint32_t lastGroup = 0;
+    if (++lastGroup == 0) ++lastGroup;
+    for (Collider* c : colliders)
+        c->ignoreGroup_ = lastGroup;
+    if (PhysicsWorld* world = PhysicsWorld::Find())
+        for (Collider* c : colliders)
+            world->FiltersChanged(*c);
+}
+
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+    if (a.ignoreGroup_ != 0 && a.ignoreGroup_ == b.ignoreGroup_) return true;
     auto& pairs = S().ignoredPairs;
     return !pairs.empty() && pairs.count(PairKey(a, b)) != 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace dv {
@@ -38,6 +39,10 @@ public:
     static uint32_t LayerCollisionMask(int layer); ///< the layers that `layer` collides with
     /// Pairs of colliders that never collide nor trigger, e.g. the parts of one ragdoll.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    /// As IgnoreCollision on every pair among `colliders`, without a pair each: they become a group
+    /// of their own (leaving any group they were in), and a copy of one is in none. Pairs within a
+    /// group stay ignored whatever IgnoreCollision is told about them.
+    static void IgnoreCollisionsAmong(std::span<Collider* const> colliders);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);
     static void ResetSettings();
 

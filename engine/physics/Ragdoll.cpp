@@ -59,9 +59,7 @@ void Ragdoll::IgnoreOwnPairs() {
         if (Rigidbody* body = h.Get())
             for (Collider* c : body->GetGameObject().GetComponents<Collider>())
                 limbs.push_back(c);
-    for (size_t i = 0; i < limbs.size(); ++i)
-        for (size_t j = i + 1; j < limbs.size(); ++j)
-            Physics::IgnoreCollision(*limbs[i], *limbs[j]);
+    Physics::IgnoreCollisionsAmong(limbs);
 }
 
 void Ragdoll::SetLimbsOn(bool enabled) {

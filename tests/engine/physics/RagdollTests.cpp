@@ -4,6 +4,8 @@
 #include "PhysicsScene.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/scene/Templates.h"
@@ -108,6 +110,39 @@ TEST_F(FigureRagdoll, PosedAgainTheJointsGoAndALimbsBodyGoneTakesItsJointWithIt)
     Frames(2);
     EXPECT_EQ(dv::PhysicsWorld::Of(engine).JointCount(), 0u);
     EXPECT_FALSE(figure->GetComponentInChildren<dv::CapsuleCollider>(true)->Enabled());
+}
+
+TEST_F(FigureRagdoll, EachFiguresLimbsIgnoreOneAnotherButMeetTheOtherFiguresAndTheGround) {
+    dv::GameObject* other =
+        dv::Templates::Instantiate("Figures/Soldier", {3, 0, 0}, dv::Quaternion::identity());
+    ASSERT_NE(other, nullptr);
+    const auto collidersOf = [](dv::GameObject& root) {
+        std::vector<dv::Collider*> found;
+        for (Rigidbody* body : root.GetComponentsInChildren<Rigidbody>(true))
+            for (dv::Collider* c : body->GetGameObject().GetComponents<dv::Collider>())
+                found.push_back(c);
+        return found;
+    };
+    const std::vector<dv::Collider*> own = collidersOf(*figure), theirs = collidersOf(*other);
+    ASSERT_GT(own.size(), 2u);
+    ASSERT_EQ(own.size(), theirs.size());
+    auto* ground = engine.ActiveScene().CreateGameObject("Ground")->AddComponent<dv::BoxCollider>();
+    for (size_t i = 0; i < own.size(); ++i) {
+        for (size_t j = i + 1; j < own.size(); ++j) {
+            EXPECT_TRUE(dv::Physics::GetIgnoreCollision(*own[i], *own[j])) << i << " and " << j;
+            EXPECT_TRUE(dv::Physics::GetIgnoreCollision(*theirs[j], *theirs[i])) << i << " and " << j;
+        }
+        for (dv::Collider* c : theirs)
+            EXPECT_FALSE(dv::Physics::GetIgnoreCollision(*own[i], *c))
+                << "limb " << i << " of another figure";
+        EXPECT_FALSE(dv::Physics::GetIgnoreCollision(*own[i], *ground));
+    }
+    // A group made later takes its colliders out of the one they were in.
+    dv::Collider* moved[] = {own[0], theirs[0]};
+    dv::Physics::IgnoreCollisionsAmong(moved);
+    EXPECT_TRUE(dv::Physics::GetIgnoreCollision(*own[0], *theirs[0]));
+    EXPECT_FALSE(dv::Physics::GetIgnoreCollision(*own[0], *own[1]));
+    EXPECT_TRUE(dv::Physics::GetIgnoreCollision(*own[1], *own[2]));
 }
 
 } // namespace
