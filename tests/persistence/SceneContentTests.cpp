@@ -44,6 +44,8 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,23 @@ std::string ToDecimetres(const std::string& text) {
     }
     out.append(from, text.cend());
     return out;
+}
+
+const std::regex guardPoint(R"("guardPos": \[([^\]]*)\])");
+
+std::string WithoutGuardPoints(const std::string& text) {
+    return std::regex_replace(text, guardPoint, "\"guardPos\": []");
+}
+
+/// Every guard point's coordinates, in the order the text has them.
+std::vector<float> GuardPointNumbers(const std::string& text) {
+    std::vector<float> numbers;
+    for (std::sregex_iterator it(text.begin(), text.end(), guardPoint), end; it != end; ++it) {
+        std::stringstream list((*it)[1].str());
+        for (std::string part; std::getline(list, part, ',');)
+            numbers.push_back(std::stof(part));
+    }
+    return numbers;
 }
 
 // Positions and turns pass through transforms and quaternions, so they come back to float precision.
@@ -487,8 +506,14 @@ TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
     ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("played").string(), {}));
     ASSERT_TRUE(DumpGameState((dir / "after.json").string(), error)) << error;
     // Equal but for the guard point, which the spawner puts on the navigation mesh again on every
-    // load (it moves by about a centimetre): numbers are compared to a decimetre.
-    EXPECT_EQ(ToDecimetres(ReadAll(dir / "after.json")), ToDecimetres(ReadAll(dir / "before.json")));
+    // load (it moves by about a centimetre, TODO(#15)): numbers are compared to a decimetre, and
+    // guard points to within 5 cm, since a centimetre can cross a decimetre's rounding.
+    const std::string before = ReadAll(dir / "before.json"), after = ReadAll(dir / "after.json");
+    EXPECT_EQ(ToDecimetres(WithoutGuardPoints(after)), ToDecimetres(WithoutGuardPoints(before)));
+    const std::vector<float> guardsBefore = GuardPointNumbers(before), guardsAfter = GuardPointNumbers(after);
+    ASSERT_EQ(guardsAfter.size(), guardsBefore.size());
+    for (size_t i = 0; i < guardsBefore.size(); ++i)
+        EXPECT_NEAR(guardsAfter[i], guardsBefore[i], 0.05f) << "guard point coordinate " << i;
     EXPECT_NE(ReadAll(dir / "before.json").find("MeleeAxe"), std::string::npos);
 }
 
