@@ -165,8 +165,7 @@ bool CheckGltfShape(const Json& doc, std::span<const std::byte> bin, bool extern
     };
     for (size_t i = 0; i < accessors.size(); ++i) {
         const Json& a = accessors[i];
-        if (!a.is_object() || !a.contains("bufferView") || !IndexIn(a, "bufferView", views) ||
-            a.contains("sparse"))
+        if (!a.is_object() || !IndexIn(a, "bufferView", views, false) || a.contains("sparse"))
             return fail("an accessor without its data: accessor", i);
         const size_t element =
             ComponentBytes(a.value("componentType", 0)) * Components(a.value("type", std::string()));
@@ -239,7 +238,7 @@ bool CheckGltfShape(const Json& doc, std::span<const std::byte> bin, bool extern
         for (const Json& j : *joints)
             if (!j.is_number_unsigned() || j.get<size_t>() >= nodes.size())
                 return fail("a joint naming no node: skin", i);
-        if (!s.contains("inverseBindMatrices") || !IndexIn(s, "inverseBindMatrices", accessors) ||
+        if (!IndexIn(s, "inverseBindMatrices", accessors, false) ||
             accessorShape[s["inverseBindMatrices"].get<size_t>()].type != "MAT4" ||
             accessorShape[s["inverseBindMatrices"].get<size_t>()].count != joints->size())
             return fail("a skin without one inverse bind matrix per joint: skin", i);
@@ -308,8 +307,7 @@ bool NamesTextureOrExtension(const Json& json, int depth = 0) {
     return false;
 }
 
-bool CheckGltfJson(std::string_view text, std::span<const std::byte> bin, bool external, std::string& why) {
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+bool CheckGltfJson(const Json& doc, std::span<const std::byte> bin, bool external, std::string& why) {
     if (doc.is_discarded() || !doc.is_object()) return why = "the JSON chunk is not a JSON object", false;
     if (NamesTextureOrExtension(doc))
         return why = "textures, extensions and deep nesting are not read from models", false;
@@ -349,8 +347,8 @@ bool CheckGlb(std::span<const std::byte> bytes, std::string& why) {
     std::span<const std::byte> bin;
     if (binAt + 8 <= total && std::memcmp(bytes.data() + binAt + 4, "BIN\0", 4) == 0)
         bin = bytes.subspan(binAt + 8, ReadU32(bytes.data() + binAt));
-    return CheckGltfJson(std::string_view(reinterpret_cast<const char*>(bytes.data()) + 20, jsonLength), bin,
-                         false, why);
+    const auto* json = reinterpret_cast<const char*>(bytes.data()) + 20;
+    return CheckGltfJson(Json::parse(json, json + jsonLength, nullptr, false), bin, false, why);
 }
 
 struct Builder {
@@ -576,13 +574,14 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::filesystem::pa
     const Json doc = Json::parse(*text, nullptr, false);
     std::string uri;
     if (doc.is_object() && doc.contains("buffers") && doc["buffers"].is_array() && !doc["buffers"].empty() &&
-        doc["buffers"][0].is_object())
-        uri = doc["buffers"][0].value("uri", std::string());
+        doc["buffers"][0].is_object() && doc["buffers"][0].contains("uri") &&
+        doc["buffers"][0]["uri"].is_string())
+        uri = doc["buffers"][0]["uri"].get<std::string>();
     if (uri.empty() || uri.find_first_of("/\\:%") != std::string::npos || uri.front() == '.')
         return error = origin + ": its buffer must be a file beside it, named plainly", nullptr;
     const std::optional<std::string> buffer = ReadSmallFile(file.parent_path() / uri);
     if (!buffer) return error = origin + ": its buffer '" + uri + "' cannot be read", nullptr;
-    if (!CheckGltfJson(*text, std::as_bytes(std::span(*buffer)), true, why))
+    if (!CheckGltfJson(doc, std::as_bytes(std::span(*buffer)), true, why))
         return error = origin + ": " + why, nullptr;
     try {
         Assimp::Importer importer;

@@ -247,6 +247,9 @@ TEST(SkinnedModelFiles, AMissingOrEmptyFileAndAGltfWithoutItsBufferAreErrors) {
         "scenes":[{"nodes":[0]}]})";
     EXPECT_FALSE(SkinnedModel::Load(dir / "models" / "climbing.gltf", error));
     EXPECT_NE(error.find("beside it"), std::string::npos) << error;
+    std::ofstream(dir / "models" / "numbered.gltf") << R"({"asset":{"version":"2.0"},"buffers":[{"uri":7}]})";
+    EXPECT_FALSE(SkinnedModel::Load(dir / "models" / "numbered.gltf", error)); // a number for a name
+    EXPECT_NE(error.find("beside it"), std::string::npos) << error;
 
     std::ofstream(dir / "cut.gltf") << R"({"asset":{"version":"2.0"},"meshes":[{"primi)";
     EXPECT_FALSE(SkinnedModel::Load(dir / "cut.gltf", error));
