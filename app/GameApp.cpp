@@ -211,8 +211,10 @@ int RunGame(const LaunchOptions& options, GameHost* host) {
         dv::Paths::SetDataDirOverride(options.dataDir);
     }
     if (host) {
-        if (const std::string notice = dv::Paths::FallbackNotice(); !notice.empty())
-            std::cerr << "duskvane: " << notice << "\n";
+        // On the terminal and in the game's first screen: a player who started it from a menu sees
+        // no terminal.
+        if (LoadFailedNotice::WarnOfTemporaryFoldersInNextScene())
+            std::cerr << "duskvane: " << dv::Paths::FallbackNotice() << "\n";
     }
     // A played game keeps its log in the data directory; headless runs (tests, automation) only
     // write one where they were given a data directory of their own.

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
@@ -12,11 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/LoadGameManager.h"
+#include "text/LocalizationField.h"
+#include "text/UIText.h"
 
 namespace Duskvane {
 
 void LoadFailedNotice::Reflect(dv::TypeBuilder<LoadFailedNotice>& b) {
     b.Field("screen", &LoadFailedNotice::screen)
+        .Field("title", &LoadFailedNotice::title)
         .Field("body", &LoadFailedNotice::body)
         .Field("detail", &LoadFailedNotice::detail)
         .Field("buttonMenu", &LoadFailedNotice::buttonMenu)
@@ -35,7 +39,26 @@ void LoadFailedNotice::Install(dv::Engine& engine) {
 }
 
 void LoadFailedNotice::ShowInNextScene(const SaveError& error) {
-    pending = error;
+    pending.push_back({error, {}, {}, {}});
+}
+
+bool LoadFailedNotice::WarnOfTemporaryFoldersInNextScene() {
+    std::string where = dv::Paths::FallbackNotice();
+    if (where.empty()) return false;
+    pending.push_back({std::nullopt, "temporaryFoldersTitle", "temporaryFolders", std::move(where)});
+    return true;
+}
+
+void LoadFailedNotice::ShowNextPending() {
+    if (pending.empty()) return;
+    const Pending next = std::move(pending.front());
+    pending.pop_front();
+    if (next.error) {
+        Show(LoadGameManager::FailureText(*next.error));
+        return;
+    }
+    const UIText* texts = dv::Managers::Find<UIText>();
+    Show(next.titleKey, (texts ? texts->GetTextFromDict(next.bodyKey) : next.bodyKey) + "\n" + next.detail);
 }
 
 void LoadFailedNotice::Awake() {
@@ -46,10 +69,7 @@ void LoadFailedNotice::Awake() {
 
 void LoadFailedNotice::Start() {
     // Here, not on waking: the interface texts of the scene have loaded by now.
-    if (!pending) return;
-    const SaveError error = *pending;
-    pending.reset();
-    Show(LoadGameManager::FailureText(error));
+    ShowNextPending();
 }
 
 void LoadFailedNotice::OnLoadingFailed(const std::string& text) {
@@ -63,6 +83,11 @@ bool LoadFailedNotice::OffersClose() const {
 }
 
 void LoadFailedNotice::Show(const std::string& text) {
+    Show("loadFailedTitle", text);
+}
+
+void LoadFailedNotice::Show(const std::string& titleKey, const std::string& text) {
+    if (LocalizationField* field = title.Get()) field->SetCustomKey(titleKey);
     const size_t lineEnd = text.find('\n');
     if (dv::Text* t = body.Get()) t->text = text.substr(0, lineEnd);
     if (dv::Text* t = detail.Get()) t->text = lineEnd == std::string::npos ? "" : text.substr(lineEnd + 1);
@@ -88,6 +113,7 @@ void LoadFailedNotice::Close() {
     if (dv::GameObject* s = screen.Get()) s->SetActive(false);
     if (frozeGame && dv::Managers::Find<GameManager>()) GameManager::SetFreezeGame(false);
     frozeGame = false;
+    ShowNextPending();
 }
 
 void LoadFailedNotice::GoToMenu() {

@@ -1,7 +1,7 @@
 // What the player sees when a save cannot be loaded: a panel over everything with the reason, in
-// every scene. In a location whose own restore failed it offers only the main menu (the location
-// holds nothing of the game); where the game still runs, or in the menu, it can also be closed.
-// The game stays frozen while it shows.
+// every scene. It also warns when the saves can only go to a temporary folder. In a location whose own
+// restore failed it offers only the main menu (the location holds nothing of the game); where the game still
+// runs, or in the menu, it can also be closed. The game stays frozen while it shows.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "persistence/SaveError.h"
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ class Text;
 
 namespace Duskvane {
 
+class LocalizationField;
+
 class LoadFailedNotice : public dv::ComponentT<LoadFailedNotice, MyBehaviour> {
 public:
     static constexpr const char* templatePath = "UI/LoadFailedNotice";
@@ -31,8 +34,13 @@ public:
     /// The next scene's notice shows this failure once it starts (the command line refused the
     /// save before any scene ran).
     static void ShowInNextScene(const SaveError& error);
+    /// When the game's folders fell back to a temporary one (which the system may empty), the next
+    /// scene warns of it. Returns whether there is anything to warn of.
+    static bool WarnOfTemporaryFoldersInNextScene();
 
     void Show(const std::string& text);
+    /// `titleKey` is the interface text key of the panel's title.
+    void Show(const std::string& titleKey, const std::string& text);
     void Close();
     void GoToMenu();
     bool IsShown() const;
@@ -47,6 +55,7 @@ public:
 
     // Template data.
     dv::Handle<dv::GameObject> screen;
+    dv::Handle<LocalizationField> title;
     dv::Handle<dv::Text> body;   ///< what went wrong, for the player
     dv::Handle<dv::Text> detail; ///< the file and the reason, for support
     dv::Handle<dv::Button> buttonMenu;
@@ -55,8 +64,15 @@ public:
 private:
     void OnLoadingFailed(const std::string& text);
 
+    /// What the next scene shows, in turn: a notice closed shows the next one.
+    struct Pending {
+        std::optional<SaveError> error;
+        std::string titleKey, bodyKey, detail; ///< without an error
+    };
+    void ShowNextPending();
+
     bool frozeGame = false;
-    static inline std::optional<SaveError> pending;
+    static inline std::deque<Pending> pending;
 };
 
 } // namespace Duskvane

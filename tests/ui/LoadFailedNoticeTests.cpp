@@ -12,16 +12,20 @@
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveReader.h"
 #include "persistence/SaveWriter.h"
 #include "story/StoryManager.h"
+#include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/persistence/TestFiles.h"
 #include "ui/LoadFailedNotice.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -131,6 +135,46 @@ TEST_F(LoadFailure, AFailedLoadInARunningGameSaysWhyAndClosingGivesTheGameBack) 
     EXPECT_FALSE(GameManager::FreezeGame());
     EXPECT_EQ(engine.ActiveScene().Name(), "l1_vilage");
     EXPECT_EQ(int(StoryManager::Instance()->CurrentPhase()), 3) << "the game runs on as it was";
+}
+
+// A game whose folders are unusable keeps its saves where the system may delete them: the player,
+// who sees no terminal, is told in the first screen, after any notice already waiting there.
+TEST_F(LoadFailure, SavesKeptOnlyInATemporaryFolderAreWarnedOfInTheFirstSceneAfterTheNoticeBefore) {
+    EXPECT_FALSE(LoadFailedNotice::WarnOfTemporaryFoldersInNextScene()) << "its own folder is usable";
+
+    ScopedEnv tmpdir("TMPDIR", (dir / "tmp").string());
+    fs::create_directory(dir / "tmp");
+    std::ofstream(dir / "a-file") << "x";
+    dv::Paths::ResetForTests();
+    dv::Paths::SetDataDirOverride(dir / "a-file" / "data"); // a folder that can never be made
+    LoadFailedNotice::ShowInNextScene(SaveError(SaveError::Failure::Truncated, "camp.xml", "ends early"));
+    ASSERT_TRUE(LoadFailedNotice::WarnOfTemporaryFoldersInNextScene());
+
+    ASSERT_TRUE(dv::SceneManager::LoadScene("MainMenu"));
+    Frames(3);
+    auto title = [] {
+        return dv::GameObject::Find("LoadFailedNotice")
+            ->GetTransform()
+            .Find("Screen/Box/Title")
+            ->GetGameObject()
+            .GetComponent<dv::Text>()
+            ->text;
+    };
+    ASSERT_TRUE(Notice().IsShown());
+    EXPECT_EQ(title(), "This save cannot be loaded");
+    EXPECT_NE(Notice().ShownText().find("cut short"), std::string::npos) << Notice().ShownText();
+    Click("BtnClose");
+
+    ASSERT_TRUE(Notice().IsShown()) << "the warning waited behind the first notice";
+    EXPECT_EQ(title(), "Your saves may not last");
+    const std::string shown = Notice().ShownText();
+    EXPECT_NE(shown.find("temporary one that the system may empty"), std::string::npos) << shown;
+    EXPECT_NE(shown.find((dir / "tmp").string()), std::string::npos) << "it names where they go: " << shown;
+    EXPECT_FALSE(Button("BtnMenu").ActiveSelf()) << "the menu is where the player is";
+    Click("BtnClose");
+    EXPECT_FALSE(Notice().IsShown());
+    EXPECT_EQ(engine.ActiveScene().Name(), "MainMenu");
+    dv::Paths::ResetForTests();
 }
 
 } // namespace
