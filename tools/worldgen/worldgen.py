@@ -21,6 +21,9 @@ import layouts  # noqa: E402
 import meshes  # noqa: E402
 from pngio import write_png  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "items"))
+import chests  # noqa: E402  (what each chest holds and looks like)
+
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
 
 
@@ -442,7 +445,8 @@ def build_scene(name, plan, hf):
         w.open('<object name="ChestModel_%s" layer="Items">' % cid)
         w.raw('<transform position="%s" rotation="0 %g 0"/>' % (fmt((x, hf.sample(x, z), z)), yaw))
         w.raw("<component type=\"BoxCollider\"><size>1.1 0.85 0.7</size><center>0 0.4 0</center></component>")
-        w.raw("<component type=\"ChestModel\"><UniqueId>%s</UniqueId></component>" % cid)
+        for line in chests.component_lines(cid):  # its picture and content: tools/items/chests.py
+            w.raw(line)
         w.close("</object>")
 
     # volumes whose components come with other parts of the game: named and sized here
