@@ -33,15 +33,12 @@ int Item::GetCostWithState() const {
 void Item::Awake() {
     itemMaterial.clear();
     for (dv::Renderer* renderer : GetGameObject().GetComponentsInChildren<dv::Renderer>(true)) {
-        // Each renderer gets its own instances (GetMaterial makes the first), so one item's shine
-        // touches no other object that shares its materials.
-        renderer->GetMaterial();
-        auto& materials = renderer->sharedMaterials;
-        for (size_t i = 0; i < materials.size(); ++i) {
-            if (!materials[i]) continue;
-            if (i > 0) materials[i] = std::make_shared<dv::Material>(*materials[i]);
-            itemMaterial.push_back(materials[i]);
-        }
+        // Own instances of every slot, including those named only by the renderer's asset list, so
+        // one item's shine touches no other object that shares its materials.
+        renderer->GetMaterials();
+        for (size_t i = 0, n = renderer->MaterialCount(); i < n; ++i)
+            if (std::shared_ptr<dv::Material> own = renderer->SharedMaterialAt(i))
+                itemMaterial.push_back(std::move(own));
     }
     if (!itemMaterial.empty()) StartRoutine(Shine());
 }

@@ -1,3 +1,4 @@
+#include "engine/render/RenderAssets.h"
 #include "items/Melee.h"
 #include "items/NoUse.h"
 #include "items/Outfit.h"
@@ -169,6 +170,26 @@ TEST_F(GroundShine, EveryMaterialOfEveryRendererShinesAndTheirSharedOnesKeepThei
         EXPECT_NE(item->itemMaterial[i]->GetMainColor(), dv::Color::black());
         EXPECT_EQ(shared[i]->GetMainColor(), dv::Color::black());
     }
+}
+
+TEST_F(GroundShine, AMaterialNamedOnlyInTheRenderersAssetListShinesAndTheAssetKeepsItsColour) {
+    dv::GameObject* object = engine.ActiveScene().CreateGameObject("listed", collection);
+    object->GetTransform().SetPosition({12, 5, 20});
+    auto* renderer = object->AddComponent<dv::MeshRenderer>();
+    renderer->materials = {"Models/Items/ItemsMaterial", "Models/Items/ItemsMaterial"}; // two parts
+    const std::shared_ptr<dv::Material> asset = dv::RenderAssets::FindMaterial("Models/Items/ItemsMaterial");
+    ASSERT_NE(asset, nullptr);
+    const dv::Color assetColour = asset->GetMainColor();
+    auto* item = object->AddComponent<Types::Item>();
+    ASSERT_EQ(item->itemMaterial.size(), 2u);
+    EXPECT_NE(item->itemMaterial[0], item->itemMaterial[1]) << "each part its own instance";
+
+    Frames(30, 0.02);
+    for (const auto& material : item->itemMaterial) {
+        EXPECT_NE(material, asset);
+        EXPECT_NE(material->GetMainColor(), assetColour);
+    }
+    EXPECT_EQ(asset->GetMainColor(), assetColour) << "every other renderer of the asset keeps it";
 }
 
 TEST_F(GroundShine, FarFromThePlayerTheColoursStayAsTheyAre) {
