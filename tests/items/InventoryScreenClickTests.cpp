@@ -2,6 +2,7 @@
 // the panel, a click on the pipe's cell selects it and a click on the first action puts it into
 // weapon slot 1 - all through the interface's real input.
 #include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
 #include "engine/core/GameObject.h"
@@ -9,8 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "items/InventoryContent.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
@@ -21,6 +24,7 @@
 
 #include <cctype>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +323,56 @@ TEST_F(InventoryInTheDisplay, ADragIsNoClickAndTheClickAfterItOnlySelects) {
     EXPECT_EQ(Containers(), "bag: weapon_pipe AmmoArrow | belt: | - - -");
     Click(box + "Bag/Slot1");
     EXPECT_EQ(items->ItemsInInventory.ItemInSlot1.Get(), nullptr);
+}
+
+TEST_F(InventoryInTheDisplay, TheBagBeltAndSlotsAreCaptionedInEveryLanguageOnOneLineInsideTheirBoxes) {
+    struct Caption {
+        const char* name;
+        const char* captioned; ///< the container it stands over
+    };
+    const Caption captions[] = {{"BagCaption", "Bag"},
+                                {"BeltCaption", "Belt"},
+                                {"OutfitCaption", "Slots/Outfit"},
+                                {"Weapon1Caption", "Slots/Weapon1"},
+                                {"Weapon2Caption", "Slots/Weapon2"}};
+    Click("HUD/SafeArea/BtnInventory");
+    ASSERT_TRUE(screen->Visbily());
+    dv::Transform& box =
+        *dv::GameObject::Find("HUD")->GetTransform().Find("SafeArea/InventoryScreen/Panel/Box");
+    auto rectOf = [&](const std::string& path) {
+        dv::Transform* t = box.Find(path);
+        return t ? dv::RectTransform::Of(*t)->WorldRect() : dv::Rect{};
+    };
+    const dv::Rect panel = dv::RectTransform::Of(box)->WorldRect();
+    std::set<std::string> bagWords;
+    for (int language : GameSettings::AviableLanguages) {
+        GameSettings::SetCurrentLanguage(language);
+        Frames(2);
+        dv::Canvas::ForceUpdateCanvases();
+        for (const Caption& c : captions) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            const dv::Transform* t = box.Find(c.name);
+            ASSERT_NE(t, nullptr);
+            const dv::Text* text = t->GetGameObject().GetComponent<dv::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text.empty());
+            EXPECT_EQ(text->text.find("inventory"), std::string::npos) << "a key, not a text: " << text->text;
+            if (std::string(c.name) == "BagCaption") bagWords.insert(text->text);
+            const dv::TextLayout& layout = text->GetLayout();
+            EXPECT_EQ(layout.lines.size(), 1u) << text->text;
+            EXPECT_FALSE(layout.truncated);
+            const dv::Rect caption = rectOf(c.name);
+            const dv::Rect container = rectOf(c.captioned);
+            EXPECT_LE(layout.width, caption.width + 0.5f) << text->text;
+            EXPECT_GE(caption.xMin(), panel.xMin());
+            EXPECT_LE(caption.xMax(), panel.xMax());
+            EXPECT_LE(caption.yMax(), panel.yMax());
+            EXPECT_FALSE(caption.Overlaps(container)) << "the caption covers no cell";
+            EXPECT_GE(caption.yMin(), container.yMax() - 0.5f) << "it stands over what it names";
+            EXPECT_LT(caption.yMin() - container.yMax(), 30.0f) << "and close to it";
+        }
+    }
+    EXPECT_EQ(bagWords.size(), GameSettings::AviableLanguages.size()) << "each language its own word";
 }
 
 } // namespace

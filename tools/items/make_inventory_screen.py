@@ -35,6 +35,10 @@ def cell(name, rect, with_count):
                                         comp("Button")], children=kids)
 
 
+def caption(name, rect, key, align="MiddleLeft", size=28):
+    return label(name, rect, "", size, BRASS, align, bold=True, loc=key)
+
+
 def screen():
     left = 48
     bag = Node("Bag", tl(left, 70, BAG_COLUMNS * BAG_CELL + (BAG_COLUMNS - 1) * BAG_GAP, 4 * BAG_CELL + 3 * BAG_GAP),
@@ -51,6 +55,12 @@ def screen():
     slots = Node("Slots", tl(slots_x, 70, slot, 3 * slot + 2 * 60), id="slotsContent",
                  children=[cell(name, tl(0, i * (slot + 60) + 40, slot, slot), False)
                            for i, name in enumerate(["Outfit", "Weapon1", "Weapon2"])])
+    # Captions over the bag, the belt and each slot, drawn from the text tables in the player's language.
+    captions = [caption("BagCaption", tl(left, 22, bag_w, 44), "inventoryBag"),
+                caption("BeltCaption", tl(left, belt_y - 50, bag_w, 44), "inventoryBelt")]
+    captions += [caption(f"{name}Caption", tl(slots_x - 28, 70 + i * (slot + 60) + 2, slot + 56, 36), key, "MiddleCenter", 26)
+                 for i, (name, key) in enumerate([("Outfit", "inventoryOutfit"), ("Weapon1", "inventoryWeapon1"),
+                                                  ("Weapon2", "inventoryWeapon2")])]
     info_x = slots_x + slot + 60
     info_w = BOX_W - info_x - 48
     selected = Node("Selected", tl(info_x, 110, info_w, 570), id="selectedContent", children=[
@@ -78,7 +88,7 @@ def screen():
     drag_icon = Node("DragIcon", at("c", (0, 0), (BAG_CELL, BAG_CELL)), active=False,
                      components=[image(None, "#FFFFFFD9", raycast=False, id="inventoryDragIcon", preserveAspect="true")])
     box = panel_box("Box", at("c", (0, 0), (BOX_W, BOX_H)), [
-        bag, belt, slots, selected, *buttons, close, message, pointer, drag_icon,
+        *captions, bag, belt, slots, selected, *buttons, close, message, pointer, drag_icon,
     ])
     panel = Node("Panel", stretch(), id="inventoryPanel", active=False, components=[image(None, "#05080BE6")], children=[box])
     root = Node("InventoryScreen", stretch(), components=[
