@@ -7,7 +7,6 @@
 #include "characters/PeopleController.h"
 #include "characters/SpawnZone.h"
 #include "characters/ai/State.h"
-#include "core/GameLayers.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
@@ -16,10 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Cursor.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
@@ -32,6 +29,7 @@
 #include "persistence/SceneContent.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/GameInTestFolder.h"
 #include "tests/persistence/TestFiles.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/NotepadScreen.h"
@@ -145,10 +143,6 @@ void ExpectSameGround(const std::vector<GroundItemRecord>& actual,
 class VillageSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameLayers::Install();
-        dv::Physics::ResetSettings();
-        dv::Time::SetTimeScale(1);
-        dv::Paths::SetDataDirOverride(dir.path);
         ASSERT_TRUE(dv::SceneManager::LoadScene("l1_vilage"));
         Frames(2);
         loader = LoadGameManager::Instance();
@@ -157,10 +151,6 @@ protected:
         ASSERT_TRUE(loader && saver && items);
         document = NewGame();
         document.world.loc = "l1_vilage";
-    }
-    void TearDown() override {
-        dv::Paths::SetDataDirOverride({});
-        dv::Cursor::Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -206,6 +196,7 @@ protected:
 
     TempDir dir;
     dv::Engine engine;
+    DuskvaneTest::GameInTestFolder game{dir.path};
     LoadGameManager* loader = nullptr;
     SaveGameManager* saver = nullptr;
     ItemsManager* items = nullptr;

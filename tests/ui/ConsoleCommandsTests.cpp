@@ -1,13 +1,8 @@
 // The console's commands in the forest as the game loads it: each command's effect on the game,
 // and the refusals of unknown commands, bad words and names that would leave the saves folder.
 #include "characters/NPCController.h"
-#include "core/GameLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/input/Cursor.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "items/ItemsManager.h"
 #include "persistence/LoadGameManager.h"
@@ -16,6 +11,7 @@
 #include "story/StoryManager.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/GameInTestFolder.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/EnemyAutoFinder.h"
 #include "world/GameTimeManager.h"
@@ -36,18 +32,9 @@ namespace fs = std::filesystem;
 class ConsoleInTheForest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dv::Paths::SetDataDirOverride(dir.path);
-        GameLayers::Install();
-        dv::Physics::ResetSettings();
-        dv::Time::SetTimeScale(1);
         ASSERT_TRUE(dv::SceneManager::LoadScene("l2_forest"));
         Frames(6);
         ASSERT_NE(PlayerStats::Instance(), nullptr);
-    }
-    void TearDown() override {
-        dv::Paths::SetDataDirOverride({});
-        dv::Time::SetTimeScale(1);
-        dv::Cursor::Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -70,6 +57,7 @@ protected:
 
     TempDir dir;
     dv::Engine engine;
+    DuskvaneTest::GameInTestFolder game{dir.path};
 };
 
 TEST_F(ConsoleInTheForest, EachCommandDoesWhatItSaysAndBadWordsChangeNothing) {

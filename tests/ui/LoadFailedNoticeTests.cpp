@@ -1,15 +1,10 @@
 // A load that fails in a location: the player reads why, and is offered the menu, or his game
 // back where it still runs.
-#include "core/GameLayers.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Cursor.h"
-#include "engine/physics/Physics.h"
-#include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,6 +15,7 @@
 #include "story/StoryManager.h"
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/persistence/GameInTestFolder.h"
 #include "tests/persistence/TestFiles.h"
 #include "ui/LoadFailedNotice.h"
 
@@ -34,18 +30,10 @@ namespace fs = std::filesystem;
 
 class LoadFailure : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameLayers::Install();
-        dv::Physics::ResetSettings();
-        dv::Time::SetTimeScale(1);
-        dv::Paths::SetDataDirOverride(dir.path);
-        LoadFailedNotice::Install(engine);
-    }
+    void SetUp() override { LoadFailedNotice::Install(engine); }
     void TearDown() override {
         LoadGameManager::SaveGamePath.clear();
         LoadGameManager::SceneLoaded = false;
-        dv::Paths::SetDataDirOverride({});
-        dv::Cursor::Reset();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -78,6 +66,7 @@ protected:
 
     TempDir dir;
     dv::Engine engine;
+    DuskvaneTest::GameInTestFolder game{dir.path};
 };
 
 TEST_F(LoadFailure, ALocationWhoseRestoreFailsSaysWhyAndOffersOnlyTheMenu) {
