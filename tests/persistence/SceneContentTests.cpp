@@ -15,9 +15,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
 #include "items/PlantingArea.h"
@@ -496,16 +499,42 @@ TEST_F(VillageSave, APlayedVillageSavedThenLeftAndLoadedAgainIsAsItWasSaved) {
     TravelToTheForestAndBack(30);
     ASSERT_TRUE(LoadGameManager::Instance()->LoadGameParams(SaveFiles::PathFor("played").string(), {}));
     ASSERT_TRUE(DumpGameState((dir / "after.json").string(), error)) << error;
-    // Equal but for the guard point, which the spawner puts on the navigation mesh again on every
-    // load (it moves by about a centimetre, TODO(#15)): numbers are compared to a decimetre, and
-    // guard points to within 5 cm, since a centimetre can cross a decimetre's rounding.
+    // Positions pass through the physics and the walk, so they are compared to a decimetre. A guard
+    // point only goes back onto the navigation mesh, which the dropped bandage must not have
+    // changed: it comes back as it was saved.
     const std::string before = ReadAll(dir / "before.json"), after = ReadAll(dir / "after.json");
     EXPECT_EQ(ToDecimetres(WithoutGuardPoints(after)), ToDecimetres(WithoutGuardPoints(before)));
     const std::vector<float> guardsBefore = GuardPointNumbers(before), guardsAfter = GuardPointNumbers(after);
     ASSERT_EQ(guardsAfter.size(), guardsBefore.size());
+    EXPECT_FALSE(guardsBefore.empty());
     for (size_t i = 0; i < guardsBefore.size(); ++i)
-        EXPECT_NEAR(guardsAfter[i], guardsBefore[i], 0.05f) << "guard point coordinate " << i;
+        EXPECT_NEAR(guardsAfter[i], guardsBefore[i], 1e-4f) << "guard point coordinate " << i;
     EXPECT_NE(ReadAll(dir / "before.json").find("MeleeAxe"), std::string::npos);
+}
+
+// Each load puts the guards' points back onto the navigation mesh, so the mesh must be the same
+// whatever lies about when it is baked: an item dropped or a crop planted may not change it.
+TEST(LocationNavigation, ItemsOnTheGroundAndCropsLeaveTheBakedMeshAsItWas) {
+    for (const char* location : SceneContent::locations) {
+        SCOPED_TRACE(location);
+        TempDir dir;
+        dv::Engine engine;
+        DuskvaneTest::GameInTestFolder game{dir.path};
+        ASSERT_TRUE(dv::SceneManager::LoadScene(location));
+        engine.Step(1.0 / 60);
+        ASSERT_TRUE(dv::NavMesh::Build());
+        const std::string bare = dv::NavMesh::LastBuild().key;
+
+        const dv::Vector3 at = FindPlayerRoot()->GetTransform().Position();
+        ASSERT_TRUE(ItemsManager::Instance()->AddToDropedShowOnScene(
+            *ItemsManager::FindItemTemplate("bangage"), 1.0f, at + dv::Vector3(1, 0, 1), {}, false));
+        ASSERT_TRUE(dv::Templates::Instantiate("Items/Plants/landed_plant_food_start_game",
+                                               at + dv::Vector3(-1, 0, 1), dv::Quaternion::identity()));
+        engine.Step(1.0 / 60);
+        dv::NavMesh::Rebuild();
+        ASSERT_TRUE(dv::NavMesh::Build());
+        EXPECT_EQ(dv::NavMesh::LastBuild().key, bare);
+    }
 }
 
 TEST_F(VillageSave, AGuardPointStaysPutOverManySavesTravelsAndLoads) {

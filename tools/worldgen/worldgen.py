@@ -340,7 +340,12 @@ def build_scene(name, plan, hf):
     w.close("</component>")
     w.raw('<component type="TerrainCollider"/>')
     w.raw('<component type="TerrainGround"/>')
-    w.raw('<component type="NavMeshSurface"/>')
+    # Layers 9 to 16 (characters, the player, items, crops, corpses) move or come and go: a bake that
+    # saw them would differ from one load to the next.
+    w.raw("<!-- Baked from what stands still: not the characters, the player, items, crops or corpses "
+          "(layers 9 to 16). -->")
+    w.raw('<component type="NavMeshSurface"><settings><layerMask>%d</layerMask></settings></component>'
+          % (0xFFFFFFFF & ~sum(1 << layer for layer in range(9, 17))))
     w.close("</object>")
 
     if "water" in plan:
