@@ -21,10 +21,6 @@ set(DV_MAY_INCLUDE_app ${DV_GAME_FOLDERS})
 # TODO(#22): empty this list.
 set(DV_KNOWN_UPWARD
   "services/AnalyticsEventsHelper.h -> items/InventoryContent.h"
-  "items/ItemsManager.cpp -> player/PlayerStats.h"
-  "items/ItemsManager.cpp -> player/WeaponController.h"
-  "items/ItemsManagerSlots.cpp -> player/WeaponController.h"
-  "items/Provision.cpp -> player/PlayerStats.h"
   "text/DialogScreenActions.cpp -> items/InventoryScreen.h"
   "text/DialogScreenActions.cpp -> items/Item.h"
   "text/DialogScreenActions.cpp -> items/ItemsManager.h"

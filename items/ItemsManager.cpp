@@ -15,10 +15,10 @@
 #include "items/InvokeReported.h"
 #include "items/Item.h"
 #include "items/Outfit.h"
+#include "items/PlayerRequests.h"
 #include "items/Provision.h"
 #include "items/Weapon.h"
-#include "player/PlayerStats.h"
-#include "player/WeaponController.h"
+#include "items/WeaponHolder.h"
 
 #include <algorithm>
 #include <map>
@@ -252,8 +252,8 @@ void ItemsManager::UseProvision(int bagIndex) {
         return;
     }
     PlayClip(clipMoveToSlot);
-    if (PlayerStats* stats = PlayerStats::Instance())
-        stats->SetHealth(stats->Health() + provision->HealthRecovery);
+    if (const auto health = PlayerRequests::Health())
+        PlayerRequests::SetHealth(health->value + provision->HealthRecovery);
     else
         dv::Log::Warning("[ItemsManager] no PlayerStats in the scene; the provision heals no one");
     RemoveOneFromBag(bagIndex);
@@ -261,8 +261,7 @@ void ItemsManager::UseProvision(int bagIndex) {
 }
 
 int ItemsManager::PlayerLevel() const {
-    const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
-    return stats ? stats->Level() : 1;
+    return PlayerRequests::Level();
 }
 
 // --- The ground ---
@@ -396,7 +395,7 @@ void ItemsManager::RefreshSlotButtons() const {
 }
 
 void ItemsManager::UpdateAmmoCounter() const {
-    if (WeaponController* weapons = WeaponController::Instance()) weapons->UpdateAmmoCounter();
+    if (WeaponHolder* weapons = WeaponHolder::Instance()) weapons->UpdateAmmoCounter();
 }
 
 } // namespace Duskvane

@@ -10,7 +10,7 @@
 #include "items/Item.h"
 #include "items/Outfit.h"
 #include "items/Weapon.h"
-#include "player/WeaponController.h"
+#include "items/WeaponHolder.h"
 
 namespace Duskvane {
 
@@ -78,7 +78,7 @@ void ItemsManager::EquipItem(int index, int slotNumber) {
         Item* weapon = CreateHiddenCopy(*bagItem);
         slot = dv::Handle<Item>(weapon);
         RemoveOneFromBag(index);
-        if (WeaponController* weapons = WeaponController::Instance())
+        if (WeaponHolder* weapons = WeaponHolder::Instance())
             weapons->SetActiveWeaponMesh(dynamic_cast<Weapon*>(weapon));
         RedrawInventory();
     } else {
@@ -102,7 +102,7 @@ bool ItemsManager::DeactivingItem(int slotNumber) {
         return true;
     }
     if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(-1.0f);
-    if (WeaponController* weapons = WeaponController::Instance()) weapons->HideWeapon(item);
+    if (WeaponHolder* weapons = WeaponHolder::Instance()) weapons->HideWeapon(item);
     dv::GameObject::Destroy(&item->GetGameObject());
     slot->Reset();
     RedrawInventory();
@@ -118,7 +118,7 @@ void ItemsManager::DropFromSlot(int index) {
     }
     if (index != outfitSlot) {
         if (GameDisplay* ui = GameDisplay::Instance()) ui->SetWeaponStateValue(-1.0f);
-        if (WeaponController* weapons = WeaponController::Instance()) weapons->HideWeapon(item);
+        if (WeaponHolder* weapons = WeaponHolder::Instance()) weapons->HideWeapon(item);
     }
     AddToDropedShowOnScene(*item, item->State(), PlayerRootPosition() - dv::Vector3(0, 1, 0), dv::Vector3(),
                            true);

@@ -17,4 +17,19 @@ dv::Event<int&>& PlayerRequests::OnLuckAsked() {
     return event;
 }
 
+dv::Event<std::optional<PlayerRequests::HealthState>&>& PlayerRequests::OnHealthAsked() {
+    static dv::Event<std::optional<HealthState>&> event;
+    return event;
+}
+
+dv::Event<int>& PlayerRequests::OnHealthSetRequested() {
+    static dv::Event<int> event;
+    return event;
+}
+
+dv::Event<int&>& PlayerRequests::OnLevelAsked() {
+    static dv::Event<int&> event;
+    return event;
+}
+
 } // namespace Duskvane

@@ -1,6 +1,7 @@
-// What the item screens ask of the player's stats, which sit above them: the money (trading, repair)
-// and the luck (chest refills). The stats answer before the raise returns; without them the player
-// has no money and no luck.
+// What the item screens and containers ask of the player's stats, which sit above them: the money
+// (trading, repair), the luck (chest refills), the health (provisions) and the level (item prices).
+// The stats answer before the raise returns; without them the player has no money, no luck, no
+// health to restore and level 1.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -15,6 +16,15 @@ struct PlayerRequests {
     /// Sets the money (the stats keep it within their own bounds).
     static dv::Event<int>& OnMoneySetRequested();
     static dv::Event<int&>& OnLuckAsked();
+    struct HealthState {
+        int value = 0;
+        int max = 0;
+    };
+    /// Sets the health and its maximum when the scene has player stats.
+    static dv::Event<std::optional<HealthState>&>& OnHealthAsked();
+    /// Sets the health (the stats keep it within their own bounds, and fail the game at 0).
+    static dv::Event<int>& OnHealthSetRequested();
+    static dv::Event<int&>& OnLevelAsked();
 
     /// The money, empty when no stats answer.
     static std::optional<int> Money() {
@@ -32,6 +42,23 @@ struct PlayerRequests {
         int luck = 0;
         OnLuckAsked().Invoke(luck);
         return luck;
+    }
+    /// The health, empty when no stats answer.
+    static std::optional<HealthState> Health() {
+        std::optional<HealthState> health;
+        OnHealthAsked().Invoke(health);
+        return health;
+    }
+    /// Sets the health; false when no stats answer.
+    static bool SetHealth(int value) {
+        if (!Health()) return false;
+        OnHealthSetRequested().Invoke(value);
+        return true;
+    }
+    static int Level() {
+        int level = 1;
+        OnLevelAsked().Invoke(level);
+        return level;
     }
 };
 

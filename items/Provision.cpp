@@ -1,7 +1,7 @@
 #include "items/Provision.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "player/PlayerStats.h"
+#include "items/PlayerRequests.h"
 
 namespace Duskvane::Behaviour::Inventory::Types {
 
@@ -10,8 +10,8 @@ void Provision::Reflect(dv::TypeBuilder<Provision>& b) {
 }
 
 bool Provision::AviableToUse() const {
-    const PlayerStats* stats = PlayerStats::Instance();
-    return HealthRecovery > 0 && stats && stats->Health() < PlayerStats::maxHealth;
+    const auto health = PlayerRequests::Health();
+    return HealthRecovery > 0 && health && health->value < health->max;
 }
 
 } // namespace Duskvane::Behaviour::Inventory::Types

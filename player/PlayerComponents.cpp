@@ -38,7 +38,7 @@ void RegisterPlayerComponents() {
     R::Register<RotationArea>();
     R::Register<SimpleMove>();
     R::Register<Player::StaminaParameter>();
-    R::RegisterManager<WeaponController>();
+    R::RegisterManager<WeaponController, WeaponHolder>(); // found as either
     R::Register<HitObjectEffect>();
     R::Register<PlayerBullet>();
     R::Register<RangedWeaponController>();

@@ -38,6 +38,16 @@ void PlayerStats::AnswerItemRequests() {
     PlayerRequests::OnLuckAsked().Add([](int& luck) {
         if (const PlayerStats* stats = dv::Managers::Find<PlayerStats>()) luck = stats->Luck();
     });
+    PlayerRequests::OnHealthAsked().Add([](std::optional<PlayerRequests::HealthState>& health) {
+        if (const PlayerStats* stats = dv::Managers::Find<PlayerStats>())
+            health = PlayerRequests::HealthState{.value = stats->Health(), .max = maxHealth};
+    });
+    PlayerRequests::OnHealthSetRequested().Add([](int health) {
+        if (PlayerStats* stats = dv::Managers::Find<PlayerStats>()) stats->SetHealth(health);
+    });
+    PlayerRequests::OnLevelAsked().Add([](int& level) {
+        if (const PlayerStats* stats = dv::Managers::Find<PlayerStats>()) level = stats->Level();
+    });
 }
 
 void PlayerStats::Start() {

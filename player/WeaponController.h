@@ -3,12 +3,12 @@
 // centre of the view, or a shot of the ranged model's own controller. Blows wear the weapon.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Managers.h"
+#include "items/WeaponHolder.h"
 
 #include <memory>
 #include <string>
@@ -23,12 +23,7 @@ class Transform;
 
 namespace Duskvane {
 
-namespace Behaviour::Inventory::Types {
-class Item;
-class Weapon;
-} // namespace Behaviour::Inventory::Types
-
-class WeaponController : public MyBehaviour {
+class WeaponController : public WeaponHolder {
 public:
     static constexpr const char* attackTriggerName = "attack";
     static constexpr const char* walkParamName = "isWalking";
@@ -36,21 +31,18 @@ public:
     static constexpr float distMeleeWeapon = 1.5f;
     static constexpr float timeBetweenAttackAndHit = 0.05f; ///< seconds from the swing to its hit sound
 
-    using Item = Behaviour::Inventory::Types::Item;
-    using Weapon = Behaviour::Inventory::Types::Weapon;
-
     static WeaponController* Instance() { return dv::Managers::Get<WeaponController>(); }
 
     /// Holds `weapon` (or nothing): replaces the model, hides the jam message, refreshes the ammunition
     /// counter and shows the weapon's condition on the display.
-    void SetActiveWeaponMesh(Weapon* weapon);
+    void SetActiveWeaponMesh(Weapon* weapon) override;
     /// When `item` is the held one: removes the model and holds nothing. Either way hides the jam
     /// message and refreshes the ammunition counter.
-    void HideWeapon(const Item* item);
+    void HideWeapon(const Item* item) override;
     /// Removes the held model (the loader does this before it fills the slots).
     void DestroyCurrentWeaponHud();
     /// The display's counter for the held ranged weapon's ammunition, or empty.
-    void UpdateAmmoCounter();
+    void UpdateAmmoCounter() override;
 
     /// The attack button: a swing of a melee weapon, a shot of a ranged one; nothing while the game is
     /// frozen or nothing is held.
