@@ -21,9 +21,4 @@ set(DV_MAY_INCLUDE_app ${DV_GAME_FOLDERS})
 # TODO(#22): empty this list.
 set(DV_KNOWN_UPWARD
   "services/AnalyticsEventsHelper.h -> items/InventoryContent.h"
-  "text/DialogScreenActions.cpp -> items/InventoryScreen.h"
-  "text/DialogScreenActions.cpp -> items/Item.h"
-  "text/DialogScreenActions.cpp -> items/ItemsManager.h"
-  "text/DialogScreenActions.cpp -> items/TradingScreen.h"
-  "text/DialogScreenActions.cpp -> player/PlayerStats.h"
 )

@@ -44,6 +44,8 @@ public:
     virtual void ShowAcceptJumpToLevel(const std::string& locationName,
                                        std::function<void()> actionSucces) = 0;
     virtual void HideAcceptJumpToLevel() = 0;
+    /// A talk is on screen (the inventory stays shut, a story step may wait for it).
+    virtual bool IsDialogVisible() const = 0;
 };
 
 } // namespace Duskvane

@@ -1,6 +1,7 @@
 #include "items/InventoryScreen.h"
 
 #include "core/AudioManager.h"
+#include "core/GameDisplay.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -25,7 +26,6 @@
 #include "items/Provision.h"
 #include "items/Ranged.h"
 #include "items/Sprout.h"
-#include "text/DialogScreen.h"
 #include "text/ItemsText.h"
 #include "text/TextFormat.h"
 #include "text/UIText.h"
@@ -199,8 +199,8 @@ bool InventoryScreen::OpeningBlocked() const {
             root ? root->GetGameObject().GetComponentInChildren<dv::Camera>(true) : nullptr;
         if (camera && !camera->Enabled()) return true;
     }
-    const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
-    return dialog && dialog->IsDialogVisible();
+    const GameDisplay* display = dv::Managers::Find<GameDisplay>();
+    return display && display->IsDialogVisible();
 }
 
 void InventoryScreen::SetVisbily(bool visible) {

@@ -5,8 +5,6 @@
 #include "core/GameSettings.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/AssetValidator.h"
-#include "text/DialogPreview.h"
-#include "text/DialogScreen.h"
 #include "text/HelpText.h"
 #include "text/ItemsText.h"
 #include "text/LocalizationField.h"
@@ -43,8 +41,6 @@ void RegisterTextComponents() {
     R::RegisterManager<NamesText>();
     R::RegisterManager<NotepadText>();
     R::RegisterManager<UIText>();
-    R::RegisterManager<DialogScreen>();
-    R::Register<DialogPreview>();
     R::Register<OnlyTextFromLocalization>();
     // Part of --validate-assets: every table and dialog file in every language.
     dv::AssetValidator::AddCheck("text tables", TextValidator::CheckTables);

@@ -29,7 +29,6 @@
 #include "services/AnalyticsEventsHelper.h"
 #include "services/FpsTracker.h"
 #include "story/StoryManager.h"
-#include "text/DialogScreen.h"
 #include "ui/BigMapPopup.h"
 #include "ui/CorpseItemsPanel.h"
 #include "ui/DeadScreen.h"
@@ -359,8 +358,7 @@ void GameUIManager::HandleEscape() {
         HideRetentionHungerPopup();
         return;
     }
-    const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
-    if ((dialog && dialog->IsDialogVisible()) || DeadScreenVisible() || IsLoadGameScreen()) return;
+    if (IsDialogVisible() || DeadScreenVisible() || IsLoadGameScreen()) return;
     if (AnyScreenBlocksStatsPanel()) return;
     SetVisiblePlayerStatsScreen(!VisiblePlayerStatsScreen());
 }

@@ -143,6 +143,7 @@ public:
     /// cancel unfreezes the game. Freezes the game while it is shown.
     void ShowAcceptJumpToLevel(const std::string& locationName, std::function<void()> actionSucces) override;
     void HideAcceptJumpToLevel() override;
+    bool IsDialogVisible() const override;
     /// Freezes the game and lists the saves (not "start" or "autosave"), newest first, by their
     /// localized names and dates; a row loads its save.
     void ShowLoadGameScreen();

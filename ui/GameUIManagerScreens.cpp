@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveFiles.h"
+#include "ui/DialogScreen.h"
 #include "ui/SaveListRows.h"
 #include "ui/UiTexts.h"
 
@@ -67,6 +68,11 @@ void GameUIManager::ShowAcceptJumpToLevel(const std::string& locationName,
 
 void GameUIManager::HideAcceptJumpToLevel() {
     if (dv::GameObject* confirmation = acceptJumpToLevel.Get()) confirmation->SetActive(false);
+}
+
+bool GameUIManager::IsDialogVisible() const {
+    const DialogScreen* dialog = dv::Managers::Find<DialogScreen>();
+    return dialog && dialog->IsDialogVisible();
 }
 
 void GameUIManager::ShowLoadGameScreen() {

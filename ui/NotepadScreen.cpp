@@ -10,9 +10,9 @@
 #include "persistence/LoadGameManager.h"
 #include "persistence/SaveGameManager.h"
 #include "story/StoryManager.h"
-#include "text/DialogScreen.h"
 #include "text/NotepadText.h"
 #include "ui/CorpseItemsPanel.h"
+#include "ui/DialogScreen.h"
 #include "ui/GameUIManager.h"
 
 #include <algorithm>

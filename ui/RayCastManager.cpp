@@ -15,11 +15,11 @@
 #include "items/ItemsManager.h"
 #include "items/LandedPlant.h"
 #include "items/PlantingArea.h"
-#include "text/DialogScreen.h"
 #include "text/IDialog.h"
 #include "text/TextFormat.h"
 #include "text/UIText.h"
 #include "ui/CorpseItemsPanel.h"
+#include "ui/DialogScreen.h"
 #include "ui/GameUIManager.h"
 
 namespace Duskvane {

@@ -17,6 +17,8 @@
 #include "ui/CorpseItemsPanel.h"
 #include "ui/CrossView.h"
 #include "ui/DeadScreen.h"
+#include "ui/DialogPreview.h"
+#include "ui/DialogScreen.h"
 #include "ui/EndMovie.h"
 #include "ui/EnemyAutoFinder.h"
 #include "ui/GameUIManager.h"
@@ -84,6 +86,8 @@ void RegisterUiComponents() {
     R::Register<UI::PopupRetentionHunger>();
     R::Register<ArrowVisible>();
     R::Register<TutorialUI>();
+    R::RegisterManager<DialogScreen>();
+    R::Register<DialogPreview>();
 }
 
 } // namespace Duskvane

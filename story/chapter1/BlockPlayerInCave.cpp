@@ -2,10 +2,10 @@
 
 #include "characters/PeopleController.h"
 #include "characters/ai/GuardingState.h"
+#include "core/GameDisplay.h"
 #include "engine/core/Transform.h"
 #include "player/MoveControl.h"
 #include "story/StoryScript.h"
-#include "text/DialogScreen.h"
 
 namespace Duskvane {
 
@@ -27,7 +27,8 @@ void BlockPlayerInCave::Update() {
             StoryScript::ShowHelp("help3");
             helpShown = true;
         }
-        if (DialogScreen* dialog = dv::Managers::Find<DialogScreen>(); dialog && dialog->IsDialogVisible()) {
+        if (const GameDisplay* display = dv::Managers::Find<GameDisplay>();
+            display && display->IsDialogVisible()) {
             dialogSeen = true;
             StoryScript::HideAllHelp();
         }

@@ -16,7 +16,7 @@
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
 #include "tests/items/DisplayTestGround.h"
-#include "text/DialogScreen.h"
+#include "ui/DialogScreen.h"
 
 namespace {
 

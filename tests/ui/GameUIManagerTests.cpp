@@ -8,7 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "persistence/SaveFiles.h"
 #include "tests/services/AnalyticsTestSupport.h"
-#include "text/DialogScreen.h"
+#include "ui/DialogScreen.h"
 #include "ui/NotepadScreen.h"
 
 #include <filesystem>

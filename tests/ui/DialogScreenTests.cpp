@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "items/TradingScreen.h"
 #include "tests/engine/platform/LogCapture.h"
-#include "tests/text/DialogTestScene.h"
+#include "tests/ui/DialogTestScene.h"
 #include "text/DialogScripts.h"
 #include "text/NamesText.h"
 

@@ -25,7 +25,6 @@
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 #include "text/DialogFile.h"
-#include "text/DialogScreen.h"
 #include "text/HelpText.h"
 #include "text/IDialog.h"
 #include "text/ILaunchFromDialog.h"
@@ -34,6 +33,7 @@
 #include "text/NamesText.h"
 #include "text/NotepadText.h"
 #include "text/UIText.h"
+#include "ui/DialogScreen.h"
 #include "ui/GameUIManager.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "items/ItemsManager.h"
 #include "items/TradingScreen.h"
 #include "player/PlayerStats.h"
-#include "text/DialogScreen.h"
 #include "text/DialogScripts.h"
 #include "text/IDialog.h"
 #include "text/ItemsText.h"
+#include "ui/DialogScreen.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "text/DialogScreen.h"
+#include "ui/DialogScreen.h"
 
 #include "core/GameDisplay.h"
 #include "core/GameManager.h"

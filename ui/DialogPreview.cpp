@@ -1,10 +1,10 @@
-#include "text/DialogPreview.h"
+#include "ui/DialogPreview.h"
 
 #include "core/GameSettings.h"
 #include "engine/core/Log.h"
-#include "text/DialogScreen.h"
 #include "text/NamesText.h"
 #include "text/UIText.h"
+#include "ui/DialogScreen.h"
 
 namespace Duskvane {
 
