@@ -198,6 +198,10 @@ void NPCController::SetAsDead() {
     else
         dv::Log::Error("character '", Id(), "' died, but the scene has no GameTimeManager to date it");
     if (dv::Collider* collider = colliderForDialogAndHit.Get()) collider->SetEnabled(false);
+    // A corpse's aim collider, grown with the distance, would hide the living behind it from the aim.
+    const int aimLayer = dv::Layers::NameToLayer(aimColliderLayerName);
+    for (dv::Collider* collider : GetGameObject().GetComponentsInChildren<dv::Collider>(true))
+        if (aimLayer >= 0 && collider->GetGameObject().Layer() == aimLayer) collider->SetEnabled(false);
     if (dv::NavMeshAgent* agent = npcAgent.Get()) agent->SetEnabled(false);
     if (dv::GameObject* shadow = shadowProjector.Get()) shadow->SetActive(false);
     SetCorpseLayer();

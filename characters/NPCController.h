@@ -39,6 +39,7 @@ class NPCController : public MyBehaviour, public Damageable {
 public:
     static constexpr float minCorpseItemState = 0.4f, maxCorpseItemState = 0.95f;
     static constexpr const char* corpseLayerName = "Corpse";
+    static constexpr const char* aimColliderLayerName = "AimCollider";
     static constexpr float dotToAttack = 0.5f;
     static constexpr float rotationToEnemySpeed = 150;     ///< degrees per second
     static constexpr float minAngleToRotateToEnemy = 0.5f; ///< degrees

@@ -9,6 +9,9 @@ enough to matter beside the player but not to win the story's fights alone.
 Each body is the figure template "Figures/<figure>" (its animator plays the states the AI names).
 The hit collider of people is the shared "NPC/Parts/Body"; a beast's is a box around its figure,
 since an upright capsule leaves its head and back out and its chest beyond a swing's reach.
+Each character also has an aim collider of the same fit, a trigger on the layer "AimCollider" that
+only the look of the player's aim finds; it grows with the distance from the player (so far
+characters are as easy to pick as near ones) and goes out when the character dies.
 A character stops to strike at distToAttack from its target, so that distance keeps it inside the
 player's 1.5 reach from the eye when he aims at its middle (the automatic aim's point).
 Run from the repository root: python3 tools/characters/make_npc_templates.py
@@ -94,6 +97,8 @@ BEAST_BODIES = {
     "ForestMonster": ("0 0.7 -0.05", "0.7 1.4 2.1", 0.7, 1.8),
 }
 PERSON_AIM_HEIGHT = 1.5
+# The people's aim capsule: a little wider than the hit capsule, so that arms swung out are in it.
+PERSON_AIM_CAPSULE = ("0 0.925 0", 0.4, 1.85)
 BEAST_SOUNDS = {  # figure: (death cries, charging cries)
     "Wolf": (["Beasts/wolf_death"], ["Beasts/wolf_growl", "Beasts/wolf_howl"]),
     "Dog": (["Beasts/dog_death"], ["Beasts/dog_bark", "Beasts/dog_growl"]),
@@ -112,6 +117,21 @@ def body(c):
         '      <component type="BoxCollider"><center>%s</center><size>%s</size></component>' % (centre, size),
         "      <component type=\"Rigidbody\"><mass>60</mass><isKinematic>true</isKinematic><useGravity>false</useGravity>"
         "<freezeRotation>true</freezeRotation></component>",
+        "    </object>"])
+
+def aim_collider(c):
+    if c["kind"] == "p":
+        centre, radius, height = PERSON_AIM_CAPSULE
+        shape = ('<component type="CapsuleCollider"><isTrigger>true</isTrigger><radius>%s</radius>'
+                 "<height>%s</height><center>%s</center></component>" % (radius, height, centre))
+    else:
+        centre, size, _, _ = BEAST_BODIES[c["figure"]]
+        shape = ('<component type="BoxCollider"><isTrigger>true</isTrigger><center>%s</center>'
+                 "<size>%s</size></component>" % (centre, size))
+    return "\n".join([
+        '    <object name="AimCollider" layer="AimCollider">',
+        "      " + shape,
+        '      <component type="AimColliderScaler"><npcController ref="controller"/></component>',
         "    </object>"])
 
 def aim_height(c):
@@ -140,9 +160,10 @@ def template(cid, c):
         '    <component type="AudioSource"><spatialBlend>1</spatialBlend></component>',
         '    <instance template="Figures/%s" id="figure"/>' % c["figure"],
         body(c),
+        aim_collider(c),
         '    <object name="AutoRotatePoint" id="aim"><transform position="0 %s 0"/></object>' % aim_height(c),
         level_label(c),
-        '    <component type="%s">' % ctrl,
+        '    <component type="%s" id="controller">' % ctrl,
         "      <health>%d</health>" % c["health"],
         "      <colliderForDialogAndHit ref=\"body\"/>",
         "      <autoRotatePoint ref=\"aim\"/>",
