@@ -1,10 +1,10 @@
 #include "ui/AimColliderScaler.h"
 
 #include "characters/NPCController.h"
+#include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "player/PlayerStats.h"
 
 #include <algorithm>
 
@@ -31,8 +31,9 @@ void AimColliderScaler::OnEnable() {
 dv::Routine AimColliderScaler::Scaling() {
     co_await dv::WaitNextFrame();
     const dv::Vector3 firstScale = GetTransform().LocalScale();
-    const PlayerStats* stats = dv::Managers::Find<PlayerStats>();
-    const dv::Handle<dv::Transform> player(stats ? stats->GetTransform().Parent() : nullptr);
+    // The player's root holds the game manager; the player's stats sit with the location's managers.
+    const GameManager* manager = dv::Managers::Find<GameManager>();
+    const dv::Handle<dv::Transform> player(manager ? manager->GetTransform().Parent() : nullptr);
     while (true) {
         const NPCController* character = npcController.Get();
         if (!character || character->Health() <= 0) co_return; // the body keeps its last size
