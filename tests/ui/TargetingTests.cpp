@@ -1,6 +1,8 @@
 // What the player's look does, in a location built from the shipped templates (the location
 // managers, the player's rig and the display) with people spawned from their own templates: the
-// action button offered by what is in the middle of the view, and the automatic aim's lock.
+// action button offered by what is in the middle of the view, the automatic aim's lock and the
+// held weapon's ammunition counter.
+#include "characters/NPCController.h"
 #include "characters/NPCSpawner.h"
 #include "characters/PeopleController.h"
 #include "core/GameLayers.h"
@@ -10,12 +12,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/Item.h"
 #include "items/ItemsManager.h"
@@ -23,11 +28,13 @@
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
 #include "player/StaminaParameter.h"
+#include "player/WeaponController.h"
 #include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/services/AnalyticsTestSupport.h"
 #include "text/UIText.h"
 #include "ui/AimColliderScaler.h"
+#include "ui/CrossView.h"
 #include "ui/EnemyAutoFinder.h"
 #include "ui/GameUIManager.h"
 #include "ui/RayCastManager.h"
@@ -35,6 +42,8 @@
 #include "world/GameTimeManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -88,10 +97,26 @@ protected:
         MoveControl::Instance()->UpdateCameraRotation();
     }
     PeopleController* Spawn(const std::string& id, const dv::Vector3& at) {
+        return dynamic_cast<PeopleController*>(SpawnCharacter(id, at));
+    }
+    /// A person or beast from its template, turned towards the player at the origin, not aggressive.
+    NPCController* SpawnCharacter(const std::string& id, const dv::Vector3& at) {
         dv::GameObject* go = NPCSpawner::Instance()->SpawnSingleCharacter(
             id, at, {0, 180, 0}, nullptr, {}, nullptr, {}, dv::Quaternion::identity(), 0, nullptr, -1, false,
             0, -1);
-        return go ? go->GetComponent<PeopleController>() : nullptr;
+        return go ? go->GetComponent<NPCController>() : nullptr;
+    }
+    /// Turns the body and tilts the camera so that the middle of the view falls on `point`.
+    void LookAt(const dv::Vector3& point) {
+        MoveControl* move = MoveControl::Instance();
+        const dv::Vector3 to = point - dv::Camera::Main()->GetTransform().Position();
+        move->movedTransform->SetEulerAngles({0, std::atan2(to.x, to.z) * dv::Mathf::Rad2Deg, 0});
+        move->CameraRotationXAngle = -std::atan2(to.y, std::hypot(to.x, to.z)) * dv::Mathf::Rad2Deg;
+        move->UpdateCameraRotation();
+    }
+    static bool CrossLocked() {
+        const UI::CrossView* cross = UI::CrossView::Instance();
+        return cross && cross->crossImage && cross->crossImage->color == cross->colorAimLocked;
     }
     Behaviour::Inventory::Types::Item* GroundItem(const char* id, const dv::Vector3& at) {
         dv::GameObject* go =
@@ -269,6 +294,123 @@ TEST_F(Targeting, TheAimColliderGrowsWithDistanceFromItsFirstScale) {
                  {80, {2.5f, 1.5f, 2.5f}}};
     for (const auto& c : cases)
         EXPECT_EQ(scaler.SizeAt(c.distance), c.size) << c.distance;
+}
+
+// --- Looking at characters ---
+
+TEST_F(Targeting, LookingAtAPersonOrABeastLocksItNearAndFarButNotLookingBesideIt) {
+    // Beside a person, above a beast (which may turn where it stands): a little off its figure.
+    const dv::Vector3 right{0.6f, 0, 0}, above{0, 0.7f, 0};
+    const struct {
+        const char* id;
+        float distance;
+        dv::Vector3 off; ///< from its aim point to where the player looks
+        bool locked;
+    } cases[] = {
+        {"npc_people_enemy_cave_1", 4, {}, true},
+        {"npc_people_enemy_cave_1", 30, {}, true},
+        {"npc_people_enemy_cave_1", 4, right, false},
+        {"npc_people_enemy_cave_1", 40, right, true}, // far away its aim collider has grown
+        {"WolfInForest", 4, {}, true},
+        {"WolfInForest", 4, above, false},
+        {"WolfInForest", 40, above, true},
+        {"npc_monster_dog_agro", 20, {}, true},
+        {"npc_monster_forest_1", 45, {}, true},
+        {"npc_monster_forest_1", 10, above * 1.5f, false},
+    };
+    GameSettings::SetAutoaimByDistanceEnabled(false);
+    EnemyAutoFinder* aim = EnemyAutoFinder::Instance();
+    ASSERT_NE(aim, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " at " + std::to_string(c.distance) + ", looked " +
+                     std::to_string(c.off.Magnitude()) + " off");
+        Look(180); // away, so that nothing is locked before the look under test
+        NPCController* character = SpawnCharacter(c.id, {0, 0, c.distance});
+        ASSERT_NE(character, nullptr);
+        Frames(15); // its aim collider takes its size for the distance
+        LookAt(character->AutoRotatePoint()->Position() + c.off);
+        Frames(8); // more than one search interval
+        EXPECT_EQ(aim->TargetEnemy() == character, c.locked);
+        EXPECT_EQ(CrossLocked(), c.locked) << "the cross shows the lock";
+        aim->ResetTarget();
+        dv::GameObject::DestroyImmediate(&character->GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(Targeting, AFallenCharacterIsNoTargetAndHidesNoneBehindIt) {
+    GameSettings::SetAutoaimByDistanceEnabled(false);
+    NPCController* front = SpawnCharacter("npc_people_enemy_cave_1", {0, 0, 6});
+    NPCController* behind = SpawnCharacter("WolfInForest", {0, 0, 14});
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(behind, nullptr);
+    Frames(15);
+    EnemyAutoFinder* aim = EnemyAutoFinder::Instance();
+    // Past the person at the wolf behind it: the nearer one stands in the way.
+    LookAt(behind->AutoRotatePoint()->Position());
+    Frames(8);
+    ASSERT_EQ(aim->TargetEnemy(), front);
+    aim->ResetTarget();
+
+    front->HitDamage(nullptr, 1000);
+    Frames(2);
+    ASSERT_EQ(front->Health(), 0);
+    LookAt(front->GetTransform().Position() + dv::Vector3{0, 0.3f, 0}); // the ground just beyond it
+    Frames(8);
+    EXPECT_EQ(aim->TargetEnemy(), nullptr) << "the body is no target";
+    LookAt(behind->AutoRotatePoint()->Position());
+    Frames(8);
+    EXPECT_EQ(aim->TargetEnemy(), behind);
+}
+
+// --- The held weapon on the display ---
+
+TEST_F(Targeting, TheDisplayCountsTheHeldBowsOrCrossbowsAmmunitionOnTheBeltAndEachShot) {
+    const struct {
+        const char* weapon;
+        const char* ammo;
+        int slot;
+    } cases[] = {{"RangedBow", "AmmoArrow", 1}, {"RangedCrossbow", "AmmoBolt", 2}};
+    ItemsManager* items = ItemsManager::Instance();
+    WeaponController* weapons = WeaponController::Instance();
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(weapons, nullptr);
+    const dv::Text* counter = ui->countAmmo.Get();
+    ASSERT_NE(counter, nullptr);
+    auto bagIndexOf = [&](const std::string& id) {
+        const auto& bag = items->ItemsInInventory.ItemsInBag;
+        for (size_t i = 0; i < bag.size(); ++i)
+            if (bag[i].Get() && bag[i].Get()->ID == id) return int(i);
+        return -1;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        const auto* weapon = ItemsManager::FindItemTemplate(c.weapon);
+        const auto* ammo = ItemsManager::FindItemTemplate(c.ammo);
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(ammo, nullptr);
+        ASSERT_TRUE(items->MoveToBag(*weapon));
+        items->EquipItem(bagIndexOf(c.weapon), c.slot);
+        weapons->SetSlot(c.slot);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(items->MoveToBag(*ammo));
+        Frames(2);
+        ASSERT_EQ(weapons->AmmoID(), c.ammo);
+        EXPECT_EQ(counter->text, "0") << "what lies in the bag is not at hand";
+        EXPECT_EQ(counter->color, dv::Color(1, 0, 0, 1));
+
+        items->MoveToBeltFromBag(bagIndexOf(c.ammo));
+        items->MoveToBeltFromBag(bagIndexOf(c.ammo));
+        Frames(2);
+        EXPECT_EQ(counter->text, "2");
+        EXPECT_EQ(counter->color, dv::Color::white());
+
+        Frames(60); // the model's idle settles before a shot
+        weapons->ActionAttack();
+        Frames(2);
+        EXPECT_EQ(counter->text, "1");
+        Frames(150); // the reload ends before the next weapon
+    }
 }
 
 } // namespace
