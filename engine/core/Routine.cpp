@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace dv {
@@ -45,17 +46,23 @@ void detail::TimedWait::await_suspend(Routine::Handle_t h) const noexcept {
 
 namespace {
 
-constexpr std::size_t kFrameGrain = 64;   ///< bytes per size step
-constexpr std::size_t kFrameClasses = 32; ///< frames up to 2 KiB are pooled
+constexpr std::size_t kFrameGrain = detail::kFrameAlignment; ///< bytes per size step
+constexpr std::size_t kFrameClasses = 32;                    ///< frames up to 2 KiB are pooled
 constexpr std::size_t kFramesPerChunk = 64;
 
 struct FreeFrameNode {
     FreeFrameNode* next;
 };
 
+struct ChunkDelete {
+    void operator()(std::byte* chunk) const noexcept {
+        ::operator delete (chunk, std::align_val_t{detail::kFrameAlignment});
+    }
+};
+
 struct FramePools {
     FreeFrameNode* free[kFrameClasses + 1] = {};
-    std::vector<std::unique_ptr<std::byte[]>> chunks; ///< kept for the life of the process
+    std::vector<std::unique_ptr<std::byte[], ChunkDelete>> chunks; ///< kept for the life of the process
 };
 
 FramePools& Pools() {
@@ -71,7 +78,9 @@ void* detail::AllocateFrame(std::size_t size) {
     FramePools& pools = Pools();
     if (!pools.free[cls]) {
         const std::size_t bytes = cls * kFrameGrain;
-        auto chunk = std::make_unique<std::byte[]>(bytes * kFramesPerChunk);
+        // Cache-line aligned, and every size a multiple of a line: each frame starts on a line.
+        std::unique_ptr<std::byte[], ChunkDelete> chunk(static_cast<std::byte*>(
+            ::operator new (bytes* kFramesPerChunk, std::align_val_t{detail::kFrameAlignment})));
         // Thread the chunk back to front so that frames are handed out in address order.
         for (std::size_t i = kFramesPerChunk; i-- > 0;) {
             auto* node = reinterpret_cast<FreeFrameNode*>(chunk.get() + i * bytes);

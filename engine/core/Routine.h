@@ -14,6 +14,7 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -27,30 +28,34 @@ class RoutineScheduler;
 
 namespace detail {
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until };
+enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until };
 
 struct RoutineState;
 /// Puts a routine that just began a wait on its scheduler's queue for that wait.
 void EnqueueWait(RoutineState* state);
 
 /// Coroutine frames come from size-class pools so that the frames of many routines lie close
-/// together; the frame loop walks them every frame. Main thread only, like the rest of the engine.
+/// together; the frame loop walks them every frame. Each frame starts on a cache line. Main thread
+/// only, like the rest of the engine.
+inline constexpr std::size_t kFrameAlignment = 64;
 void* AllocateFrame(std::size_t size);
 void FreeFrame(void* frame, std::size_t size) noexcept;
 
 struct RoutineState {
-    // Hot fields first: the frame loop reads these for every waiting routine.
+    // Hot fields first, 38 bytes: with the frame's two resume pointers and the promise's state
+    // pointer ahead of them, a resume and the wait it begins touch one cache line of the frame.
     std::coroutine_handle<> current; ///< the innermost routine, the one to resume
-    std::coroutine_handle<> root;    ///< owned; destroying it destroys nested routines too
+    RoutineScheduler* scheduler = nullptr;
+    int64_t armed = 0; ///< frame (or fixed step) the wait began in
+    double wakeAt = 0;
     WaitKind wait = WaitKind::None;
     bool checkBound = false; ///< bound to a component other than the owner
     bool queued = false;     ///< on one of the scheduler's wait queues
     bool running = false;
     bool finished = false;
     bool dead = false;
-    int64_t armed = 0; ///< frame (or fixed step) the wait began in
-    double wakeAt = 0;
-    RoutineScheduler* scheduler = nullptr;
+    // Cold: read when a routine starts, ends or waits on a condition.
+    std::coroutine_handle<> root; ///< owned; destroying it destroys nested routines too
     Component* owner = nullptr;
     Handle<Component> bound;     ///< the component a member routine was called on
     std::function<bool()> until; ///< true = resume (WaitWhile is stored negated)
@@ -70,9 +75,9 @@ struct RoutineSlot {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        detail::RoutineState self; ///< used when this is the outermost routine: kept in its frame
-        detail::RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation; ///< the routine that awaits this one
+        detail::RoutineState* state = nullptr; ///< first: every wait reads it
+        detail::RoutineState self;             ///< used when this is the outermost routine: kept in its frame
+        std::coroutine_handle<> continuation;  ///< the routine that awaits this one
         Handle<Component> bound;
 
         static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
