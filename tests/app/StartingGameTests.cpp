@@ -9,10 +9,12 @@
 #include "tests/persistence/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,14 +40,17 @@ protected:
         return (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
     }
 
-    // The new-game template moved to `location` at `phase`, saved as "saves/<name>.xml".
-    fs::path Save(const std::string& name, const std::string& location, int phase) {
+    // The new-game template moved to `location` at `phase` (and changed by `change`), saved as
+    // "saves/<name>.xml".
+    fs::path Save(const std::string& name, const std::string& location, int phase,
+                  const std::function<void(SaveDocument&)>& change = {}) {
         const std::optional<std::string> text = dv::AssetDatabase::FindText("start");
         EXPECT_TRUE(text) << "no text asset \"start\"";
         SaveDocument d =
             SaveReader::FromXml(SaveWriter::CompactXml(text.value_or(""), "start.xml"), "start.xml");
         d.world.loc = location;
         d.story.currentPhase = phase;
+        if (change) change(d);
         fs::create_directories(dir / "saves");
         const fs::path file = dir / "saves" / (name + ".xml");
         WriteAll(file, SaveWriter::ToFileText(d));
@@ -199,6 +204,80 @@ TEST_F(StartingGame, AScriptChecksTheRunningGameAndAWaitInVainFailsTheRunNamingI
     WriteAll(dir / "typo.script", "5 check phse == 0\n");
     EXPECT_EQ(Run("--new-game --frames 10 --script " + Quoted(dir / "typo.script")), 2);
     EXPECT_TRUE(Has(errors, "typo.script:1: the game has no value 'phse'")) << errors;
+}
+
+} // namespace
+
+namespace {
+
+using Json = nlohmann::json;
+
+dv::Vector3 ToVector(const Json& xyz) {
+    return {xyz.at(0).get<float>(), xyz.at(1).get<float>(), xyz.at(2).get<float>()};
+}
+
+// The player's and the village's state as a dump shows it, for comparing two runs.
+struct PlayedState {
+    Json dump;
+    explicit PlayedState(const std::string& text) : dump(Json::parse(text)) {}
+    const Json& Player() const { return dump.at("player"); }
+    dv::Vector3 Position() const { return ToVector(Player().at("pos")); }
+    const Json& Villagers() const { return dump.at("locations").at("l1_vilage").at("characters"); }
+};
+
+TEST_F(StartingGame, AGamePlayedAndSavedByAScriptComesBackAsSavedWhenTheGameStartsAgainWithIt) {
+    // The village at phase 8 with a wounded player who has some money.
+    const dv::Vector3 startedAt{60, 51.5f, 300};
+    const fs::path village = Save("village", "l1_vilage", 8, [&](SaveDocument& d) {
+        d.params.health = 63;
+        d.params.money = 144;
+        d.params.pos = startedAt;
+    });
+    const fs::path before = dir / "before.json", after = dir / "after.json";
+    // A little play once the loading screen is gone: a walk, two bandages, the clock put on; then
+    // the game's own save, and what it holds in the same frame.
+    WriteAll(dir / "play.script", "1 wait scene == l1_vilage\n"
+                                  "+0 wait active LoadingCanvas/LoadGame/BtnStart timeout 30\n"
+                                  "+2 click LoadingCanvas/LoadGame/BtnStart\n"
+                                  "+5 check frozen == 0\n"
+                                  "+0 press W\n"
+                                  "+90 release W\n"
+                                  "+20 console \"give bangage 2\"\n"
+                                  "+0 console \"time 14:30\"\n"
+                                  "+0 console \"save played\"\n"
+                                  "+0 console \"dump-state " +
+                                      before.string() +
+                                      "\"\n"
+                                      "+1 quit\n");
+    ASSERT_EQ(
+        Run("--load-savegame " + Quoted(village) + " --frames 900 --script " + Quoted(dir / "play.script")),
+        0)
+        << errors;
+    const fs::path played = dir / "saves" / "played.xml";
+    ASSERT_TRUE(fs::is_regular_file(played)) << log;
+    // The game started again with that save: what it restored, before anything moves.
+    ASSERT_EQ(Run("--load-savegame " + Quoted(played) + " --frames 3 --dump-state " + Quoted(after)), 0)
+        << errors;
+
+    const PlayedState saved(ReadAll(before)), loaded(ReadAll(after));
+    EXPECT_GT(dv::Vector3::Distance(saved.Position(), startedAt), 1.0f) << "the walk took him away";
+    EXPECT_LT(dv::Vector3::Distance(loaded.Position(), saved.Position()), 0.05f);
+    for (const char* key : {"location", "phase", "bag", "slots"})
+        EXPECT_EQ(loaded.dump.at(key), saved.dump.at(key)) << key;
+    for (const char* key : {"health", "money"})
+        EXPECT_EQ(loaded.Player().at(key), saved.Player().at(key)) << key;
+    EXPECT_EQ(saved.Player().at("health"), 63);
+    EXPECT_NE(saved.dump.at("bag").dump().find("bangage"), std::string::npos) << saved.dump.at("bag");
+    EXPECT_NE(loaded.dump.at("clock").get<std::string>().find(" 14:30:"), std::string::npos) << loaded.dump;
+    ASSERT_EQ(loaded.Villagers().size(), saved.Villagers().size());
+    ASSERT_FALSE(saved.Villagers().empty());
+    for (size_t i = 0; i < saved.Villagers().size(); ++i) {
+        const Json &was = saved.Villagers()[i], &is = loaded.Villagers()[i];
+        SCOPED_TRACE(was.at("id").get<std::string>());
+        for (const char* key : {"id", "state", "health", "money", "dialogPhase", "guardPos", "guardRot"})
+            EXPECT_EQ(is.at(key), was.at(key)) << key;
+        EXPECT_LT(dv::Vector3::Distance(ToVector(is.at("pos")), ToVector(was.at("pos"))), 0.05f);
+    }
 }
 
 } // namespace
