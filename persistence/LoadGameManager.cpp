@@ -68,35 +68,10 @@ std::string LoadGameManager::CheckedLocation(const fs::path& savePath) {
 }
 
 std::string LoadGameManager::FailureText(const SaveError& error) {
-    const char* key = "loadFailedDamaged";
-    switch (error.Why()) {
-    case SaveError::Failure::FileNotFound:
-        key = "loadFailedMissing";
-        break;
-    case SaveError::Failure::Unreadable:
-        key = "loadFailedUnreadable";
-        break;
-    case SaveError::Failure::NotBase64:
-        key = "loadFailedNotSave";
-        break;
-    case SaveError::Failure::Truncated:
-        key = "loadFailedTruncated";
-        break;
-    case SaveError::Failure::NotDecrypted:
-        key = "loadFailedKey";
-        break;
-    case SaveError::Failure::NotXml:
-        key = "loadFailedNotXml";
-        break;
-    case SaveError::Failure::UnknownVersion:
-        key = "loadFailedVersion";
-        break;
-    default:
-        break;
-    }
     // Without the interface texts (a bare test scene) the kind of failure still says what it is.
     const UIText* texts = dv::Managers::Find<UIText>();
-    std::string sentence = texts ? texts->GetTextFromDict(key) : SaveError::FailureName(error.Why());
+    std::string sentence =
+        texts ? texts->GetTextFromDict(SaveError::TextKey(error.Why())) : SaveError::FailureName(error.Why());
     const std::string file = error.File().empty() ? "" : fs::path(error.File()).filename().string() + ": ";
     return sentence + "\n" + file + error.Reason();
 }

@@ -34,6 +34,8 @@ public:
 
     /// "FileNotFound", "NotBase64"... for logs and the save tool.
     static const char* FailureName(Failure failure);
+    /// The key of the interface text that tells a player what the failure means for his save.
+    static const char* TextKey(Failure failure);
 
 private:
     Failure failure_;
