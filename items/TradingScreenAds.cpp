@@ -1,5 +1,6 @@
 // The trading screen's advertisement area: an offer of money for a watched advertisement, usable
 // again a while after each use, captioned by whether an advertisement is ready to be shown.
+#include "core/AdsManager.h"
 #include "core/GameSettings.h"
 #include "core/ProtectionManager.h"
 #include "engine/assets/DataDocument.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "items/PlayerRequests.h"
 #include "items/TradingScreen.h"
-#include "services/AdsManager.h"
 #include "text/TextFormat.h"
 #include "text/UIText.h"
 

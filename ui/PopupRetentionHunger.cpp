@@ -1,11 +1,11 @@
 #include "ui/PopupRetentionHunger.h"
 
+#include "core/AdsManager.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerStats.h"
-#include "services/AdsManager.h"
 #include "ui/GameUIManager.h"
 #include "ui/UiTexts.h"
 

@@ -2,6 +2,7 @@
 // cells, the selected item's texts, the count buttons and the action button, with an interface
 // table whose every text is its own key. Stock items are made in code or come from the shipped
 // trader files.
+#include "core/AdsManager.h"
 #include "core/DateTime.h"
 #include "core/ProtectionManager.h"
 #include "engine/assets/LoadReport.h"
@@ -14,7 +15,6 @@
 #include "items/PlayerRequests.h"
 #include "items/Provision.h"
 #include "items/TradingScreen.h"
-#include "services/AdsManager.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/items/ItemsTestScene.h"

@@ -3,7 +3,7 @@
 #include "tests/ui/HudTestScene.h"
 
 #include "player/PlayerStats.h"
-#include "tests/services/FakeRewardedAd.h"
+#include "tests/core/FakeRewardedAd.h"
 #include "ui/PopupRetentionHunger.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "services/AdsManager.h"
+#include "core/AdsManager.h"
 
 #include "core/ExceptionSink.h"
 

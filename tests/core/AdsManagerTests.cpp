@@ -1,9 +1,9 @@
 // Rewarded advertisements: nothing is ready without one from the kit, a reward comes only from a
 // watched advertisement, and an error of the kit or of the reward never reaches the game.
-#include "services/AdsManager.h"
+#include "core/AdsManager.h"
 
+#include "tests/core/FakeRewardedAd.h"
 #include "tests/services/AnalyticsTestSupport.h"
-#include "tests/services/FakeRewardedAd.h"
 
 #include <gtest/gtest.h>
 

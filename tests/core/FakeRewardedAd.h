@@ -2,11 +2,12 @@
 // error, and giving its reward only when the test says the user watched it.
 #pragma once
 
-#include "services/AdsManager.h"
+#include "core/AdsManager.h"
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace DuskvaneTest {
 
