@@ -2,7 +2,6 @@
 // (tests/journeys/chapter1*.script, played one after the other as one run): the state the run
 // ends in and what its named saves hold.
 #include "app/GameApp.h"
-#include "core/ProtectionManager.h"
 #include "engine/platform/Paths.h"
 #include "persistence/JsonWriter.h"
 #include "persistence/SaveError.h"
@@ -11,7 +10,6 @@
 #include "persistence/SaveVerifier.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,9 +40,8 @@ public:
         dv::Paths::SetDataDirOverride({});
         fs::remove_all(dir);
     }
-    /// Plays the parts one after the other, headless, from the menu or from the save file `from`;
-    /// the game's exit status.
-    int Play(const std::vector<std::string>& parts, const fs::path& from = {}) {
+    /// Plays the parts one after the other, headless, from the menu; the game's exit status.
+    int Play(const std::vector<std::string>& parts) {
         std::string script;
         for (const std::string& part : parts)
             script += ReadAll(fs::path(DUSKVANE_JOURNEYS) / part);
@@ -57,7 +54,6 @@ public:
         options.dataDir = dir.string();
         options.script = (dir / "play.script").string();
         options.dumpState = (dir / "state.json").string();
-        options.loadSaveGame = from.string();
         return RunGame(options);
     }
     std::string State() const { return ReadAll(dir / "state.json"); }
@@ -110,47 +106,9 @@ std::string Location(const std::string& text, const std::string& name) {
     return text.substr(at, text.find("\"nonCombatants\"", at) - at);
 }
 
-std::vector<std::string> ChapterOneParts();
+std::vector<std::string> WayToTheCampParts();
 std::vector<std::string> VillageParts();
-
-/// A save as the first half of the chapter leaves it on the arrival in the camp (phase 8, jump point
-/// 2): the new-game template with the pipe in hand, the bandage used, the planting's raider out in
-/// the fields and the gate guard's talk moved on past the planting.
-fs::path ArrivalInTheVillage(const fs::path& dir) {
-    pugi::xml_document doc;
-    const fs::path assets = fs::path(DUSKVANE_JOURNEYS).parent_path().parent_path() / "assets";
-    EXPECT_TRUE(doc.load_string(ReadAll(assets / "start.xml").c_str()));
-    pugi::xml_node root = doc.child("section");
-    root.insert_child_after("jumping", root.child("version")).append_attribute("point") = 2;
-    root.child("world").child("main").attribute("loc") = "l1_vilage";
-    root.child("params").child("main").attribute("health") = 80;
-    pugi::xml_node slot1 = root.child("slots").child("slot1");
-    slot1.attribute("id") = "weapon_pipe";
-    slot1.attribute("st") = "0.6";
-    pugi::xml_node forest = root.child("items_on_scene").child("l2_forest");
-    while (forest.first_child())
-        forest.remove_child(forest.first_child());
-    pugi::xml_node village = root.child("characters").child("l1_vilage");
-    village.find_child_by_attribute("id", "npc_people_gate_security").attribute("dPh") = 1;
-    pugi::xml_node raider = village.append_child("npc1");
-    for (const auto& [name, value] : {std::pair<const char*, const char*>{"id", "npc_people_enemy_planting"},
-                                      {"pos", "41.25;50.46;421.85"},
-                                      {"rot", "0;0;0"},
-                                      {"health", "45"},
-                                      {"corpseItems", ""},
-                                      {"type", "p"},
-                                      {"agg", "True"},
-                                      {"st", "PeopleIdleState"},
-                                      {"money", "0"},
-                                      {"dPh", "0"}})
-        raider.append_attribute(name) = value;
-    root.child("behaviour").attribute("currentPhase") = 8;
-    std::ostringstream xml;
-    doc.save(xml);
-    const fs::path save = dir / "arrival.save";
-    std::ofstream(save) << ProtectionManager::Encrypt(xml.str());
-    return save;
-}
+std::vector<std::string> ChapterOneParts();
 
 /// The entry of the character `id` in a list of characters of a summary, up to its closing brace.
 std::string CharacterIn(const std::string& characters, const std::string& id) {
@@ -227,24 +185,19 @@ TEST_F(ChapterOne, FromTheMenusNewGameThePlayerWakesHealsTakesUpThePipeAndMeetsT
     EXPECT_TRUE(Has(state, "\"itemCount\": 0,")) << "both were taken off the ground\n" << state;
 }
 
-TEST_F(ChapterOne, FromTheArrivalInTheVillageTheTradersThingsAndThePatrolsFightLeadToTheCommandantsReport) {
-    ASSERT_EQ(Play(VillageParts(), ArrivalInTheVillage(dir)), 0)
-        << "the log above names the script line that failed";
+TEST_F(ChapterOne, FromTheMenusNewGameThePlayerPlaysThroughToTheCommandantsReportWithThePatrolsSurvivors) {
+    ASSERT_EQ(Play(ChapterOneParts()), 0) << "the log above names the script line that failed";
     const std::string state = State();
     EXPECT_TRUE(Has(state, "\"location\": \"l1_vilage\"")) << state;
     EXPECT_TRUE(Has(state, "\"phase\": 16,")) << state;
-    EXPECT_TRUE(Has(state, "\"money\": 30,")) << "the trader paid for his things\n" << state;
-    ExpectTheSavesOfTheVillage(*this);
-}
-
-TEST_F(ChapterOne, ThePlayerKillsTheWolfIsJailedAtTheCampPlantsItsFieldAndIsSentToTheTrader) {
-    ASSERT_EQ(Play(ChapterOneParts()), 0) << "the log above names the script line that failed";
+    EXPECT_TRUE(Has(state, "\"money\": 0,")) << "the trader's pay went on his bandages\n" << state;
     ExpectTheSavesOfTheWayToTheCamp(*this);
+    ExpectTheSavesOfTheVillage(*this);
     EXPECT_EQ(Events("fail"), 0);
 }
 
 TEST_F(ChapterOne, ThePlayerWhoDiesInTheWolfFightContinuesFromTheDeathScreenAndPlaysOn) {
-    std::vector<std::string> parts = ChapterOneParts();
+    std::vector<std::string> parts = WayToTheCampParts();
     const auto wolf = std::find(parts.begin(), parts.end(), "chapter1-2-wolf.script");
     ASSERT_NE(wolf, parts.end());
     parts.insert(wolf, "chapter1-2-dies.script");
@@ -254,7 +207,7 @@ TEST_F(ChapterOne, ThePlayerWhoDiesInTheWolfFightContinuesFromTheDeathScreenAndP
 }
 
 // The chapter's parts in the order they are played, one a line.
-std::vector<std::string> ChapterOneParts() {
+std::vector<std::string> WayToTheCampParts() {
     return {
         "chapter1.script",        // the menu's New game, the wake-up, the bandage and the pipe
         "chapter1-2-wolf.script", // the wolf, the way to the village
@@ -262,13 +215,19 @@ std::vector<std::string> ChapterOneParts() {
     };
 }
 
-// The village's stretch, from the arrival in the camp in phase 8 to the report in phase 16.
-// TODO(#23): append these to ChapterOneParts once the whole run keeps within its time limit.
+// The village's stretch, from the arrival in the camp to the report after the patrol's fight.
 std::vector<std::string> VillageParts() {
     return {
         "chapter1-5-trader.script", // the trader, his things in the chests outside the camp
         "chapter1-6-patrol.script", // the commandant, the patrol and its fight, the report
     };
+}
+
+std::vector<std::string> ChapterOneParts() {
+    std::vector<std::string> parts = WayToTheCampParts();
+    const std::vector<std::string> village = VillageParts();
+    parts.insert(parts.end(), village.begin(), village.end());
+    return parts;
 }
 
 } // namespace
