@@ -93,4 +93,16 @@ void Component::FixedUpdate() {
     Engine::Current().DropFromList(*this, 2);
 }
 
+void Component::OnTriggerEnter(Collider&) {
+    hooks_ &= uint8_t(~kTriggerEnterHook);
+}
+
+void Component::OnTriggerExit(Collider&) {
+    hooks_ &= uint8_t(~kTriggerExitHook);
+}
+
+void Component::OnCollisionEnter(const Collision&) {
+    hooks_ &= uint8_t(~kCollisionHook);
+}
+
 } // namespace dv

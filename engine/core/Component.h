@@ -50,7 +50,8 @@ public:
     template <class T> T* GetComponent() const;
 
     // Lifecycle hooks, called by the engine only. The default Update/LateUpdate/FixedUpdate bodies
-    // take the component off that per-frame list, so overrides must not call them.
+    // take the component off that per-frame list, and the default contact callbacks tell the
+    // physics that this component does not hear them, so overrides must not call them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -62,9 +63,15 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& other);
+    virtual void OnTriggerExit(Collider& other);
+    virtual void OnCollisionEnter(const Collision& collision);
+
+    /// Whether the class may act on OnCollisionEnter: false once the default body ran. Contacts
+    /// between things that push nothing are worked out only where someone may hear them.
+    bool MayHearCollisions() const { return (hooks_ & kCollisionHook) != 0; }
+    /// The same for OnTriggerEnter and OnTriggerExit.
+    bool MayHearTriggers() const { return (hooks_ & (kTriggerEnterHook | kTriggerExitHook)) != 0; }
 
     /// Copy of this component's configuration for cloning an object tree; null = cannot be cloned.
     /// By default a registered class is copied through its reflected fields (ReflectionHooks).
@@ -90,7 +97,8 @@ private:
     bool startQueued_ = false;
     bool enabledInScene_ = false; ///< OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    uint8_t hooks_ = 0xFF; ///< per-frame hooks that may be overridden
+    static constexpr uint8_t kCollisionHook = 8, kTriggerEnterHook = 16, kTriggerExitHook = 32;
+    uint8_t hooks_ = 0xFF; ///< per-frame hooks and contact callbacks that may be overridden
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     std::vector<detail::RoutineState*> routines_;
 };

@@ -20,6 +20,29 @@ bool AnyPairIgnored(const Entry* a, const Entry* b) {
     });
 }
 
+namespace {
+
+bool ObjectHears(const GameObject& object, bool trigger) {
+    for (const auto& c : object.Components())
+        if (trigger ? c->MayHearTriggers() : c->MayHearCollisions()) return true;
+    return false;
+}
+
+/// A dynamic body, or the character controller: what the contacts move.
+bool Pushes(const Entry* e) {
+    if (const BodyRecord* b = AsBody(e)) return !b->body->isKinematic;
+    return IsController(e);
+}
+
+} // namespace
+
+bool Heard(const Entry* e, bool trigger) {
+    if (const ColliderRecord* c = AsCollider(e)) return ObjectHears(c->collider->GetGameObject(), trigger);
+    for (const ColliderRecord* child : AsBody(e)->children)
+        if (ObjectHears(child->collider->GetGameObject(), trigger)) return true;
+    return false;
+}
+
 bool LayersCollide(const Entry* a, const Entry* b) {
     return (Physics::LayerCollisionMask(ObjectOf(a).Layer()) & (1u << ObjectOf(b).Layer())) != 0;
 }
@@ -34,6 +57,9 @@ bool PairAllowed(const Entry* a, const Entry* b) {
     if (IsController(a) && (IsController(b) || (!IsTrigger(b) && !Moving(b)))) return false;
     if (IsController(b) && !IsTrigger(a) && !Moving(a)) return false;
     if (!LayersCollide(a, b)) return false;
+    // A pair that moves nothing is only reported: where nobody hears it, it is not worked out.
+    const bool trigger = IsTrigger(a) || IsTrigger(b);
+    if ((trigger || (!Pushes(a) && !Pushes(b))) && !Heard(a, trigger) && !Heard(b, trigger)) return false;
     return !AnyPairIgnored(a, b);
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/physics/CharacterController.h"
 
+#include <algorithm>
+
 namespace dv {
 
 using namespace detail;
@@ -225,14 +227,22 @@ void PhysicsWorld::Impl::SweepKinematicBodies() {
         if (!bp || !bp->body->isKinematic || bp->children.size() != 1) continue;
         BodyRecord& rec = *bp;
         const btTransform& to = rec.rb->getWorldTransform();
-        if ((to.getOrigin() - rec.stepStart.getOrigin()).length2() < 1e-8f) continue;
+        const btScalar moved = (to.getOrigin() - rec.stepStart.getOrigin()).length();
+        if (moved < 1e-4f) continue;
         ColliderRecord& child = *rec.children.front();
         if (!child.shape->isConvex()) continue;
+        // A move shorter than half the shape's thinnest side leaves it overlapping all it passed
+        // through: the step's own contacts find those.
+        btVector3 low, high;
+        child.shape->getAabb(btTransform::getIdentity(), low, high);
+        const btVector3 size = high - low;
+        if (2 * moved < std::min({size.x(), size.y(), size.z()})) continue;
         ClosestSweep cb;
         cb.ignore = rec.rb.get();
         cb.ignoreBody = &rec;
         cb.filter.hitTriggers = false;
         cb.filter.layerMask = Physics::LayerCollisionMask(rec.body->GetGameObject().Layer());
+        cb.heardOnly = !Heard(&rec, false);
         world.convexSweepTest(static_cast<btConvexShape*>(child.shape.get()), rec.stepStart * child.offset,
                               to * child.offset, cb, 0);
         if (!cb.hasHit()) continue;

@@ -186,6 +186,10 @@ bool AnyPairIgnored(const Entry* a, const Entry* b);
 
 bool LayersCollide(const Entry* a, const Entry* b);
 
+/// Whether a component that a contact of the record is sent to may act on it (`trigger`: an
+/// overlap with a trigger rather than a collision).
+bool Heard(const Entry* e, bool trigger);
+
 /// Whether two records should produce contacts at all.
 bool PairAllowed(const Entry* a, const Entry* b);
 
@@ -268,6 +272,7 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     const BodyRecord* ignoreBody = nullptr;
     btVector3 direction{0, 0, 0};
     bool useDirection = false;
+    bool heardOnly = false; ///< only what may hear of the touch (the sweeping body does not)
     int child = -1;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -276,6 +281,7 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
         const Entry* e = EntryOf(o);
         if (controller) return BlocksController(*controller, e);
         if (ignoreBody && e && BodyOf(e) == ignoreBody) return false;
+        if (heardOnly && e && !Heard(e, false)) return false;
         return filter.Passes(o);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {

@@ -1,5 +1,6 @@
 // Bodies under the simulation: falling and resting, forces, projectiles moved by script reporting
-// their first contact, the ragdoll switch, the collision matrix, the frozen clock and determinism.
+// their contacts to whoever listens, the ragdoll switch, the collision matrix, the frozen clock and
+// determinism.
 #include "PhysicsScene.h"
 
 #include "engine/physics/CharacterController.h"
@@ -87,6 +88,39 @@ TEST_F(RigidbodyTest, ScriptMovedProjectileReportsItsFirstContactOnce) {
         EXPECT_TRUE(Near(wallLog->collisions[0].contacts[0].normal, {0, 0, 1}, 1e-2f));
         EXPECT_EQ(wallLog->collisions[0].collider, shot->GetComponent<dv::Collider>());
     }
+}
+
+TEST_F(RigidbodyTest, WhoeverListensHearsEveryContactOfAProjectileAfterTheFirst) {
+    // A shot and two walls in its way; the listener sits on one side only, the other side has
+    // nothing but its collider (and body). Each is told of both walls, slow or faster than a wall.
+    const struct {
+        const char* name;
+        bool onShot, onWalls;
+    } cases[] = {{"on the shot", true, false}, {"on the walls", false, true}, {"on both", true, true}};
+    for (const auto& c : cases)
+        for (float perStep : {0.05f, 1.7f}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(perStep) + " a step");
+            dv::Engine fresh;
+            Floor(); // the shot flies over it, nobody hears the floor
+            std::vector<std::string> log;
+            for (float z : {5.0f, 10.0f}) {
+                auto* wall = Box("wall" + std::to_string(int(z)), {0, 1, z}, {4, 4, 0.2f});
+                if (c.onWalls) wall->GetGameObject().AddComponent<ContactLog>()->log = &log;
+            }
+            Rigidbody* shot = Ball("shot", {0, 1, 0}, 0.1f);
+            shot->isKinematic = true;
+            if (c.onShot) shot->GetGameObject().AddComponent<ContactLog>()->log = &log;
+            for (int i = 0; i < int(14 / perStep); ++i) {
+                shot->GetTransform().SetPosition(shot->GetTransform().Position() + Vector3(0, 0, perStep));
+                Frames(1);
+            }
+            std::vector<std::string> expected;
+            for (const char* wall : {"wall5", "wall10"}) {
+                if (c.onWalls) expected.push_back(std::string(wall) + ".Hit:shot"); // the first to join
+                if (c.onShot) expected.push_back(std::string("shot.Hit:") + wall);
+            }
+            EXPECT_EQ(log, expected);
+        }
 }
 
 TEST_F(RigidbodyTest, RagdollSwitchFreesPosedLimbsWithoutTheirBumpingEachOther) {
