@@ -1,6 +1,7 @@
 // The highlight band around an object: its shapes are first marked in the stencil buffer, then
 // drawn again pushed outwards by `width` pixels (each vertex away from its mesh's centre, so the
-// shell has no cracks at hard edges) only where nothing was marked. The band is drawn on top of
+// shell has no cracks at hard edges) only where nothing was marked. Skinned figures are posed by
+// their bones first, so the band follows the animation. The band is drawn on top of
 // everything, so a highlighted item also shows behind grass or a fence.
 #pragma once
 
@@ -21,6 +22,7 @@ public:
         const GlMesh* mesh;
         Matrix4x4 model;
         Vector3 localCenter;
+        std::vector<Matrix4x4> bones; ///< a skinned mesh's pose; empty for a plain mesh
     };
 
     bool Init();
@@ -28,6 +30,7 @@ public:
 
 private:
     GlProgram program_;
+    GlProgram skinnedProgram_; ///< the same, posed by the bones as the figure is drawn
 };
 
 } // namespace dv

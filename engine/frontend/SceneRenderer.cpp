@@ -310,13 +310,19 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
             for (Renderer* r : o->GetGameObject().GetComponentsInChildren<Renderer>()) {
                 if (!r->IsActiveAndEnabled()) continue;
                 std::shared_ptr<Mesh> mesh;
+                SkinnedMeshRenderer* skinned = nullptr;
                 if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
                     mesh = mr->GetMesh();
+                } else if ((skinned = dynamic_cast<SkinnedMeshRenderer*>(r))) {
+                    mesh = skinned->GetMesh();
                 } else if (auto* t = dynamic_cast<Terrain*>(r)) {
                     mesh = t->GetMesh();
                 }
-                if (const GlMesh* gpu = meshes_.Get(mesh))
-                    shapes.push_back({gpu, ModelOf(*r), mesh->LocalBounds().center});
+                const GlMesh* gpu = meshes_.Get(mesh);
+                if (!gpu) continue;
+                OutlineRenderer::Shape shape{gpu, ModelOf(*r), mesh->LocalBounds().center, {}};
+                if (skinned) skinned->ComputeSkinMatrices(shape.bones);
+                shapes.push_back(std::move(shape));
             }
             if (!shapes.empty()) {
                 outline_.Draw(view, shapes, o->outlineColor, o->outlineWidth);

@@ -1,5 +1,6 @@
-// Skinned figures drawn by the front end: the bones' pose bends the mesh on the GPU, a person
-// and a wolf stand on the ground mid-stride, and the first-person pipe sits in the view's corner.
+// Skinned figures drawn by the front end: the bones' pose bends the mesh on the GPU (and the
+// outline round it), a person and a wolf stand on the ground mid-stride, and the first-person pipe
+// sits in the view's corner.
 // With DUSKVANE_SHOTS set to a folder, the pictures are saved there to be looked at.
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Templates.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using dv::test::AverageAround;
+using dv::test::CountRed;
 using dv::test::Rgb;
 
 class FigureDrawing : public ::testing::Test {
@@ -102,6 +105,26 @@ TEST_F(FigureDrawing, ThePoseOfTheBonesBendsTheDrawnBody) {
     Frames(150); // lying on its back, a stretch behind where it stood
     EXPECT_LT(At(head).DistanceTo(background), 12) << "nothing stands where the head was";
     Save("figure-fallen.png");
+}
+
+TEST_F(FigureDrawing, TheOutlineOfAFigureBandsItsPoseNotItsRestingShape) {
+    cameraObject->GetTransform().SetPosition({0, 1.2f, 3.2f});
+    cameraObject->GetTransform().SetRotation(dv::Quaternion::Euler(8, 180, 0));
+    dv::GameObject* guard = Figure("Figures/Guard", {0, 0, 0}, 0);
+    ASSERT_NE(guard, nullptr);
+    guard->AddComponent<dv::Outline>(); // red, 5 pixels: the highlight of a target
+    Frames(3);
+    const dv::Vector3 head = camera->WorldToScreenPoint({0, 1.65f, 0.05f});
+    const dv::Vector3 feet = camera->WorldToScreenPoint({0, 0, 0});
+    const int x = int(head.x), top = int(head.y), bottom = int(feet.y);
+    // The band along the standing figure, and none over its head's middle.
+    EXPECT_GT(CountRed(frontEnd.Capture(), x - 80, bottom - 10, x + 80, top + 40), 300);
+    EXPECT_EQ(CountRed(frontEnd.Capture(), x - 2, top - 2, x + 3, top + 3), 0);
+
+    guard->GetComponent<dv::Animator>()->Play("Death");
+    Frames(150); // lying on its back: nothing of it, nor of its band, is left where the head was
+    EXPECT_EQ(CountRed(frontEnd.Capture(), x - 30, top - 20, x + 30, top + 40), 0);
+    Save("figure-outlined-fallen.png");
 }
 
 TEST_F(FigureDrawing, APersonAndAWolfStandOnTheGroundMidStride) {

@@ -64,4 +64,15 @@ inline Rgb AverageAround(const Texture2D& picture, int x, int y, int radius) {
                    float(y + radius + 1) / h);
 }
 
+/// How many pixels of the box [x0, x1) x [y0, y1) are pure red, as an outline is drawn.
+inline int CountRed(const Texture2D& picture, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Color32 c = picture.GetPixel32(x, y);
+            n += c.r > 200 && c.g < 50 && c.b < 50;
+        }
+    return n;
+}
+
 } // namespace dv::test

@@ -19,6 +19,7 @@ namespace {
 
 using dv::test::Average;
 using dv::test::AverageAround;
+using dv::test::CountRed;
 using dv::test::Rgb;
 
 class SceneDrawing : public ::testing::Test {
@@ -48,15 +49,6 @@ protected:
         dv::GameObject* go = dv::GameObject::Find(name);
         EXPECT_NE(go, nullptr) << name;
         return dv::Camera::Main()->WorldToScreenPoint(go->GetComponent<dv::Renderer>()->Bounds().center);
-    }
-    static int CountRed(const dv::Texture2D& p, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const dv::Color32 c = p.GetPixel32(x, y);
-                n += c.r > 200 && c.g < 50 && c.b < 50;
-            }
-        return n;
     }
 
     dv::DesktopFrontEnd frontEnd;
