@@ -102,6 +102,33 @@ CipherCtx NewCipher(const Key& key, bool encrypt) {
     return ctx;
 }
 
+// The plaintext of `cipher` written from `out` on, which may be the cipher's own first byte: it is
+// never longer, and each chunk is written no further on than it was read. Its size, or nullopt on a
+// wrong key, bad padding or a partial block.
+std::optional<size_t> DecryptInto(std::span<const uint8_t> cipher, uint8_t* out,
+                                  std::string_view passPhrase) {
+    if (cipher.empty() || cipher.size() % blockSize != 0) return std::nullopt;
+    Key key = KeyFor(passPhrase);
+    CipherCtx ctx = NewCipher(key, false);
+    OPENSSL_cleanse(key.data(), key.size());
+
+    size_t written = 0;
+    int n = 0;
+    bool ok = true;
+    for (size_t pos = 0; ok && pos < cipher.size(); pos += chunkSize) {
+        const size_t len = std::min(chunkSize, cipher.size() - pos);
+        ok = EVP_DecryptUpdate(ctx.get(), out + written, &n, cipher.data() + pos, static_cast<int>(len)) == 1;
+        written += static_cast<size_t>(n);
+    }
+    ok = ok && EVP_DecryptFinal_ex(ctx.get(), out + written, &n) == 1;
+    if (!ok) {
+        // A rejected padding is an expected outcome here, not an error for whoever reads the queue next.
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    return written + static_cast<size_t>(n);
+}
+
 std::string DescribeChar(unsigned char c) {
     if (c == '\n' || c == '\r') return "a line break";
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -143,15 +170,16 @@ size_t CheckBase64Frame(std::string_view text) {
     return padding;
 }
 
-std::vector<uint8_t> DecodeBase64(std::string_view text) {
+// Into a string: the loader decrypts it where it lies and parses it there, with no copy between.
+std::string DecodeBase64(std::string_view text) {
     const size_t padding = CheckBase64Frame(text);
-    std::vector<uint8_t> bytes(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
     size_t written = 0;
     for (size_t pos = 0; pos < text.size(); pos += chunkSize) {
         const size_t n = std::min(chunkSize, text.size() - pos);
         int got =
-            EVP_DecodeBlock(bytes.data() + written, reinterpret_cast<const unsigned char*>(text.data() + pos),
-                            static_cast<int>(n));
+            EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()) + written,
+                            reinterpret_cast<const unsigned char*>(text.data() + pos), static_cast<int>(n));
         if (got < 0) ThrowDecodeError(text);
         written += static_cast<size_t>(got);
     }
@@ -190,11 +218,13 @@ std::string ProtectionManager::Encrypt(std::string_view plaintext) {
 }
 
 std::optional<std::string> ProtectionManager::Decrypt(std::string_view base64) {
-    std::optional<std::vector<uint8_t>> plain = InternalDecrypt(DecodeBase64(base64), PassPhrase());
-    if (!plain) return std::nullopt;
-    std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
-    if (text.starts_with(utf8Bom)) text.remove_prefix(utf8Bom.size());
-    return std::string(text);
+    std::string text = DecodeBase64(base64);
+    auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+    const std::optional<size_t> size = DecryptInto(std::span(bytes, text.size()), bytes, PassPhrase());
+    if (!size) return std::nullopt;
+    text.resize(*size);
+    if (text.starts_with(utf8Bom)) text.erase(0, utf8Bom.size());
+    return text;
 }
 
 std::vector<uint8_t> ProtectionManager::Encrypt(std::span<const uint8_t> plain, std::string_view passPhrase) {
@@ -221,28 +251,10 @@ std::vector<uint8_t> ProtectionManager::Encrypt(std::span<const uint8_t> plain, 
 
 std::optional<std::vector<uint8_t>> ProtectionManager::InternalDecrypt(std::span<const uint8_t> cipher,
                                                                        std::string_view passPhrase) {
-    if (cipher.empty() || cipher.size() % blockSize != 0) return std::nullopt;
-    Key key = KeyFor(passPhrase);
-    CipherCtx ctx = NewCipher(key, false);
-    OPENSSL_cleanse(key.data(), key.size());
-
-    std::vector<uint8_t> out(cipher.size() + blockSize);
-    size_t written = 0;
-    int n = 0;
-    bool ok = true;
-    for (size_t pos = 0; ok && pos < cipher.size(); pos += chunkSize) {
-        const size_t len = std::min(chunkSize, cipher.size() - pos);
-        ok = EVP_DecryptUpdate(ctx.get(), out.data() + written, &n, cipher.data() + pos,
-                               static_cast<int>(len)) == 1;
-        written += static_cast<size_t>(n);
-    }
-    ok = ok && EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &n) == 1;
-    if (!ok) {
-        // A rejected padding is an expected outcome here, not an error for whoever reads the queue next.
-        ERR_clear_error();
-        return std::nullopt;
-    }
-    out.resize(written + static_cast<size_t>(n));
+    std::vector<uint8_t> out(cipher.size());
+    const std::optional<size_t> size = DecryptInto(cipher, out.data(), passPhrase);
+    if (!size) return std::nullopt;
+    out.resize(*size);
     return out;
 }
 
