@@ -48,6 +48,10 @@ struct FightCase {
     Aim aim;
 };
 
+void PrintTo(const FightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WolfInTheForest : public ::testing::TestWithParam<FightCase> {
 protected:
     WolfInTheForest()

@@ -40,6 +40,10 @@ struct Location {
     const char* scene;
     std::vector<std::string> people;
 };
+
+void PrintTo(const Location& c, std::ostream* os) {
+    *os << c.scene;
+}
 const Location locations[] = {
     {"l1_vilage",
      {"noncombatants_vilage_regular_1", "noncombatants_vilage_regular_2", "noncombatants_vilage_regular_3",

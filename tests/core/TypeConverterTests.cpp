@@ -17,6 +17,10 @@ struct FloatText {
     const char* text;
 };
 
+void PrintTo(const FloatText& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class FloatFormat : public ::testing::TestWithParam<FloatText> {};
 
 TEST_P(FloatFormat, WritesTheGeneralNumberFormatOfTheSaveDocument) {
@@ -104,6 +108,10 @@ struct AngleCase {
     float angle;
     float expected;
 };
+
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << c.angle << " degrees";
+}
 
 class BorderAngle : public ::testing::TestWithParam<AngleCase> {};
 

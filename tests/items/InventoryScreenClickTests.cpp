@@ -225,6 +225,10 @@ struct CellDrag {
     const char* after; ///< the containers then
 };
 
+void PrintTo(const CellDrag& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class DraggingInTheDisplay : public InventoryInTheDisplay, public ::testing::WithParamInterface<CellDrag> {};
 
 TEST_P(DraggingInTheDisplay, MovesTheItemWhereTheDropMakesSense) {

@@ -28,6 +28,10 @@ struct CostCase {
     int expected;
 };
 
+void PrintTo(const CostCase& c, std::ostream* os) {
+    *os << "cost " << c.cost << " at condition " << c.state;
+}
+
 class CostWithCondition : public ::testing::TestWithParam<CostCase> {};
 
 TEST_P(CostWithCondition, IsTheFullCostTimesTheConditionRoundedDown) {

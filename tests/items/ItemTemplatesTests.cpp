@@ -92,6 +92,10 @@ struct NamedItem {
     bool droppable;
 };
 
+void PrintTo(const NamedItem& c, std::ostream* os) {
+    *os << c.id;
+}
+
 class StoryNamedItem : public ::testing::TestWithParam<NamedItem> {};
 
 TEST_P(StoryNamedItem, HasATemplateOfTheRightKind) {

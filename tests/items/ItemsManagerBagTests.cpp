@@ -40,6 +40,10 @@ struct ConditionCase {
     int stacks;
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << "conditions " << c.first << " and " << c.second;
+}
+
 class BagConditions : public ItemsScene, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(BagConditions, StackOnlyItemsOfExactlyTheSameCondition) {

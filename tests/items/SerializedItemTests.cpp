@@ -30,6 +30,10 @@ struct TextCase {
     const char* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class SerializedItemText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(SerializedItemText, WritesTheCollectionTextAndReadsTheSameItemsBack) {
@@ -93,6 +97,10 @@ struct BrokenCase {
     const char* text;
     Items readBeforeTheFault;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SerializedItemBrokenText : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -25,6 +25,10 @@ struct ScreenCase {
     Duskvane::TypeRotationControll look;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Pieces that are not parts of the play display: full-screen screens, input areas under the
 // buttons, and the pointer that code moves to whatever it points at.
 bool LeftOut(const std::string& name) {

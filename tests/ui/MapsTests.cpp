@@ -94,6 +94,10 @@ struct HeadingCase {
     float markTurn;
 };
 
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+    *os << "yaw " << c.yaw;
+}
+
 class PlayerHeading : public Maps, public ::testing::WithParamInterface<HeadingCase> {};
 
 TEST_P(PlayerHeading, TheArrowTurnsAgainstThePlayersTurnSoNorthPointsUpTheMap) {

@@ -80,6 +80,10 @@ struct SpendCase {
     bool addShownAfter;
 };
 
+void PrintTo(const SpendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SpendingPoints : public StatsPanel, public ::testing::WithParamInterface<SpendCase> {};
 
 TEST_P(SpendingPoints, OnePressRaisesTheAttributeByOneStepUpToItsTopAndSpendsOnePoint) {

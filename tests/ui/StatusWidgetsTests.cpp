@@ -60,6 +60,10 @@ struct MeterCase {
     float fill;
 };
 
+void PrintTo(const MeterCase& c, std::ostream* os) {
+    *os << "stamina " << c.stamina << ", run left " << c.runLeft;
+}
+
 class RunMeter : public Widgets, public ::testing::WithParamInterface<MeterCase> {};
 
 TEST_P(RunMeter, ShowsTheShareOfAFullRunLeftAndHidesWhenFull) {

@@ -57,6 +57,10 @@ struct PointerCase {
     float x; ///< expected layout x; a negative value: any x on that side's edge region
 };
 
+void PrintTo(const PointerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PointerSides : public Pointer, public ::testing::WithParamInterface<PointerCase> {};
 
 TEST_P(PointerSides, TheMarkTakesTheSideAndSpriteOfWhereTheTargetIs) {
