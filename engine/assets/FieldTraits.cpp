@@ -20,13 +20,16 @@ std::string_view Trim(std::string_view text) {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted.append(text).append("'");
+    return quoted;
 }
 
 /// Element text for a single value; child elements are a mistake.
 bool ValueText(const DataNode& node, FieldReader& reader, std::string_view& text) {
     if (node.FirstChild()) {
-        reader.Error(node, "expected a value, found <" + std::string(node.FirstChild().Name()) + ">");
+        reader.Error(node,
+                     std::string("expected a value, found <").append(node.FirstChild().Name()).append(">"));
         return false;
     }
     text = Trim(node.Text());
@@ -169,7 +172,8 @@ bool FieldTraits<double>::Read(const DataNode& node, double& value, FieldReader&
 
 bool FieldTraits<std::string>::Read(const DataNode& node, std::string& value, FieldReader& reader) {
     if (node.FirstChild()) {
-        reader.Error(node, "expected text, found <" + std::string(node.FirstChild().Name()) + ">");
+        reader.Error(node,
+                     std::string("expected text, found <").append(node.FirstChild().Name()).append(">"));
         return false;
     }
     value = std::string(node.Text());
@@ -231,7 +235,7 @@ bool FieldTraits<AnimationCurve>::Read(const DataNode& node, AnimationCurve& val
     }
     for (DataNode key = node.FirstChild(); key; key = key.NextSibling()) {
         if (key.Name() != "key") {
-            reader.Error(key, "<" + std::string(key.Name()) + "> in a curve (expected <key>)");
+            reader.Error(key, std::string("<").append(key.Name()).append("> in a curve (expected <key>)"));
             ok = false;
             continue;
         }
@@ -244,7 +248,7 @@ bool FieldTraits<AnimationCurve>::Read(const DataNode& node, AnimationCurve& val
                           : name == "outTangent" ? &k.outTangent
                                                  : nullptr;
             if (!slot) {
-                reader.Error(key, "unknown key attribute '" + std::string(name) + "'");
+                reader.Error(key, std::string("unknown key attribute '").append(name).append("'"));
                 ok = false;
                 continue;
             }

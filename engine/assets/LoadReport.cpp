@@ -9,8 +9,9 @@ namespace dv {
 
 std::string LoadProblem::ToString() const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
-    return out + ": " + message;
+    if (line > 0) out.append(":").append(std::to_string(line));
+    out.append(": ").append(message);
+    return out;
 }
 
 void LoadReport::Error(std::string file, int line, std::string message) {

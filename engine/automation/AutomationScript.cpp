@@ -289,7 +289,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
                                                         std::string_view origin) {
     AutomationScript script;
     std::string problems;
-    std::optional<size_t> open; // the repeat whose end has not come yet
+    constexpr size_t none = std::string_view::npos;
+    size_t open = none; // the repeat whose end has not come yet
     int64_t previous = 0;
     int lineNumber = 0;
     size_t at = 0;
@@ -321,15 +322,15 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             c.frame = frame;
             c.line = lineNumber;
             if (c.action == AutomationAction::Repeat) {
-                if (open)
-                    throw "a repeat inside the repeat of line " +
-                        std::to_string(script.commands[*open].line) + " (they do not nest)";
+                if (open != none)
+                    throw "a repeat inside the repeat of line " + std::to_string(script.commands[open].line) +
+                        " (they do not nest)";
                 open = script.commands.size();
             } else if (c.action == AutomationAction::End) {
-                if (!open) throw std::string("an end without a repeat");
-                c.pair = *open;
-                script.commands[*open].pair = script.commands.size();
-                open.reset();
+                if (open == none) throw std::string("an end without a repeat");
+                c.pair = open;
+                script.commands[open].pair = script.commands.size();
+                open = none;
             }
             previous = frame;
             script.commands.push_back(std::move(c));
@@ -337,8 +338,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             problems += std::string(origin) + ":" + std::to_string(lineNumber) + ": " + message + "\n";
         }
     }
-    if (open)
-        problems += std::string(origin) + ":" + std::to_string(script.commands[*open].line) +
+    if (open != none)
+        problems += std::string(origin) + ":" + std::to_string(script.commands[open].line) +
                     ": this repeat has no end\n";
     if (!problems.empty()) {
         problems.pop_back();

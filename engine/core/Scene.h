@@ -42,8 +42,12 @@ public:
     /// The answer is kept until an object or component comes, goes or changes activity, so asking
     /// every frame costs the length of the answer, not a walk over the scene.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<Component*>& hits =
-            Found(typeid(T), includeInactive, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        std::vector<Component*>& hits = Found(typeid(T), includeInactive, []([[maybe_unused]] Component& c) {
+            if constexpr (std::is_base_of_v<T, Component>)
+                return true; // every component is one
+            else
+                return dynamic_cast<T*>(&c) != nullptr;
+        });
         std::vector<T*> out;
         out.reserve(hits.size());
         for (Component* c : hits) {
