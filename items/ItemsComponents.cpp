@@ -6,7 +6,6 @@
 #include "engine/scene/AssetValidator.h"
 #include "items/Ammo.h"
 #include "items/ChestModel.h"
-#include "items/FixPopup.h"
 #include "items/InventoryScreen.h"
 #include "items/Item.h"
 #include "items/ItemRecordsCheck.h"
@@ -38,7 +37,6 @@ void RegisterItemsComponents() {
     R::Register<Types::Sprout>();
     R::Register<LandedPlant>();
     R::Register<ChestModel>();
-    R::Register<FixPopup>();
     R::RegisterManager<InventoryScreen>();
     R::RegisterManager<ItemsManager>();
     R::RegisterManager<PlantingArea>();

@@ -21,6 +21,7 @@
 #include "ui/DialogScreen.h"
 #include "ui/EndMovie.h"
 #include "ui/EnemyAutoFinder.h"
+#include "ui/FixPopup.h"
 #include "ui/GameUIManager.h"
 #include "ui/GraduallyTextWritten.h"
 #include "ui/InterfaceScale.h"
@@ -64,6 +65,7 @@ void RegisterUiComponents() {
     R::RegisterManager<CorpseItemsPanel>();
     R::Register<UI::ChestOpenPopup>();
     R::Register<UI::ChestOpenButton>();
+    R::Register<FixPopup>();
     UI::PickItemsPopup::AnswerChestRequests(); // chests ask for it from below
     R::RegisterManager<UI::PopupManager>();
     R::Register<SafeAreaResizer>();

@@ -48,7 +48,7 @@ def popup():
         comp("FixPopup", itemsForFix="".join(f'<item ref="fixCell{i + 1}"/>' for i in range(3)),
              selctedDescription=ref("fixSelected"), unselectedMessage=ref("fixHint"), iconSelected=ref("fixIcon"),
              nameSelected=ref("fixName"), costSelected=ref("fixCost"), stateProgresBar=ref("fixState"),
-             fixButton=ref("fixButton"), closeButton=ref("fixClose")),
+             fixButton=ref("fixButton"), buttonClose=ref("fixClose")),
     ], children=[box])
     root = Node("FixPopup", {}, components=[
         comp("Canvas", sortingOrder=25),

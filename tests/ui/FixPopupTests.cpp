@@ -1,13 +1,14 @@
 // The repair popup built in code over the containers' test scene: the price of the missing
 // condition, when the repair button shows, and what a repair takes and gives.
+#include "core/GameManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "items/FixPopup.h"
 #include "items/Melee.h"
 #include "items/Outfit.h"
 #include "tests/items/ItemsTestScene.h"
+#include "ui/FixPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -90,23 +91,26 @@ TEST_F(Repair, ARepairWithExactlyThePriceLeavesNoMoneyAndTheWeaponWhole) {
     EXPECT_EQ(stats->Money(), 0) << "nothing selected, nothing paid";
 }
 
-TEST_F(Repair, TheShippedPopupIsShownByTheDisplayAboveTheDialogAndClosesItself) {
+TEST_F(Repair, TheShippedPopupIsShownByTheDisplayAboveTheDialogHoldsTheGameStillAndClosesItself) {
     dv::GameObject::DestroyImmediate(&popup->GetGameObject()); // the one made in code
     dv::GameObject* shipped = dv::Templates::Instantiate("UI/FixPopup");
     ASSERT_NE(shipped, nullptr);
     stats->SetMoney(100);
     items->MoveToBag(*Ground<Types::Melee>("weapon_pipe", 0.5f, 20));
     items->EquipItem(0, 1);
+    ASSERT_FALSE(Duskvane::GameManager::FreezeGame());
     ui->SetFixPopupVisible(true);
     NextFrame();
     EXPECT_TRUE(ui->FixPopupVisible());
+    EXPECT_TRUE(Duskvane::GameManager::FreezeGame());
     auto* repair = shipped->GetComponentInChildren<FixPopup>();
     ASSERT_NE(repair, nullptr);
     repair->itemsForFix[0].Get()->GetGameObject().GetComponent<dv::Button>()->onClick.Invoke();
     EXPECT_EQ(repair->fixCost(), 10);
     EXPECT_TRUE(repair->FixButtonShown());
-    repair->closeButton.Get()->onClick.Invoke();
+    repair->buttonClose.Get()->onClick.Invoke();
     EXPECT_FALSE(ui->FixPopupVisible());
+    EXPECT_FALSE(Duskvane::GameManager::FreezeGame()) << "what it froze it lets go";
 }
 
 } // namespace

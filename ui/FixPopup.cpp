@@ -1,7 +1,6 @@
-#include "items/FixPopup.h"
+#include "ui/FixPopup.h"
 
 #include "core/GameSettings.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -31,15 +30,15 @@ dv::Image* CellIcon(const dv::Handle<dv::Transform>& cell) {
 } // namespace
 
 void FixPopup::Reflect(dv::TypeBuilder<FixPopup>& b) {
-    b.Field("itemsForFix", &FixPopup::itemsForFix)
+    b.Inherit<UI::ScreenPopup>()
+        .Field("itemsForFix", &FixPopup::itemsForFix)
         .Field("selctedDescription", &FixPopup::selctedDescription)
         .Field("unselectedMessage", &FixPopup::unselectedMessage)
         .Field("iconSelected", &FixPopup::iconSelected)
         .Field("nameSelected", &FixPopup::nameSelected)
         .Field("costSelected", &FixPopup::costSelected)
         .Field("stateProgresBar", &FixPopup::stateProgresBar)
-        .Field("fixButton", &FixPopup::fixButton)
-        .Field("closeButton", &FixPopup::closeButton);
+        .Field("fixButton", &FixPopup::fixButton);
 }
 
 int FixPopup::RepairCost(const Item& item) {
@@ -64,8 +63,7 @@ Item* FixPopup::SlotItem(size_t cell) const {
 }
 
 void FixPopup::Start() {
-    if (wired) return;
-    wired = true;
+    ScreenPopup::Start(); // the close button hides it, as the display's Escape does
     const dv::Handle<FixPopup> self(this);
     for (size_t i = 0; i < itemsForFix.size(); ++i) {
         const dv::Transform* cell = itemsForFix[i].Get();
@@ -74,17 +72,10 @@ void FixPopup::Start() {
                 if (FixPopup* popup = self.Get()) popup->SelectItem(popup->SlotItem(i));
             });
     }
-    if (dv::Button* button = fixButton.Get())
-        button->onClick.AddListener([self] {
-            if (FixPopup* popup = self.Get()) popup->ButtonFix_Click();
-        });
-    if (dv::Button* button = closeButton.Get())
-        button->onClick.AddListener([self] {
-            if (FixPopup* popup = self.Get()) popup->GetGameObject().SetActive(false);
-        });
+    BindButton(fixButton.Get(), &FixPopup::ButtonFix_Click);
 }
 
-void FixPopup::OnEnable() {
+void FixPopup::OnShow() {
     selectedItem = {};
     DrawCells();
     DrawDetails();
@@ -124,6 +115,10 @@ void FixPopup::DrawDetails() {
     const int money = PlayerRequests::Money().value_or(0);
     if (dv::Button* button = fixButton.Get())
         button->GetGameObject().SetActive(money >= fixCost() && item->State() < 1.0f);
+}
+
+FixPopup::Item* FixPopup::SelectedItem() const {
+    return selectedItem.Get();
 }
 
 bool FixPopup::FixButtonShown() const {

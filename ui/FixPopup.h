@@ -1,12 +1,12 @@
 // The repair popup, opened from a mechanic's dialog: the two weapon slots' and the outfit's items,
 // one selected with its icon, name, price and condition, repaired to full condition for the price of
-// the missing condition. What shows it lives above the items (the display), so it draws itself each
-// time it is shown.
+// the missing condition. The display shows and hides it; it draws itself each time it is shown, and
+// the game stands still while it is up.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/scene/Managers.h"
+#include "ui/ScreenPopup.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ namespace Behaviour::Inventory::Types {
 class Item;
 }
 
-class FixPopup : public dv::ComponentT<FixPopup, MyBehaviour> {
+class FixPopup : public dv::ComponentT<FixPopup, UI::ScreenPopup> {
 public:
     using Item = Behaviour::Inventory::Types::Item;
 
@@ -35,10 +35,9 @@ public:
     void SelectItem(Item* selected);
     /// Takes the price from the player's money and repairs the selected item to full condition.
     void ButtonFix_Click();
-    Item* SelectedItem() const { return selectedItem.Get(); }
+    Item* SelectedItem() const;
     bool FixButtonShown() const;
 
-    void OnEnable() override;
     void Start() override;
     static void Reflect(dv::TypeBuilder<FixPopup>& b);
 
@@ -50,7 +49,9 @@ public:
     dv::Handle<dv::Text> nameSelected, costSelected;
     dv::Handle<dv::Image> stateProgresBar;
     dv::Handle<dv::Button> fixButton;
-    dv::Handle<dv::Button> closeButton; ///< hides the popup's object, as the display's Escape does
+
+protected:
+    void OnShow() override;
 
 private:
     void DrawCells();
@@ -58,7 +59,6 @@ private:
     Item* SlotItem(size_t cell) const;
 
     dv::Handle<Item> selectedItem;
-    bool wired = false;
 };
 
 } // namespace Duskvane
