@@ -2,8 +2,6 @@
 
 #include "characters/NPCController.h"
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,38 +31,27 @@ std::string CellPath(int index) {
 } // namespace
 
 void CorpseItemsPanel::Reflect(dv::TypeBuilder<CorpseItemsPanel>& b) {
-    b.Field("corpsesPanel", &CorpseItemsPanel::corpsesPanel)
+    b.Inherit<UI::ScreenPopup>()
+        .Field("corpsesPanel", &CorpseItemsPanel::corpsesPanel)
         .Field("buttonPick", &CorpseItemsPanel::buttonPick)
         .Field("buttonPickAll", &CorpseItemsPanel::buttonPickAll)
-        .Field("buttonClose", &CorpseItemsPanel::buttonClose)
         .Field("audioClipSlot", &CorpseItemsPanel::audioClipSlot);
 }
 
 void CorpseItemsPanel::Start() {
-    if (!wired) {
-        wired = true;
-        const dv::Handle<CorpseItemsPanel> self(this);
-        auto onClick = [&](dv::Button* button, auto run) {
-            if (button)
-                button->onClick.AddListener([self, run] {
-                    if (CorpseItemsPanel* panel = self.Get()) run(*panel);
-                });
-        };
-        onClick(buttonPick.Get(), [](CorpseItemsPanel& p) { p.PickItem(); });
-        onClick(buttonPickAll.Get(), [](CorpseItemsPanel& p) { p.PickAllItems(); });
-        onClick(buttonClose.Get(), [](CorpseItemsPanel& p) { p.Hide(); });
-        for (int i = 0; i < cellsCount; ++i)
-            onClick(Part<dv::Button>(corpsesPanel.Get(), CellPath(i)), [i](CorpseItemsPanel& p) {
-                p.SelectItem(i);
-                p.PlayClip(p.audioClipSlot);
+    ScreenPopup::Start(); // the close button hides it
+    BindButton(buttonPick.Get(), &CorpseItemsPanel::PickItem);
+    BindButton(buttonPickAll.Get(), &CorpseItemsPanel::PickAllItems);
+    const dv::Handle<CorpseItemsPanel> self(this);
+    for (int i = 0; i < cellsCount; ++i)
+        if (dv::Button* cell = Part<dv::Button>(corpsesPanel.Get(), CellPath(i)))
+            cell->onClick.AddListener([self, i] {
+                if (CorpseItemsPanel* panel = self.Get()) {
+                    panel->SelectItem(i);
+                    panel->PlayClip(panel->audioClipSlot);
+                }
             });
-    }
-    if (dv::GameObject* panel = corpsesPanel.Get()) panel->SetActive(false);
-}
-
-bool CorpseItemsPanel::Visible() const {
-    const dv::GameObject* panel = corpsesPanel.Get();
-    return panel && panel->ActiveSelf();
+    SetVisible(false);
 }
 
 NPCController* CorpseItemsPanel::Corpse() const {
@@ -75,13 +62,12 @@ void CorpseItemsPanel::ShowCorpseContent(NPCController& body) {
     dv::GameObject* panel = corpsesPanel.Get();
     if (!panel) return;
     corpse = &body;
-    panel->SetActive(true);
+    SetVisible(true);
     if (dv::Image* icon = Part<dv::Image>(panel, "Icon/Value")) {
         icon->sprite = body.NPCIcon().Path();
         icon->color.a = body.NPCIcon().Empty() ? 0.0f : 1.0f;
     }
     Draw();
-    GameManager::SetFreezeGame(true);
 }
 
 void CorpseItemsPanel::ClearSelection() {
@@ -141,9 +127,10 @@ void CorpseItemsPanel::PickAllItems() {
 }
 
 void CorpseItemsPanel::Hide() {
-    if (!Visible()) return;
-    GameManager::SetFreezeGame(false);
-    if (dv::GameObject* panel = corpsesPanel.Get()) panel->SetActive(false);
+    SetVisible(false);
+}
+
+void CorpseItemsPanel::OnHide() {
     corpse = {};
     ClearSelection();
 }

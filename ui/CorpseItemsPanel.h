@@ -3,11 +3,11 @@
 // (what does not fit stays on the body). While it is shown the game is frozen.
 #pragma once
 
-#include "core/MyBehaviour.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/scene/Managers.h"
 #include "items/SerializedItem.h"
+#include "ui/ScreenPopup.h"
 
 #include <optional>
 
@@ -20,7 +20,7 @@ namespace Duskvane {
 
 class NPCController;
 
-class CorpseItemsPanel : public dv::ComponentT<CorpseItemsPanel, MyBehaviour> {
+class CorpseItemsPanel : public dv::ComponentT<CorpseItemsPanel, UI::ScreenPopup> {
 public:
     static constexpr float distToPickItem = 2.5f;
     static constexpr int cellsCount = 10;
@@ -29,13 +29,12 @@ public:
 
     /// Shows the body's items and freezes the game.
     void ShowCorpseContent(NPCController& corpse);
-    bool Visible() const;
     void SelectItem(int index);
     /// Takes the selected item into the bag when it fits; the selection is cleared either way.
     void PickItem();
     /// Takes every item that fits, in order; the rest stays on the body.
     void PickAllItems();
-    /// Unfreezes the game and hides the panel, when it is shown.
+    /// Hides the panel, when it is shown, and unfreezes the game it froze (also the close button's).
     void Hide();
 
     NPCController* Corpse() const;
@@ -46,8 +45,12 @@ public:
 
     // Scene data.
     dv::Handle<dv::GameObject> corpsesPanel; ///< "Icon/Value", "SelectedInfo", "Bag/Slot1".."Slot10"
-    dv::Handle<dv::Button> buttonPick, buttonPickAll, buttonClose;
+    dv::Handle<dv::Button> buttonPick, buttonPickAll;
     dv::SoundRef audioClipSlot;
+
+protected:
+    dv::GameObject* ScreenRoot() override { return corpsesPanel.Get(); }
+    void OnHide() override;
 
 private:
     void Draw();
@@ -57,7 +60,6 @@ private:
     dv::Handle<NPCController> corpse;
     std::optional<SerializedItem> selectedItem;
     int selectedIndex = -1;
-    bool wired = false;
 };
 
 } // namespace Duskvane

@@ -39,7 +39,7 @@ dv::Image* CellIcon(const dv::Handle<dv::Transform>& cell) {
 } // namespace
 
 void PickItemsPopup::Reflect(dv::TypeBuilder<PickItemsPopup>& b) {
-    b.Inherit<Popup>()
+    b.Inherit<ScreenPopup>()
         .Field("icon", &PickItemsPopup::icon)
         .Field("cells", &PickItemsPopup::cells)
         .Field("selectedItemDescription", &PickItemsPopup::selectedItemDescription)
@@ -68,16 +68,10 @@ void PickItemsPopup::AnswerChestRequests() {
 }
 
 void PickItemsPopup::Start() {
-    Popup::Start();
+    ScreenPopup::Start();
+    BindButton(buttonPick.Get(), &PickItemsPopup::PickSelectedItem);
+    BindButton(buttonPickAll.Get(), &PickItemsPopup::PickAllItems);
     const dv::Handle<PickItemsPopup> self(this);
-    if (dv::Button* pick = buttonPick.Get())
-        pick->onClick.AddListener([self] {
-            if (PickItemsPopup* popup = self.Get()) popup->PickSelectedItem();
-        });
-    if (dv::Button* all = buttonPickAll.Get())
-        all->onClick.AddListener([self] {
-            if (PickItemsPopup* popup = self.Get()) popup->PickAllItems();
-        });
     for (size_t i = 0; i < cells.size(); ++i) {
         const dv::Transform* cell = cells[i].Get();
         dv::Button* button = cell ? cell->GetGameObject().GetComponent<dv::Button>() : nullptr;
@@ -91,7 +85,6 @@ void PickItemsPopup::Start() {
 
 void PickItemsPopup::Initialize(const dv::TextureRef& picture, std::vector<SerializedItem> content,
                                 OnClose close) {
-    FreezeGame();
     if (dv::Image* image = icon.Get()) {
         image->sprite = picture.Path();
         image->color.a = picture.Empty() ? 0.0f : 1.0f;
@@ -159,7 +152,6 @@ std::string PickItemsPopup::Describe(const SerializedItem& item) {
 }
 
 void PickItemsPopup::PickSelectedItem() {
-    PlayUiButtonSound();
     if (indexSelectedItem < 0 || size_t(indexSelectedItem) >= items.size()) return;
     ItemsManager* bag = dv::Managers::Find<ItemsManager>();
     if (!bag || !bag->MoveToBag(items[size_t(indexSelectedItem)])) return ShowNotEnoughSpace();
@@ -168,7 +160,6 @@ void PickItemsPopup::PickSelectedItem() {
 }
 
 void PickItemsPopup::PickAllItems() {
-    PlayUiButtonSound();
     ItemsManager* bag = dv::Managers::Find<ItemsManager>();
     if (!bag) return;
     // Item by item against the bag as the earlier ones left it; what does not fit stays here.
@@ -188,8 +179,8 @@ void PickItemsPopup::Close() {
         left.insert(left.end(), unreadable.begin(), unreadable.end());
         onClose(std::move(left));
     }
-    UnfreezeGameIfWasFreezedByThis();
-    Popup::Close();
+    ScreenPopup::Close(); // hidden, it lets go of the game it froze
+    Popup::Close();       // and goes: the next container opens a popup of its own
 }
 
 bool PickItemsPopup::NotEnoughSpaceShown() const {

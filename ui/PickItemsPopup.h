@@ -1,13 +1,13 @@
 // The item picking popup: the items of a container (a chest) in cells, one selected with its name
 // and condition, taken one at a time or all at once into the bag; closing gives the container back
-// what is left. While it is up the game is frozen.
+// what is left. While it is up the game is frozen; every container opens a new one.
 #pragma once
 
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "items/SerializedItem.h"
-#include "ui/Popup.h"
+#include "ui/ScreenPopup.h"
 
 #include <functional>
 #include <string>
@@ -23,7 +23,7 @@ class Transform;
 
 namespace Duskvane::UI {
 
-class PickItemsPopup : public dv::ComponentT<PickItemsPopup, Popup> {
+class PickItemsPopup : public dv::ComponentT<PickItemsPopup, ScreenPopup> {
 public:
     using OnClose = std::function<void(std::vector<SerializedItem>)>;
 
@@ -31,15 +31,17 @@ public:
     static constexpr dv::Color cellColorNormal{0, 0, 0, 0.53f};
     static constexpr dv::Color cellColorHighlighted{0.63f, 0.5f, 0, 0.53f};
 
-    /// Freezes the game, shows the container's picture (none: transparent) and its items; one that
-    /// names no item template is logged, not shown, and given back on closing.
+    /// Shows the container's picture (none: transparent) and its items; one that names no item
+    /// template is logged, not shown, and given back on closing.
     void Initialize(const dv::TextureRef& icon, std::vector<SerializedItem> items, OnClose onClose);
     void SelectItem(int index);
-    /// Takes the selected item into the bag, or shows the no-room line for 3 seconds.
+    /// Takes the selected item into the bag, or shows the no-room line for 3 seconds (the take
+    /// button, which plays the button sound first).
     void PickSelectedItem();
-    /// Takes every item that fits, in order; what does not fit stays, and the no-room line says so.
+    /// Takes every item that fits, in order; what does not fit stays, and the no-room line says so
+    /// (the take-all button).
     void PickAllItems();
-    /// Gives the container what is left, closes and unfreezes the game if this popup froze it.
+    /// Gives the container what is left, unfreezes the game if this popup froze it and goes.
     void Close() override;
 
     /// Name of an item as the popup describes it: weapons and outfits with their condition in
