@@ -25,18 +25,22 @@ GlyphAtlas::~GlyphAtlas() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
+void GlyphAtlas::UploadEmpty() {
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<uint8_t> zero(size_t(Size) * size_t(Size), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Size, Size, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 GLuint GlyphAtlas::Texture() {
     if (!texture_) {
         glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        std::vector<uint8_t> zero(size_t(Size) * size_t(Size), 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Size, Size, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+        UploadEmpty();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
     return texture_;
 }
@@ -45,6 +49,9 @@ void GlyphAtlas::Reset() {
     entries_.clear();
     packer_ = std::make_unique<Packer>();
     full_ = false;
+    // The packer hands out the same places again: the old ink must go, or it shows in the empty
+    // borders of the glyphs drawn over it.
+    if (texture_) UploadEmpty();
 }
 
 void GlyphAtlas::BeginFrame() {

@@ -48,6 +48,7 @@ private:
     };
     const Entry* Find(const FontFace* face, int glyph, int pixelsPerEm);
     void Reset();
+    void UploadEmpty();
 
     struct Packer;
     std::unique_ptr<Packer> packer_;
