@@ -2,6 +2,7 @@
 // quality may set below the window's), then stretched into the window. Screenshots read it back.
 #pragma once
 
+#include "engine/frontend/GlProgram.h"
 #include "engine/render/Texture2D.h"
 
 #include <epoxy/gl.h>
@@ -20,14 +21,21 @@ public:
     void Bind() const;
     int Width() const { return width_; }
     int Height() const { return height_; }
-    /// Stretches the picture over the default framebuffer of `width` x `height`.
-    void BlitToWindow(int width, int height) const;
+    /// Stretches the picture over the default framebuffer of `width` x `height` (copies it when
+    /// the sizes are the same).
+    void BlitToWindow(int width, int height);
     /// The picture as it is now, bottom row first.
     Texture2D ReadPixels() const;
 
 private:
     void Free();
-    GLuint fbo_ = 0, color_ = 0, depthStencil_ = 0;
+    /// Draws the picture over the bound framebuffer with one filtered read a pixel.
+    bool Stretch(int width, int height);
+
+    GLuint fbo_ = 0, color_ = 0, depthStencil_ = 0; ///< colour is a texture, depth a renderbuffer
+    GlProgram stretch_;
+    GLuint stretchVao_ = 0;
+    bool stretchTried_ = false;
     int width_ = 0, height_ = 0;
 };
 

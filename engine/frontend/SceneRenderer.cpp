@@ -25,7 +25,10 @@ namespace dv {
 
 namespace {
 
-// Shared by plain and skinned meshes; the skinned program is built with SKINNED defined.
+// One source for every kind of surface; each kind is its own program, built with the defines of
+// what it needs (SKINNED, LIT, LIGHTMAP, POINT_LIGHTS), so that a pixel does only its own work:
+// on Mesa's software renderer, where shading the pixels is most of a frame, a branch on a uniform
+// still pays for both sides, and every value passed to the pixels is interpolated at each of them.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,13 +47,17 @@ layout(location = 9) in vec4 aJoints;
 layout(location = 10) in vec4 aWeights;
 uniform mat4 uBones[MAX_BONES];
 #endif
+out vec2 vUv;
+out float vFog;
+#ifdef LIGHTMAP
+out vec2 vUv2;
+#elif defined(LIT)
+out vec3 vSunAndSky;
+#endif
+#ifdef POINT_LIGHTS
 out vec3 vWorldPos;
 out vec3 vNormal;
-out vec2 vUv;
-out vec2 vUv2;
-out float vDepth;
-out vec3 vSunAndSky;
-out float vFog;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
 #ifdef SKINNED
@@ -63,47 +70,59 @@ void main() {
     vec3 normal = aNormal;
 #endif
     vec4 world = model * vec4(pos, 1.0);
-    vWorldPos = world.xyz;
     // Normals of a scaled object: rotate, and divide by the scale squared (no inverse per vertex;
     // Mesa runs vertex shaders on one thread).
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = normalize(mat3(model) * (normal / max(scale2, vec3(1e-12))));
+    vec3 worldNormal = normalize(mat3(model) * (normal / max(scale2, vec3(1e-12))));
     vUv = aUv * uMainST.xy + uMainST.zw;
-    vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
-    vDepth = dot(uViewDepth, world);
     // The sun, the sky and the fog change slowly over a low-poly surface: worked out at the
-    // corners and blended, so that a pixel only samples and mixes (the renderer is often Mesa's
-    // software one, where every pixel's work counts).
-    vSunAndSky = SunAndSky(vNormal);
-    vFog = FogFactor(vDepth);
+    // corners and blended, so that a pixel only samples and mixes.
+    vFog = FogFactor(dot(uViewDepth, world));
+#ifdef LIGHTMAP
+    vUv2 = aUv2 * iLightmapST.xy + iLightmapST.zw;
+#elif defined(LIT)
+    vSunAndSky = SunAndSky(worldNormal);
+#endif
+#ifdef POINT_LIGHTS
+    vWorldPos = world.xyz;
+    vNormal = worldNormal;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentBody = R"(
 uniform sampler2D uMainTex;
-uniform sampler2D uLightmap;
 uniform vec4 uColor;
-uniform int uLit;
-uniform int uUseLightmap;
+in vec2 vUv;
+in float vFog;
+#ifdef LIGHTMAP
+uniform sampler2D uLightmap;
+in vec2 vUv2;
+#elif defined(LIT)
+in vec3 vSunAndSky;
+#endif
+#ifdef POINT_LIGHTS
 in vec3 vWorldPos;
 in vec3 vNormal;
-in vec2 vUv;
-in vec2 vUv2;
-in float vDepth;
-in vec3 vSunAndSky;
-in float vFog;
+#endif
 out vec4 outColor;
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor;
     vec3 color = albedo.rgb;
-    if (uLit == 1) {
-        // A lightmap holds the baked sun and sky; only moving lights (a torch) are added to it,
-        // per pixel, since they fall off within a few units.
-        vec3 light = uUseLightmap == 1 ? texture(uLightmap, vUv2).rgb : vSunAndSky;
-        if (uPointCount > 0) light += PointLights(vWorldPos, normalize(vNormal));
-        color *= light;
-    }
+#ifdef LIT
+    // A lightmap holds the baked sun and sky; only moving lights (a torch) are added to it,
+    // per pixel, since they fall off within a few units.
+#ifdef LIGHTMAP
+    vec3 light = texture(uLightmap, vUv2).rgb;
+#else
+    vec3 light = vSunAndSky;
+#endif
+#ifdef POINT_LIGHTS
+    light += PointLights(vWorldPos, normalize(vNormal));
+#endif
+    color *= light;
+#endif
     outColor = vec4(mix(uFogColor, color, vFog), albedo.a);
 }
 )";
@@ -128,16 +147,33 @@ SceneRenderer::SceneRenderer(GlTextureCache& textures, GlyphAtlas& glyphs)
     : textures_(textures), sky_(textures), grass_(), outline_(), text_(glyphs) {}
 
 bool SceneRenderer::Init() {
-    const std::string shared = std::string(RenderView::LightingGlsl()) + RenderView::FogGlsl();
-    const std::string fragment = shared + kFragmentBody;
-    const std::string vertex = shared + kVertex;
-    const std::string skinned =
-        "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n" + vertex;
-    ready_ = program_.Build("mesh", vertex.c_str(), fragment.c_str()) &&
-             skinnedProgram_.Build("skinned mesh", skinned.c_str(), fragment.c_str()) && sky_.Init() &&
-             grass_.Init() && outline_.Init() && text_.Init();
+    // The plainest surface of each kind is built now, so that a driver that refuses the shaders
+    // is known at once; the others when first drawn.
+    ready_ = Program(0) && Program(kSkinned) && Program(kLit) && sky_.Init() && grass_.Init() &&
+             outline_.Init() && text_.Init();
     glGenBuffers(1, &instanceVbo_);
     return ready_;
+}
+
+GlProgram* SceneRenderer::Program(unsigned kind) {
+    kind &= kKinds - 1;
+    if (!(kind & kLit)) kind &= kSkinned; // an unlit surface takes no light of any kind
+    std::unique_ptr<GlProgram>& slot = programs_[kind];
+    if (slot) return slot->Valid() ? slot.get() : nullptr;
+    std::string defines;
+    if (kind & kSkinned)
+        defines += "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n";
+    if (kind & kLit) defines += "#define LIT\n";
+    if (kind & kLightmap) defines += "#define LIGHTMAP\n";
+    if (kind & kPointLights) defines += "#define POINT_LIGHTS\n";
+    const std::string shared = defines + RenderView::LightingGlsl() + RenderView::FogGlsl();
+    const std::string vertex = shared + kVertex, fragment = shared + kFragmentBody;
+    slot = std::make_unique<GlProgram>();
+    // A refused program is kept, so that it is logged once and not built again every draw.
+    const std::string name =
+        std::string(kind & kSkinned ? "skinned mesh" : "mesh") + " (kind " + std::to_string(kind) + ")";
+    if (!slot->Build(name, vertex.c_str(), fragment.c_str())) return nullptr;
+    return slot.get();
 }
 
 void SceneRenderer::CollectGarbage() {
@@ -362,12 +398,17 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height) {
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex) {
-    BindMaterial(view, m, lightmapIndex, program_);
-}
-
-void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex,
-                                 GlProgram& program) {
+bool SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, bool skinned) {
+    const std::shared_ptr<Texture2D> lightmap = Lightmaps::Get(lightmapIndex);
+    unsigned kind = skinned ? kSkinned : 0;
+    if (m.Shader() == MaterialShader::Lit) {
+        kind |= kLit;
+        if (lightmap) kind |= kLightmap;
+        if (view.pointCount > 0) kind |= kPointLights;
+    }
+    GlProgram* found = Program(kind);
+    if (!found) return false;
+    GlProgram& program = *found;
     program.Use();
     SetMatrix(program, "uViewProj", view.viewProj);
     const Vector4 depthRow = view.view.GetRow(2);
@@ -377,16 +418,17 @@ void SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int 
     glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
     const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
     glUniform4f(program.Uniform("uMainST"), scale.x, scale.y, offset.x, offset.y);
-    glUniform1i(program.Uniform("uLit"), m.Shader() == MaterialShader::Lit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture()));
     glUniform1i(program.Uniform("uMainTex"), 0);
-    const std::shared_ptr<Texture2D> lightmap = Lightmaps::Get(lightmapIndex);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lightmap ? textures_.Get(lightmap) : textures_.White());
-    glUniform1i(program.Uniform("uLightmap"), 1);
-    glUniform1i(program.Uniform("uUseLightmap"), lightmap ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
+    if (kind & kLightmap) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(lightmap));
+        glUniform1i(program.Uniform("uLightmap"), 1);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (skinned) skinning_ = &program;
+    return true;
 }
 
 void SceneRenderer::UploadInstances(const Instance* first, size_t count) {
@@ -487,7 +529,7 @@ void SceneRenderer::DrawOpaque(const RenderView& view, const std::vector<Drawn>&
         const Material* m = materialOf(*b.head);
         const int lightmap = b.head->item->renderer->lightmapIndex;
         if (bound != m || boundLightmap != lightmap) {
-            BindMaterial(view, *m, lightmap);
+            if (!BindMaterial(view, *m, lightmap, false)) continue;
             bound = m;
             boundLightmap = lightmap;
         }
@@ -508,20 +550,18 @@ void SceneRenderer::DrawSkinned(const RenderView& view, const Item& item) {
     const GlMesh* gpu = meshes_.Get(item.mesh);
     if (!gpu) return;
     static const Material fallback(MaterialShader::Lit, "Default");
-    BindMaterial(view, item.material ? *item.material : fallback, item.renderer->lightmapIndex,
-                 skinnedProgram_);
+    if (!BindMaterial(view, item.material ? *item.material : fallback, item.renderer->lightmapIndex, true))
+        return;
     item.skinned->ComputeSkinMatrices(skin_);
     const size_t bones = std::min(skin_.size(), size_t(SkinnedModel::kMaxBones));
-    if (bones > 0)
-        glUniformMatrix4fv(skinnedProgram_.Uniform("uBones[0]"), GLsizei(bones), GL_FALSE, skin_[0].m);
+    if (bones > 0) glUniformMatrix4fv(skinning_->Uniform("uBones[0]"), GLsizei(bones), GL_FALSE, skin_[0].m);
     DrawOne(*gpu, item);
 }
 
 void SceneRenderer::DrawSingle(const RenderView& view, const Item& item) {
     const GlMesh* gpu = meshes_.Get(item.mesh);
     if (!gpu || !item.material) return;
-    BindMaterial(view, *item.material, item.renderer->lightmapIndex);
-    DrawOne(*gpu, item);
+    if (BindMaterial(view, *item.material, item.renderer->lightmapIndex, false)) DrawOne(*gpu, item);
 }
 
 } // namespace dv

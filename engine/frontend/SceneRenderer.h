@@ -1,8 +1,9 @@
-// Draws the 3D view of the current scene for every camera, by depth: sky, opaque surfaces batched
-// by mesh, sub-mesh and material (one instanced draw per batch; a sub-mesh is drawn with the
-// renderer's material of its number), skinned figures (one draw each, bent on the
-// GPU by their bone matrices), terrain grass, outlines of highlighted
-// objects, then transparent surfaces and 3D text far to near. Reads the render state of
+// Draws the 3D view of the current scene for every camera: opaque surfaces batched by mesh,
+// sub-mesh and material (one instanced draw per batch, near to far; a sub-mesh is drawn with the
+// renderer's material of its number), skinned figures (one draw each, bent on the GPU by their
+// bone matrices), terrain grass, the sky where nothing covers it, outlines of highlighted objects,
+// then transparent surfaces and 3D text far to near. Each kind of surface (lit or not, with a
+// lightmap, with point lights, skinned) has a program of its own. Reads the render state of
 // engine/render and never changes it.
 #pragma once
 
@@ -15,6 +16,8 @@
 #include "engine/frontend/SkyRenderer.h"
 #include "engine/frontend/TextMeshRenderer.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,16 +85,21 @@ private:
     void DrawSkinned(const RenderView& view, const Item& item);
     void DrawOne(const GlMesh& gpu,
                  const Item& item); ///< one instance of its sub-mesh, with the bound program
-    void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex);
-    void BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, GlProgram& program);
+    /// Uses the program of the material's kind of surface and sets it up; false when the driver
+    /// refused that program (logged once).
+    bool BindMaterial(const RenderView& view, const Material& m, int lightmapIndex, bool skinned);
+    /// The program of a kind of surface (kSkinned | kLit | ...), built on first use; null when refused.
+    GlProgram* Program(unsigned kind);
     void UploadInstances(const Instance* first, size_t count);
     void DrawInstances(const GlMesh& mesh, const SubMesh& part, size_t firstInstance, size_t count);
     const Matrix4x4& ModelOf(Renderer& r);
 
+    static constexpr unsigned kSkinned = 1, kLit = 2, kLightmap = 4, kPointLights = 8, kKinds = 16;
+
     GlTextureCache& textures_;
     GlMeshCache meshes_;
-    GlProgram program_;
-    GlProgram skinnedProgram_;
+    std::array<std::unique_ptr<GlProgram>, kKinds> programs_;
+    GlProgram* skinning_ = nullptr; ///< the skinned program bound last
     std::vector<Matrix4x4> skin_;
     SkyRenderer sky_;
     GrassRenderer grass_;

@@ -6,6 +6,7 @@
 #include "engine/frontend/RenderTestScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Lightmaps.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         frontEnd.Detach();
         engine.reset();
+        dv::Lightmaps::Clear();
         dv::RenderSettings::ResetToDefaults();
         dv::Screen::Reset();
     }
@@ -112,6 +114,30 @@ TEST_F(SceneDrawing, APointLightBrightensWhatIsWithinItsRangeAndNothingBeyond) {
     const Rgb nearLit = AverageAround(frontEnd.Capture(), int(near.x), int(near.y), 3);
     EXPECT_GT(nearLit.r, nearBefore.r + 40) << nearBefore << " -> " << nearLit;
     EXPECT_LT(AverageAround(frontEnd.Capture(), int(far.x), int(far.y), 3).DistanceTo(farBefore), 3);
+}
+
+TEST_F(SceneDrawing, ALightmappedSurfaceTakesItsLightFromTheLightmapInsteadOfTheSun) {
+    const dv::Vector3 p = ScreenPointOf("Boulder");
+    auto lightmap = std::make_shared<dv::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            lightmap->SetPixel(x, y, {0.1f, 0.2f, 1, 1});
+    lightmap->Apply();
+    dv::Lightmaps::Install({lightmap});
+    auto* boulder = dv::GameObject::Find("Boulder")->GetComponent<dv::MeshRenderer>();
+    boulder->lightmapIndex = 0;
+    Frames(1);
+    const Rgb baked = AverageAround(frontEnd.Capture(), int(p.x), int(p.y), 3);
+    EXPECT_GT(baked.b, baked.r + 40) << baked;
+    ASSERT_NE(dv::Light::Sun(), nullptr);
+    dv::Light::Sun()->intensity = 0;
+    Frames(1);
+    EXPECT_LT(AverageAround(frontEnd.Capture(), int(p.x), int(p.y), 3).DistanceTo(baked), 3)
+        << "the sun is in the lightmap already";
+    boulder->lightmapIndex = -1;
+    Frames(1);
+    const Rgb unbaked = AverageAround(frontEnd.Capture(), int(p.x), int(p.y), 3);
+    EXPECT_GT(unbaked.DistanceTo(baked), 40) << unbaked;
 }
 
 TEST_F(SceneDrawing, EachSubMeshShowsInItsOwnMaterialAndFollowsItsChanges) {
