@@ -4,6 +4,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Material.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace dv {
@@ -24,16 +26,19 @@ void main() {
 
 const char* kFragment = R"(
 uniform sampler2D uTex1;
-uniform sampler2D uTex2;
-uniform float uBlend;
 uniform vec4 uTint;
 in vec2 vUv;
 out vec4 outColor;
 void main() {
+#ifdef CROSS_FADE
     vec4 c = mix(texture(uTex1, vUv), texture(uTex2, vUv), clamp(uBlend, 0.0, 1.0));
+#else
+    vec4 c = texture(uTex1, vUv);
+#endif
     outColor = vec4(c.rgb * uTint.rgb, 1.0);
 }
 )";
+const char* kCrossFade = "#define CROSS_FADE\nuniform sampler2D uTex2;\nuniform float uBlend;\n";
 
 struct Side {
     const char* name;
@@ -53,7 +58,11 @@ SkyRenderer::~SkyRenderer() {
 }
 
 bool SkyRenderer::Init() {
-    if (!program_.Build("sky", kVertex, kFragment)) return false;
+    // Most of the day the sky rests on one set: a pixel then reads one texture, not two.
+    const std::string crossFade = std::string(kCrossFade) + kFragment;
+    if (!program_.Build("sky", kVertex, crossFade.c_str()) ||
+        !single_.Build("sky of one set", kVertex, kFragment))
+        return false;
     std::vector<float> data;
     for (const Side& s : kSides) {
         auto corner = [&](float u, float v) {
@@ -85,13 +94,19 @@ void SkyRenderer::Draw(const RenderView& view, const Material& sky) {
     const Matrix4x4 turn = Matrix4x4::Rotate(Quaternion::Euler(0, sky.GetFloat("_Rotation"), 0));
     const Matrix4x4 m = view.proj * rotation * turn;
 
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProjNoMove"), 1, GL_FALSE, m.m);
-    glUniform1f(program_.Uniform("uBlend"), sky.GetFloat("_Blend"));
+    const float blend = std::clamp(sky.GetFloat("_Blend"), 0.0f, 1.0f);
+    const bool crossFade = blend > 0 && blend < 1;
+    const int firstSet = blend >= 1 ? 1 : 0; // the set a resting sky shows
+    GlProgram& program = crossFade ? program_ : single_;
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjNoMove"), 1, GL_FALSE, m.m);
     const Color tint = sky.HasProperty("_Tint") ? sky.GetColor("_Tint") : Color::white();
-    glUniform4f(program_.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
-    glUniform1i(program_.Uniform("uTex1"), 0);
-    glUniform1i(program_.Uniform("uTex2"), 1);
+    glUniform4f(program.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
+    glUniform1i(program.Uniform("uTex1"), 0);
+    if (crossFade) {
+        glUniform1f(program.Uniform("uBlend"), blend);
+        glUniform1i(program.Uniform("uTex2"), 1);
+    }
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -100,10 +115,11 @@ void SkyRenderer::Draw(const RenderView& view, const Material& sky) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);
     for (int i = 0; i < 6; ++i) {
-        for (int set = 0; set < 2; ++set) {
+        for (int unit = 0; unit < (crossFade ? 2 : 1); ++unit) {
+            const int set = firstSet + unit;
             const std::string property = std::string("_") + kSides[i].name + "Tex" + char('1' + set);
             const std::shared_ptr<Texture2D> t = sky.GetTexture(property);
-            glActiveTexture(GLenum(GL_TEXTURE0 + set));
+            glActiveTexture(GLenum(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, t ? textures_.Get(t) : textures_.Solid(Color32(128, 128, 128, 255)));
             // Clamped, or the sides' edges would bleed into each other.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

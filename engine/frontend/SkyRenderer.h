@@ -25,7 +25,8 @@ public:
 
 private:
     GlTextureCache& textures_;
-    GlProgram program_;
+    GlProgram program_; ///< two sets cross-faded
+    GlProgram single_;  ///< one set, while the blend rests at either end
     GLuint vao_ = 0, vbo_ = 0;
 };
 
