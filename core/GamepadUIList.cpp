@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace Duskvane {
 
@@ -19,6 +20,11 @@ namespace {
 std::vector<dv::Handle<GamepadUIList>>& Shown() {
     static std::vector<dv::Handle<GamepadUIList>> shown;
     return shown;
+}
+
+bool& padInUse() {
+    static bool used = false;
+    return used;
 }
 
 bool Usable(const dv::Button* b) {
@@ -65,6 +71,26 @@ bool GamepadUIList::HasGamepad() const {
     return false;
 }
 
+bool GamepadUIList::PadInUse() {
+    return padInUse();
+}
+
+void GamepadUIList::NoticeDevice() {
+    // A free cursor reports where it is, not how far it moved: a new place is a move too.
+    static std::optional<dv::Vector2> lastMouse;
+    const dv::Vector2 mouse = dv::Input::MousePosition();
+    bool pointer = dv::Input::TouchCount() > 0 || dv::Input::MouseMotion() != dv::Vector2::zero() ||
+                   (lastMouse && *lastMouse != mouse);
+    lastMouse = mouse;
+    for (int button = 0; button < 3; ++button)
+        pointer = pointer || dv::Input::GetMouseButtonDown(button);
+    if (pointer) padInUse() = false;
+    bool pad = std::fabs(dv::Input::GetAxis(stickAxis)) >= stickPush;
+    for (int k = int(dv::KeyCode::JoystickButton0); k <= int(dv::KeyCode::JoystickButton15) && !pad; ++k)
+        pad = dv::Input::GetKeyDown(dv::KeyCode(k));
+    if (pad) padInUse() = true;
+}
+
 void GamepadUIList::OnEnable() {
     auto& shown = Shown();
     std::erase_if(shown, [this](const dv::Handle<GamepadUIList>& h) { return !h.Get() || h.Get() == this; });
@@ -81,18 +107,18 @@ void GamepadUIList::OnDisable() {
 }
 
 void GamepadUIList::Update() {
+    NoticeDevice();
     if (!HasGamepad()) {
         HideFocus();
         hadGamepad_ = false;
         return;
     }
     const std::vector<dv::Button*> list = Buttons();
-    if (!list.empty()) {
-        focus_ = std::min(focus_, list.size() - 1);
+    if (!list.empty()) focus_ = std::min(focus_, list.size() - 1);
+    if (!list.empty() && PadInUse())
         ShowFocus(list[focus_]);
-    } else {
+    else
         HideFocus();
-    }
     // The press that showed this list (or closed the one over it) was meant for the other one.
     if (!hadGamepad_) {
         hadGamepad_ = true;
@@ -111,7 +137,7 @@ void GamepadUIList::Update() {
     }
     if (step != 0 && !list.empty()) {
         Move(step, list.size());
-        ShowFocus(list[focus_]);
+        ShowFocus(list[focus_]); // a step is the pad's, so it is in use
     }
     if (dv::Input::GetKeyDown(submitKey) && !list.empty()) {
         list[focus_]->onClick.Invoke();

@@ -1,7 +1,9 @@
 // A list of buttons worked with a gamepad: up and down (the d-pad or the left stick) move the
 // focus, A presses the focused button, B goes back. Of the lists shown at one time the one shown
 // last has the pad (a popup's over the menu's), so closing the popup hands the pad back. The
-// focused button carries a bar in `focusColor` on its left edge while its list has the pad.
+// focused button carries a bar in `focusColor` on its left edge while its list has the pad and
+// the pad is what the player uses: the bar shows from the first press or push of the pad, and goes
+// again when the mouse moves or clicks or the screen is touched.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -42,6 +44,8 @@ public:
     dv::Button* Focused() const;
     /// Shown, and the last of the shown lists to appear.
     bool HasGamepad() const;
+    /// The pad was pressed or pushed since the mouse or a touch was last used (false at start).
+    static bool PadInUse();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,6 +53,8 @@ public:
     static void Reflect(dv::TypeBuilder<GamepadUIList>& b);
 
 private:
+    /// Notes which the player used this frame, the pad or the mouse and touches.
+    static void NoticeDevice();
     void Move(int step, size_t count);
     void Back();
     void ShowFocus(dv::Button* button);

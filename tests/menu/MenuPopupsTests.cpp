@@ -406,6 +406,61 @@ TEST_F(MenuScene, ThePadWalksTheMainButtonsRoundTheEndsAndSkipsAHiddenContinue) 
     }
 }
 
+TEST_F(MenuScene, TheFocusBarShowsOnlyOnceThePadIsUsedAndGoesWithTheMouseOrATouch) {
+    auto& input = dv::InputSystem::Of(engine);
+    // The bar on the focused button, or none while it is hidden.
+    auto bar = [&]() -> std::string {
+        dv::GameObject* marker = dv::GameObject::Find("GamepadFocus");
+        if (!marker || !marker->ActiveInHierarchy()) return "<none>";
+        return marker->GetTransform().Parent()->GetGameObject().Name();
+    };
+    struct Case {
+        const char* pointer;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"the mouse moved",
+         [&] {
+             input.InjectMouseMotion({12, -3});
+         }},
+        {"the free cursor moved",
+         [&] {
+             input.InjectMousePosition({640, 700});
+         }},
+        {"a mouse click",
+         [&] {
+             input.InjectMouseButton(0, true);
+             Frames(1);
+             input.InjectMouseButton(0, false);
+         }},
+        {"a touch",
+         [&] {
+             input.InjectTouch(3, {5, 5}, dv::TouchPhase::Began);
+             Frames(1);
+             input.InjectTouch(3, {5, 5}, dv::TouchPhase::Ended);
+         }},
+    };
+    OpenMenu();
+    input.InjectMouseMotion({1, 1}); // whatever an earlier test did with the pad
+    Frames(2);
+    EXPECT_EQ(bar(), "<none>") << "no pad has been used";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        Pad(GamepadUIList::downKey);
+        EXPECT_EQ(bar(), PadFocus()) << "the first press shows it";
+        c.use();
+        Frames(2);
+        EXPECT_EQ(bar(), "<none>");
+    }
+    // A push of the stick counts as much as a press.
+    input.InjectJoystickConnected(1, "pad");
+    input.InjectJoystickAxis(1, 1, 0.9f);
+    Frames(2);
+    EXPECT_EQ(bar(), PadFocus());
+    input.InjectJoystickAxis(1, 1, 0);
+    Frames(1);
+}
+
 TEST_F(MenuScene, TheStickMovesTheFocusOneStepAPush) {
     OpenMenu();
     auto& input = dv::InputSystem::Of(engine);
