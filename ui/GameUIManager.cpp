@@ -228,6 +228,7 @@ dv::Routine GameUIManager::FirstRun() {
     SetButtonTutorialUIAnimation(false);
     if (GameTimeManager* clock = GameTimeManager::Instance()) {
         gameTimeToken = clock->OnGameTimeChanged.Add(this, &GameUIManager::ShowCurrentGameTime);
+        ShowCurrentGameTime(); // the clock's time now, not the layout's until its first tick
     }
     if (SleepManager* sleep = dv::Managers::Find<SleepManager>()) {
         sleep->OnSleepButtonVisible.Add(this, &GameUIManager::SetSleepButtonVisible);
