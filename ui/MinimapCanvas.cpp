@@ -30,7 +30,7 @@ void PlacePlayer(dv::RectTransform& map, dv::RectTransform& mark) {
     mark.SetLocalEulerAngles({0, 0, minimap->GetPlayerRotation() + 90});
 }
 
-void ShowLocationPicture(dv::Image& image, dv::RectTransform& map) {
+void ShowLocationPicture(dv::Image& image, dv::RectTransform& map, bool fill) {
     const MinimapManager* minimap = dv::Managers::Find<MinimapManager>();
     if (!minimap) return;
     image.sprite = minimap->CurrentMapSprite();
@@ -40,12 +40,26 @@ void ShowLocationPicture(dv::Image& image, dv::RectTransform& map) {
     // The pictures are drawn to the proportions of the ground they cover.
     const dv::Rect world = minimap->MinimapRect();
     const dv::Rect room = box->GetRect();
-    const float scale = std::min(room.width / world.width, room.height / world.height);
+    const float across = room.width / world.width, up = room.height / world.height;
+    const float scale = fill ? std::max(across, up) : std::min(across, up);
     map.SetAnchorMin({0.5f, 0.5f});
     map.SetAnchorMax({0.5f, 0.5f});
     map.SetPivot({0.5f, 0.5f});
     map.SetAnchoredPosition({0, 0});
     map.SetSizeDelta({world.width * scale, world.height * scale});
+}
+
+void Follow(dv::RectTransform& map, dv::Vector2 at) {
+    dv::Transform* parent = map.Parent();
+    const dv::RectTransform* box = parent ? dv::RectTransform::Of(*parent) : nullptr;
+    if (!box) return;
+    const dv::Rect room = box->GetRect();
+    const dv::Vector2 size = map.SizeDelta();
+    // The picture is centred in its parent: an offset of (0.5 - at) x size brings `at` to the middle.
+    const float reachX = std::max(0.0f, (size.x - room.width) * 0.5f);
+    const float reachY = std::max(0.0f, (size.y - room.height) * 0.5f);
+    map.SetAnchoredPosition({std::clamp((0.5f - at.x) * size.x, -reachX, reachX),
+                             std::clamp((0.5f - at.y) * size.y, -reachY, reachY)});
 }
 
 } // namespace MapMarks
@@ -60,7 +74,7 @@ void MinimapCanvas::Reflect(dv::TypeBuilder<MinimapCanvas>& b) {
 void MinimapCanvas::Start() {
     dv::Image* image = locationMapImage.Get();
     dv::RectTransform* map = minimapTransform.Get();
-    if (image && map) MapMarks::ShowLocationPicture(*image, *map);
+    if (image && map) MapMarks::ShowLocationPicture(*image, *map, true);
     if (dv::RectTransform* target = targetPicTransform.Get()) target->GetGameObject().SetActive(false);
 }
 
@@ -73,6 +87,9 @@ void MinimapCanvas::SetPlayerPosition() {
     dv::RectTransform* map = minimapTransform.Get();
     dv::RectTransform* mark = playerPicTransform.Get();
     if (map && mark) MapMarks::PlacePlayer(*map, *mark);
+    const MinimapManager* minimap = dv::Managers::Find<MinimapManager>();
+    if (map && minimap)
+        if (const std::optional<dv::Vector2> at = minimap->GetPlayerPosition()) MapMarks::Follow(*map, *at);
 }
 
 void MinimapCanvas::SetNewTargetPosition() {

@@ -1,5 +1,7 @@
 // The small map in the display's corner and what both maps share: the location's picture fitted
-// into its box, and marks placed on it by their map fractions.
+// into its box, and marks placed on it by their map fractions. The big map shows the whole
+// picture; the small one fills its square window with it (a tall or wide location would show as a
+// strip there) and slides it so that the player stays in view.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -23,8 +25,12 @@ namespace MapMarks {
 void Place(dv::RectTransform& map, dv::RectTransform& mark, dv::Vector2 fraction);
 /// The player's mark placed and turned to the player's heading; hidden without a player.
 void PlacePlayer(dv::RectTransform& map, dv::RectTransform& mark);
-/// The location's picture on `image`, its rect sized to the picture's proportions inside its parent.
-void ShowLocationPicture(dv::Image& image, dv::RectTransform& map);
+/// The location's picture on `image`, its rect sized to the picture's proportions inside its
+/// parent: all of it within the parent, or (`fill`) covering the parent, overlapping it one way.
+void ShowLocationPicture(dv::Image& image, dv::RectTransform& map, bool fill = false);
+/// Slides a picture that overlaps its parent so that the fraction `at` comes as near the parent's
+/// middle as the picture's edges allow.
+void Follow(dv::RectTransform& map, dv::Vector2 at);
 } // namespace MapMarks
 
 class MinimapCanvas : public dv::ComponentT<MinimapCanvas, MyBehaviour> {

@@ -80,13 +80,36 @@ TEST_F(Maps, AWorldPointMapsToItsFractionAndItsMarkSitsThereOnTheMap) {
     EXPECT_NEAR(minimap->WorldPosToMinimapPercents(dv::Vector2(-100, 250)).y, 1.0f, 1e-5f);
     EXPECT_NEAR(minimap->WorldPosToMinimapPercents(dv::Vector2(-100, 250)).x, 0.0f, 1e-5f);
     Frame();
-    // The small map's picture keeps the location's 2:1 proportions in its 200 x 200 box.
+    // The small map's picture keeps the location's 2:1 proportions and fills its 200 x 200 window.
     const dv::Rect rect = smallMap->GetRect();
-    EXPECT_NEAR(rect.width, 200, 0.01f);
-    EXPECT_NEAR(rect.height, 100, 0.01f);
+    EXPECT_NEAR(rect.width, 400, 0.01f);
+    EXPECT_NEAR(rect.height, 200, 0.01f);
     const dv::Vector2 placed = small->playerPicTransform.Get()->AnchoredPosition();
     EXPECT_NEAR(placed.x, 0.5f * rect.width - 1, 0.01f);
     EXPECT_NEAR(placed.y, 0.5f * rect.height - 1, 0.01f);
+}
+
+TEST_F(Maps, TheSmallMapSlidesWithThePlayerAsFarAsThePictureReaches) {
+    struct Case {
+        float x;       ///< the player's world x (the location spans -100..300)
+        float offsetX; ///< where the small map's picture then sits in its window
+        const char* where;
+    };
+    const Case cases[] = {
+        {100, 0, "in the middle, the middle of the picture"},
+        {200, -100, "a quarter from the east edge: that edge at the window's"},
+        {300, -100, "at the east edge: no further"},
+        {-100, 100, "at the west edge"},
+        {50, 50, "between"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        PlacePlayer({c.x, 0, 150}, 0);
+        Frame();
+        const dv::Vector2 offset = smallMap->AnchoredPosition();
+        EXPECT_NEAR(offset.x, c.offsetX, 0.01f);
+        EXPECT_NEAR(offset.y, 0, 0.01f) << "the picture is as tall as the window";
+    }
 }
 
 struct HeadingCase {

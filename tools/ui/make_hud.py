@@ -183,10 +183,13 @@ def hud():
     safe.append(Node("Minimap", at("tl", (28, -226), (240, 240)), id="minimapButton",
                      components=[image("Panel", "#0B0F14D9", sliced=20, id="minimapBody"),
                                  comp("Button", targetGraphic=ref("minimapBody"))],
-                     children=[Node("Map", at("c", (0, 0), (224, 224)), id="minimapMap",
-                                    components=[image(None, "#FFFFFF", raycast=False, id="minimapImage")],
-                                    children=[map_mark("Target", "MapTarget", GOLD, 30, "minimapTarget"),
-                                              map_mark("Player", "MapPlayer", "#FFFFFF", 30, "minimapPlayer")]),
+                     # The picture fills the window and slides under it with the player.
+                     children=[Node("Window", at("c", (0, 0), (224, 224)), components=[comp("RectMask2D")],
+                                    children=[Node("Map", at("c", (0, 0), (224, 224)), id="minimapMap",
+                                                   components=[image(None, "#FFFFFF", raycast=False, id="minimapImage")],
+                                                   children=[map_mark("Target", "MapTarget", GOLD, 30, "minimapTarget"),
+                                                             map_mark("Player", "MapPlayer", "#FFFFFF", 30,
+                                                                      "minimapPlayer")])]),
                                keycap_node("M", (84, -100))]))
     # First aid: shown while a medkit in the bag would heal its whole worth.
     safe.append(Node("FirstAid", at("tl", (476, -226), (76, 76)), id="firstAidButton", active=False,
