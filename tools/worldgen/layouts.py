@@ -166,7 +166,10 @@ def village():
 
 
 def camp_gate(hf):
-    """The camp gate: two leaves hung on the posts, the manager, and a volume on each side."""
+    """The camp gate: two leaves hung on the posts, the manager, and a volume on each side.
+
+    The leaves swing, so they are bodies moved by script: no part of the baked navigation mesh,
+    whose way through the gateway then does not depend on how the gate stood at the bake."""
     y = hf.sample(48, 236) - 0.1
     lines = [
         '<object name="CampGate">',
@@ -180,6 +183,7 @@ def camp_gate(hf):
         '    <transform position="0 0 -4" rotation="0 -90 0"/>',
         '    <object name="Leaf"><transform position="2 0 0"/>',
         '      <component type="BoxCollider"><size>4 2.4 0.3</size><center>0 1.2 0</center></component>',
+        '      <component type="Rigidbody"><isKinematic>true</isKinematic><useGravity>false</useGravity></component>',
         '      <component type="MeshFilter"><mesh>Meshes/Environment/gate_leaf</mesh></component>',
         '      <component type="MeshRenderer"><material>Materials/Environment/logs</material></component>',
         '    </object>',
@@ -188,6 +192,7 @@ def camp_gate(hf):
         '    <transform position="0 0 4" rotation="0 -90 0"/>',
         '    <object name="Leaf"><transform position="-2 0 0"/>',
         '      <component type="BoxCollider"><size>4 2.4 0.3</size><center>0 1.2 0</center></component>',
+        '      <component type="Rigidbody"><isKinematic>true</isKinematic><useGravity>false</useGravity></component>',
         '      <component type="MeshFilter"><mesh>Meshes/Environment/gate_leaf</mesh></component>',
         '      <component type="MeshRenderer"><material>Materials/Environment/logs</material></component>',
         '    </object>',
