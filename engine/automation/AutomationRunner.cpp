@@ -44,15 +44,31 @@ AutomationRunner::AutomationRunner() {
     });
 }
 
+namespace {
+
+template <class Map> std::vector<std::string> Names(const Map& map) {
+    std::vector<std::string> names;
+    for (const auto& entry : map)
+        names.push_back(entry.first);
+    return names;
+}
+
+} // namespace
+
 void AutomationRunner::SetValue(const std::string& name, ValueReader reader) {
     values_[name] = std::move(reader);
 }
 
 std::vector<std::string> AutomationRunner::ValueNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, reader] : values_)
-        names.push_back(name);
-    return names;
+    return Names(values_);
+}
+
+void AutomationRunner::SetFinder(const std::string& name, ObjectFinder finder) {
+    finders_[name] = std::move(finder);
+}
+
+std::vector<std::string> AutomationRunner::FinderNames() const {
+    return Names(finders_);
 }
 
 bool AutomationRunner::Finished() const {
@@ -201,6 +217,20 @@ bool AutomationRunner::Resolve(const std::string& path, GameObject*& found, std:
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
     const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    const size_t colon = first.find(':');
+    const auto finder = colon == std::string::npos ? finders_.end() : finders_.find(first.substr(0, colon));
+    if (finder != finders_.end()) { // "nearest:Wolf/Head": what the game finds now, then down from it
+        GameObject* start = finder->second(first.substr(colon + 1));
+        Transform* at = !start         ? nullptr
+                        : rest.empty() ? &start->GetTransform()
+                                       : start->GetTransform().Find(rest);
+        if (!at) {
+            why = start ? "no object '" + path + "'" : "'" + first + "' finds nothing now";
+            return false;
+        }
+        found = &at->GetGameObject();
+        return true;
+    }
     Scene& scene = Engine::Current().ActiveScene();
     Transform* at = nullptr;
     for (Transform* root : scene.Roots()) {
@@ -520,6 +550,11 @@ bool AutomationRunner::Look(InputSystem& input, Holding& hold) {
     const Camera* camera = Camera::Main();
     if (!camera) why = "no camera draws the view";
     const bool found = camera && Resolve(c.text, target, why);
+    if (camera && !found && hold.sawTarget) { // gone from where it was: nothing more to look at
+        Log::Info("automation ", origin_, ":", c.line, ": look-at ", c.text, " ended: ", why);
+        return true;
+    }
+    hold.sawTarget = hold.sawTarget || found;
     Vector3 to;
     float yawError = 0, pitchError = 0;
     if (found) {
@@ -570,8 +605,14 @@ bool AutomationRunner::Walk(InputSystem& input, Holding& hold, int64_t frame) {
     }
     GameObject *player = nullptr, *target = nullptr;
     std::string why;
-    const bool found =
-        Resolve(playerObject, player, why) && player->ActiveInHierarchy() && Resolve(c.text, target, why);
+    const bool hasPlayer = Resolve(playerObject, player, why) && player->ActiveInHierarchy();
+    const bool found = hasPlayer && Resolve(c.text, target, why);
+    if (hasPlayer && !found && hold.sawTarget) { // gone while he walked (killed by someone else): he stops
+        ReleaseWalkKeys(input, c, hold);
+        Log::Info("automation ", origin_, ":", c.line, ": ", what, " ended: ", why);
+        return true;
+    }
+    hold.sawTarget = hold.sawTarget || found;
     if (!found || elapsed >= double(c.timeout)) {
         ReleaseWalkKeys(input, c, hold);
         if (elapsed < double(c.timeout)) return false; // a scene still loading
@@ -690,14 +731,20 @@ bool InstallAutomationScript(Engine& engine, const std::string& path, std::strin
     if (!script) return false;
     AutomationRunner& runner = AutomationRunner::Of(engine);
     std::string problems;
-    for (const auto& [line, name] : script->ValueNames()) {
-        if (runner.HasValue(name)) continue;
-        std::string known;
-        for (const std::string& n : runner.ValueNames())
-            known += (known.empty() ? "" : ", ") + n;
-        problems += path + ":" + std::to_string(line) + ": the game has no value '" + name + "' (it has " +
-                    known + ")\n";
-    }
+    // Each name the script uses that the game does not know, with the ones it does.
+    auto unknown = [&](const std::vector<std::pair<int, std::string>>& used, const std::string& kind,
+                       const std::string& suffix, auto has, const std::vector<std::string>& names) {
+        for (const auto& [line, name] : used) {
+            if ((runner.*has)(name)) continue;
+            std::string known;
+            for (const std::string& n : names)
+                known += (known.empty() ? "" : ", ") + n;
+            problems += path + ":" + std::to_string(line) + ": the game has no " + kind + " '" + name +
+                        suffix + "' (it has " + (known.empty() ? "none" : known) + ")\n";
+        }
+    };
+    unknown(script->ValueNames(), "value", "", &AutomationRunner::HasValue, runner.ValueNames());
+    unknown(script->FinderNames(), "finder", ":", &AutomationRunner::HasFinder, runner.FinderNames());
     if (!problems.empty()) {
         problems.pop_back();
         error = problems;

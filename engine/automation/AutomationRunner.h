@@ -32,6 +32,9 @@ public:
     /// A value of the running game as text ("12", "l2_forest"), or none when it has none now (no
     /// player in the menu). `argument` is what follows the name's colon ("Pipe" of "item:Pipe").
     using ValueReader = std::function<std::optional<std::string>(const std::string& argument)>;
+    /// The object a path's first part "NAME:ARGUMENT" names ("nearest:Wolf"), found by the game
+    /// each time the path is resolved; null when there is none now.
+    using ObjectFinder = std::function<GameObject*(const std::string& argument)>;
 
     /// The runner of `engine`, made on first use and fed into the engine's input.
     static AutomationRunner& Of(Engine& engine);
@@ -58,6 +61,9 @@ public:
     void SetValue(const std::string& name, ValueReader reader);
     bool HasValue(const std::string& name) const { return values_.count(name) != 0; }
     std::vector<std::string> ValueNames() const;
+    void SetFinder(const std::string& name, ObjectFinder finder);
+    bool HasFinder(const std::string& name) const { return finders_.count(name) != 0; }
+    std::vector<std::string> FinderNames() const;
     /// The condition now: true or false, or none with the reason when it cannot be told (an
     /// unknown value); `now` describes what was found, for messages.
     std::optional<bool> Evaluate(const AutomationCondition& condition, std::string& now) const;
@@ -112,6 +118,7 @@ private:
         bool moving = false;
         bool jumped = false;     ///< Space went down last frame
         bool sawRunning = false; ///< the game ran during the walk (was not stopped by a screen)
+        bool sawTarget = false;  ///< the target was there once (a monster that has since died)
         Vector3 progressAt;
         double progressTime = 0;
         // repeat and end: where the script goes on, and the frame of the script that is now
@@ -145,10 +152,12 @@ private:
     std::vector<std::string> errors_;
     std::string failure_;
     std::map<std::string, ValueReader> values_;
+    std::map<std::string, ObjectFinder> finders_;
 };
 
 /// Reads and parses the script at `path` and runs it in `engine` from its next frame. On a
-/// missing or broken file, or one that compares a value the game does not have, returns false
+/// missing or broken file, or one that compares a value the game does not have or names objects
+/// through a finder it does not have, returns false
 /// with the reason (every bad line) in `error`.
 bool InstallAutomationScript(Engine& engine, const std::string& path, std::string& error);
 

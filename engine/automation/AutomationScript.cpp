@@ -382,4 +382,23 @@ std::vector<std::pair<int, std::string>> AutomationScript::ValueNames() const {
     return names;
 }
 
+std::vector<std::pair<int, std::string>> AutomationScript::FinderNames() const {
+    std::vector<std::pair<int, std::string>> names;
+    auto add = [&](int line, const std::string& path) {
+        const std::string first = path.substr(0, path.find('/'));
+        const size_t colon = first.find(':');
+        if (colon != std::string::npos) names.emplace_back(line, first.substr(0, colon));
+    };
+    using A = AutomationAction;
+    using K = AutomationCondition::Kind;
+    for (const AutomationCommand& c : commands) {
+        if (c.action == A::Click || c.action == A::WalkTo || c.action == A::LookAt) add(c.line, c.text);
+        if (c.action != A::Wait && c.action != A::Check && c.action != A::Repeat) continue;
+        if (c.condition.kind == K::Exists || c.condition.kind == K::Active || c.condition.kind == K::Near)
+            add(c.line, c.condition.subject);
+        if (c.condition.kind == K::Near) add(c.line, c.condition.argument);
+    }
+    return names;
+}
+
 } // namespace dv

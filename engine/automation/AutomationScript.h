@@ -111,6 +111,9 @@ struct AutomationScript {
     int64_t LastFrame() const;
     /// The names of the game's values the waits and checks compare ("phase" of "phase >= 2").
     std::vector<std::pair<int, std::string>> ValueNames() const;
+    /// The names of the game's finders the object paths start with ("nearest" of
+    /// "nearest:Wolf/Head").
+    std::vector<std::pair<int, std::string>> FinderNames() const;
 };
 
 } // namespace dv

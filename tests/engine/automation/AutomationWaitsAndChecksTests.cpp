@@ -421,6 +421,70 @@ TEST_F(AutomationHoldTest, AWalkEndsWhereHeIsWhenAScreenStopsTheGame) {
     EXPECT_LT(player->GetTransform().Position().z, 30) << "he did not get there";
 }
 
+TEST_F(AutomationHoldTest, APathThroughAFinderStartsAtWhatTheGameFindsEachTimeItIsResolved) {
+    // The game's "nearest:Wolf" names one wolf, then the other once the first is down; the walk
+    // goes after whichever it names now, and the rest of the path is looked up below it.
+    dv::Scene& scene = engine.ActiveScene();
+    dv::GameObject* player = scene.CreateGameObject("Me");
+    player->AddComponent<Walker>()->degreesPerPixel = 0.3f;
+    dv::GameObject* first = scene.CreateGameObject("Wolf");
+    first->GetTransform().SetPosition({0, 0, 8});
+    dv::GameObject* second = scene.CreateGameObject("Wolf");
+    second->GetTransform().SetPosition({-12, 0, 4});
+    scene.CreateGameObject("Head", &second->GetTransform())->GetTransform().SetLocalPosition({0, 1, 0});
+    dv::GameObject* named = first;
+    runner.SetFinder("nearest", [&](const std::string& id) { return id == "Wolf" ? named : nullptr; });
+    runner.playerObject = "Me";
+    runner.Load(Script("1 walk-to nearest:Wolf within 1 timeout 20\n"
+                       "+0 check near nearest:Wolf Me 1.5\n"
+                       "+0 check not exists nearest:Wolf/Head\n"
+                       "+1 wait exists nearest:Wolf/Head timeout 5\n"
+                       "+0 walk-to nearest:Wolf/Head within 1 timeout 20\n"
+                       "+0 check not exists nearest:Bear"),
+                "n.script");
+    Run(60 * 5);
+    EXPECT_NEAR(dv::Vector3::Distance(player->GetTransform().Position(), first->GetTransform().Position()), 1,
+                0.5f);
+    EXPECT_FALSE(runner.Finished()) << "waiting for a wolf with a head";
+    named = second;
+    Run(60 * 10);
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    EXPECT_NEAR(dv::Vector3::Distance(player->GetTransform().Position(), second->GetTransform().Position()),
+                1, 0.5f);
+    // What a failing line says when the finder finds nothing, or nothing is below what it found.
+    LogCapture capture;
+    for (const auto& [line, says] :
+         {std::pair{"1 check exists nearest:Bear", "'nearest:Bear' finds nothing now"},
+          std::pair{"1 check exists nearest:Wolf/Tail", "no object 'nearest:Wolf/Tail'"}}) {
+        runner.Load(Script(line), "n.script");
+        Run(1);
+        EXPECT_NE(runner.Failure().find(says), std::string::npos) << runner.Failure();
+    }
+}
+
+TEST_F(AutomationHoldTest, AWalkEndsWhereHeIsWhenItsTargetGoes) {
+    // The monster he goes after is killed by someone else on the way: he stops, and the script
+    // goes on instead of waiting for a target that will not come back.
+    dv::Scene& scene = engine.ActiveScene();
+    dv::GameObject* player = scene.CreateGameObject("Me");
+    auto* walker = player->AddComponent<Walker>();
+    dv::GameObject* wolf = scene.CreateGameObject("Wolf");
+    wolf->GetTransform().SetPosition({0, 0, 40});
+    dv::GameObject* named = wolf;
+    runner.SetFinder("nearest", [&](const std::string&) { return named; });
+    runner.playerObject = "Me";
+    runner.Load(Script("1 walk-to nearest:Wolf timeout 30\n+1 tap Space"));
+    Run(60);
+    EXPECT_TRUE(walker->walking);
+    named = nullptr;
+    Run(5);
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(log.size(), 1u) << "the line after the walk ran";
+    EXPECT_FALSE(walker->walking) << "W was let go";
+}
+
 // A body turned by the mouse's x and a camera under it pitched by its y, as the player's rig.
 class Looker : public dv::Component {
 public:
@@ -502,6 +566,18 @@ TEST(InstallAutomationScript, RefusesAScriptComparingAValueTheGameDoesNotHave) {
               std::string::npos)
         << error;
     EXPECT_EQ(error.find(":1:"), std::string::npos) << error;
+}
+
+TEST(InstallAutomationScript, RefusesAScriptNamingObjectsThroughAFinderTheGameDoesNotHave) {
+    TempDir dir;
+    const auto file = dir / "finders.script";
+    std::ofstream(file)
+        << "1 walk-to nearest:Wolf\n2 click Canvas/BtnOk\n3 wait near Me nerest:Wolf/Head 2\n";
+    dv::Engine engine;
+    dv::AutomationRunner::Of(engine).SetFinder("nearest", [](const std::string&) { return nullptr; });
+    std::string error;
+    EXPECT_FALSE(dv::InstallAutomationScript(engine, file.string(), error));
+    EXPECT_EQ(error, file.string() + ":3: the game has no finder 'nerest:' (it has nearest)");
 }
 
 } // namespace
