@@ -21,6 +21,8 @@ namespace {
 
 using Value = std::optional<std::string>;
 
+constexpr const char* PlayerObject = "PlayerRig";
+
 int CountItems(const std::string& id) {
     const ItemsManager* items = dv::Managers::Find<ItemsManager>();
     if (!items) return 0;
@@ -38,7 +40,7 @@ int CountItems(const std::string& id) {
 } // namespace
 
 void ConnectAutomation(dv::AutomationRunner& runner) {
-    runner.playerObject = "PlayerRig";
+    runner.playerObject = PlayerObject;
     runner.consoleHandler = [](const std::string& command, std::string& reply) {
         // Through the window where there is one, so that the line shows in its output.
         auto* window = dv::Engine::Current().ActiveScene().FindObjectOfType<ConsoleWindow>(true);
@@ -72,6 +74,26 @@ void ConnectAutomation(dv::AutomationRunner& runner) {
              dv::Engine::Current().ActiveScene().FindObjectsOfType<NPCController>(true))
             alive += npc->GetGameObject().Name() == id && npc->Health() > 0;
         return std::to_string(alive);
+    });
+    // The living character of the id nearest the player: the next monster of a pack, not the
+    // first of its name, who may lie dead.
+    runner.SetFinder("nearest", [](const std::string& id) -> dv::GameObject* {
+        if (id.empty() || !dv::Engine::HasCurrent()) return nullptr;
+        dv::Scene& scene = dv::Engine::Current().ActiveScene();
+        const dv::GameObject* player = scene.Find(PlayerObject);
+        const dv::Vector3 from = player ? player->GetTransform().Position() : dv::Vector3();
+        dv::GameObject* nearest = nullptr;
+        float best = 0;
+        for (NPCController* npc : scene.FindObjectsOfType<NPCController>(true)) {
+            dv::GameObject& character = npc->GetGameObject();
+            if (character.Name() != id || npc->Health() <= 0) continue;
+            const float d = dv::Vector3::Distance(character.GetTransform().Position(), from);
+            if (!nearest || d < best) {
+                nearest = &character;
+                best = d;
+            }
+        }
+        return nearest;
     });
     runner.SetValue("frozen",
                     [](const std::string&) -> Value { return GameManager::FreezeGame() ? "1" : "0"; });
