@@ -197,13 +197,19 @@ TEST_F(ChapterOne, FromTheMenusNewGameThePlayerPlaysThroughToTheCommandantsRepor
 }
 
 TEST_F(ChapterOne, ThePlayerWhoDiesInTheWolfFightContinuesFromTheDeathScreenAndPlaysOn) {
-    std::vector<std::string> parts = WayToTheCampParts();
+    // The whole chapter again, with a death before the wolf falls: what the continue loads must
+    // carry him through the rest as if he had never died.
+    std::vector<std::string> parts = ChapterOneParts();
     const auto wolf = std::find(parts.begin(), parts.end(), "chapter1-2-wolf.script");
     ASSERT_NE(wolf, parts.end());
     parts.insert(wolf, "chapter1-2-dies.script");
     ASSERT_EQ(Play(parts), 0) << "the log above names the script line that failed";
     EXPECT_EQ(Events("fail"), 1) << "he died once";
+    const std::string state = State();
+    EXPECT_TRUE(Has(state, "\"location\": \"l1_vilage\"")) << state;
+    EXPECT_TRUE(Has(state, "\"phase\": 16,")) << state;
     ExpectTheSavesOfTheWayToTheCamp(*this);
+    ExpectTheSavesOfTheVillage(*this);
 }
 
 // The chapter's parts in the order they are played, one a line.
