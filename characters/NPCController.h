@@ -73,6 +73,8 @@ public:
     /// A blow or projectile from `attackedCharacter` (the player's root, another character, or none).
     void HitDamage(dv::Transform* attackedCharacter, int countDamage) override;
     dv::Transform& StruckTransform() override { return GetTransform(); }
+    /// Only a character with the player among its enemies.
+    bool HurtByPlayer() const override { return PlayerContainsInEnemiesList(); }
     /// Experience for the player's killing blow, time of death, collider and agent off, corpse layer,
     /// and the zone told once.
     void SetAsDead();
@@ -129,6 +131,8 @@ public:
     int SpawnZoneIndex() const { return spawnZoneIndex; }
     void SetSpawnZoneIndex(int index) { spawnZoneIndex = index; }
     dv::Transform* EnemyTranform() const { return enemyTranform.Get(); }
+    /// Who dealt the last blow that hurt it (the player's root, a character), or null.
+    dv::Transform* LastHitDamageEntity() const { return lastHitDamageEntity.Get(); }
     void SetEnemyTranform(dv::Transform* target) { enemyTranform = target; }
     int Level() const { return level; }
     const dv::TextureRef& NPCIcon() const { return npcIcon; }

@@ -14,6 +14,8 @@ public:
     virtual void HitDamage(dv::Transform* attackedCharacter, int countDamage) = 0;
     /// Where the struck character stands: its hit effect hangs there.
     virtual dv::Transform& StruckTransform() = 0;
+    /// Whether the player's blows hurt it at all; the others take no damage from him.
+    virtual bool HurtByPlayer() const = 0;
 
 protected:
     ~Damageable() = default;

@@ -26,6 +26,8 @@
 #include "player/PlayerStats.h"
 #include "player/RangedWeaponController.h"
 
+#include <algorithm>
+
 namespace Duskvane {
 
 using Behaviour::Inventory::Types::Melee;
@@ -97,8 +99,9 @@ void WeaponController::MeleeAttack() {
         dv::Log::Error("[WeaponController] no WeaponCamera to aim the swing");
         return;
     }
-    dv::RaycastHit hit;
-    if (!dv::Physics::Raycast(aim->Position(), aim->Forward(), hit, distMeleeWeapon, layerMask)) return;
+    const std::optional<dv::RaycastHit> reached = ReachHit(aim->Position(), aim->Forward());
+    if (!reached) return;
+    const dv::RaycastHit& hit = *reached;
     dv::GameObject& struck = hit.collider->GetGameObject();
     Damageable* character = struck.GetComponentInParent<Damageable>();
     if (character) {
@@ -111,6 +114,23 @@ void WeaponController::MeleeAttack() {
     const bool heavyBlade = character && (id == "MeleeBacksword" || id == "MeleeAxe");
     StartRoutine(HitSoundAfter(RandomClip(heavyBlade ? axeClipHit : audioClipsHit)));
     BreakWeapon();
+}
+
+std::optional<dv::RaycastHit> WeaponController::ReachHit(const dv::Vector3& origin,
+                                                         const dv::Vector3& direction) const {
+    std::vector<dv::RaycastHit> hits =
+        dv::Physics::RaycastAll(dv::Ray(origin, direction), distMeleeWeapon, layerMask);
+    if (hits.empty()) return std::nullopt;
+    std::sort(hits.begin(), hits.end(),
+              [](const dv::RaycastHit& a, const dv::RaycastHit& b) { return a.distance < b.distance; });
+    // In a crowd a friend's shoulder is often nearer than the foe the player swings at; the blow,
+    // which would do the friend no harm, goes past him. Anything else in the way stops it.
+    for (const dv::RaycastHit& hit : hits) {
+        const Damageable* character = hit.collider->GetGameObject().GetComponentInParent<Damageable>();
+        if (!character) break;
+        if (character->HurtByPlayer()) return hit;
+    }
+    return hits.front();
 }
 
 dv::Routine WeaponController::HitSoundAfter(std::shared_ptr<const dv::AudioClip> clip) {

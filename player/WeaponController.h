@@ -1,16 +1,19 @@
 // The weapon in the player's hands: which of the two slot items is held, its first-person model under
 // the weapon camera, and the attack button: a melee swing that hits what lies 1.5 units ahead in the
-// centre of the view, or a shot of the ranged model's own controller. Blows wear the weapon.
+// centre of the view (going past those the player's blows cannot hurt), or a shot of the ranged model's own
+// controller. Blows wear the weapon.
 #pragma once
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Managers.h"
 #include "items/WeaponHolder.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,8 @@ public:
 private:
     void SetBreakMessageVisible(bool visible) const;
     void MeleeAttack();
+    /// What the swing along `direction` strikes within reach, if anything.
+    std::optional<dv::RaycastHit> ReachHit(const dv::Vector3& origin, const dv::Vector3& direction) const;
     void HoldSlotItem(Item* item);
     dv::Routine HitSoundAfter(std::shared_ptr<const dv::AudioClip> clip);
 

@@ -2,6 +2,8 @@
 // pipe he found there (worn to 0.6) with the health the bandage left him, and swings the way a player
 // does, with the automatic aim or aiming himself, while the wolf runs in and bites by its own AI on
 // the forest's navigation mesh.
+#include "ForestFight.h"
+
 #include "characters/NPCController.h"
 #include "core/GameLayers.h"
 #include "core/GameSettings.h"
@@ -68,16 +70,10 @@ protected:
     }
 
     void SetUp() override {
-        GameLayers::Install();
-        dv::Physics::ResetSettings();
         GameSettings::SetAutoaimByDistanceEnabled(GetParam().aim == Aim::Automatic);
-        ASSERT_TRUE(dv::SceneManager::LoadScene("l2_forest"));
-        Frames(6);
-        StoryManager* story = StoryManager::Instance();
-        ASSERT_NE(story, nullptr);
-        story->SetCurrentPhase(StoryManager::StoryPhase::EnemySpawn);
-        Frames(6);
-        ASSERT_EQ(story->CurrentPhase(), StoryManager::StoryPhase::BetweenForestAndCamp);
+        DuskvaneTest::LoadTheForestAt(engine, StoryManager::StoryPhase::EnemySpawn);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(StoryManager::Instance()->CurrentPhase(), StoryManager::StoryPhase::BetweenForestAndCamp);
         dv::GameObject* found = dv::GameObject::Find("WolfInForest");
         ASSERT_NE(found, nullptr) << "the story spawned no wolf";
         wolf = found->GetComponent<NPCController>();
@@ -90,23 +86,7 @@ protected:
         ASSERT_NE(weapons, nullptr);
         ASSERT_NE(move, nullptr);
         stats->SetHealth(45); // 25 at the start and the bandage's 20
-        HoldThePipe();
-    }
-
-    void HoldThePipe() {
-        ItemsManager* items = ItemsManager::Instance();
-        ASSERT_NE(items, nullptr);
-        const Item* pipe = ItemsManager::FindItemTemplate("weapon_pipe");
-        ASSERT_NE(pipe, nullptr);
-        const dv::Vector3 at = move->movedTransform->Position() + dv::Vector3{0, -0.5f, 0.5f};
-        Item* onGround = items->AddToDropedShowOnScene(*pipe, 0.6f, at, {}, false);
-        ASSERT_NE(onGround, nullptr);
-        items->PickItem(*onGround);
-        ASSERT_EQ(items->ItemsInInventory.ItemsInBag.size(), 1u);
-        items->EquipItem(0, 1);
-        ASSERT_NE(weapons->SwitchedItem(), nullptr);
-        ASSERT_EQ(weapons->SwitchedItem()->ID, "weapon_pipe");
-        ASSERT_NEAR(weapons->State(), 0.6f, 1e-4f);
+        DuskvaneTest::HoldThePipe(0.6f);
     }
 
     void Frames(int count) {

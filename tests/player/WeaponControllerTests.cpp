@@ -92,6 +92,40 @@ TEST_F(WeaponTest, ASwingDealsTheDamageScaledByConditionRoundedHalfToEven) {
     }
 }
 
+TEST_F(WeaponTest, ASwingGoesPastAFriendToTheFoeBehindHimWithinReachButNotThroughAWall) {
+    // Bodies 0.5 in radius: a friend's front at 0.1 ahead of the eye, a foe's at 1.1 or 1.7.
+    struct Case {
+        const char* name;
+        float friendAt, foeAt;
+        bool wall; ///< a thin wall with its face 1.0 ahead
+        bool foeStruck;
+    } cases[] = {
+        {"a friend in front of the foe", 0.6f, 1.6f, false, true},
+        {"the foe in front of a friend", 2.0f, 0.6f, false, true},
+        {"a wall between the friend and the foe", 0.6f, 1.6f, true, false},
+        {"the foe beyond reach", 0.6f, 2.2f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* ally = Person("npc_friend", {0, 0, c.friendAt});
+        ally->enemies = {};
+        ally->Aggresion = false;
+        auto* foe = TargetAhead(c.foeAt);
+        dv::GameObject* wall = engine.ActiveScene().CreateGameObject("Wall");
+        wall->GetTransform().SetPosition({0, 1, 1.05f});
+        wall->AddComponent<dv::BoxCollider>()->size = {2, 3, 0.1f};
+        wall->SetActive(c.wall);
+        HoldMelee(20, 1, 1);
+        Frames(1);
+        weapons->ActionAttack();
+        EXPECT_EQ(foe->Health(), c.foeStruck ? 80 : 100);
+        EXPECT_EQ(ally->Health(), 100);
+        for (dv::GameObject* go : {&ally->GetGameObject(), &foe->GetGameObject(), wall})
+            dv::GameObject::DestroyImmediate(go);
+        Frames(100); // the next swing is allowed
+    }
+}
+
 TEST_F(WeaponTest, ASwingAtNothingDoesNotWearTheWeapon) {
     Types::Melee* pipe = HoldMelee(25, 1, 0.8f);
     weapons->ActionAttack();
