@@ -11,6 +11,22 @@ import random
 SHARED = ["Game/LocationManagers", "Player/PlayerRig", "UI/HUD", "UI/DialogScreen", "UI/TradingScreen", "UI/FixPopup"]
 
 
+CHAPTER_ONE = list(range(0, 17))
+AGRO_ESCORT = list(range(40, 46))
+HOUSE, SHED = (6, 5), (8, 5)  # footprints of the house and shed props
+
+
+def sleep(name, x, z, yaw, footprint, scale=1.0):
+    """A sleep zone round a building: its footprint and two units on every side."""
+    return {"kind": "SleepZone", "name": name, "x": x, "z": z, "yaw": yaw,
+            "size": (footprint[0] * scale + 4, 4, footprint[1] * scale + 4)}
+
+
+def spawn(name, index, x, z, diameter, kinds, count, excluded):
+    return {"kind": "SpawnZone", "name": name, "index": index, "x": x, "z": z, "diameter": diameter,
+            "kinds": kinds, "count": count, "excluded": excluded}
+
+
 def scatter(rng, count, area, avoid, min_gap, templates, scale=(0.8, 1.3)):
     """Props strewn over `area` (x0, z0, x1, z1), away from `avoid` [(x, z, r)] and each other."""
     placed, props = [], []
@@ -148,13 +164,15 @@ def village():
                  "sunRotation": (48, 35, 0), "sunColor": "#FFF2DC", "sunIntensity": 1.0},
         "chests": [("VillageTraderQuest1", 58, 366, 20), ("VillageTraderQuest2", 203, 124, 90),
                    ("VillageChestCamp", 84, 248, 0), ("VillageChestEast", 24, 390, 45)],
+        # The camp's houses: a sleeper lies down by the walls (the houses are shut boxes). The
+        # camp is safe ground; dogs roam the fields east of it and wolves the southern ruins, but not
+        # while chapter one plays here, nor while the agro group is escorted out (40 to 45); the
+        # fields are quiet while the east village is fought over (23 to 25).
         "zones": [
-            ("PlantingArea", "CampField", 90, 281, (26, 3, 20)),
-            ("SleepZone", "Barracks", 80, 252, (6, 3, 5)), ("SleepZone", "HealerHouse", 104, 220, (6, 3, 5)),
-            ("SafeZone", "Camp", 110, 281, (124, 10, 138)),
-            ("SpawnZone", "EastFields", 120, 400, (40, 6, 30)), ("SpawnZone", "SouthRuins", 190, 150, (30, 6, 30)),
-            ("SniperController", "TowerSouthWest", 50, 214, (2, 2, 2)),
-            ("SniperController", "TowerNorthEast", 170, 348, (2, 2, 2)),
+            sleep("Barracks", 80, 252, 180, HOUSE), sleep("HealerHouse", 104, 220, 0, HOUSE),
+            {"kind": "SafeZone", "name": "Camp", "x": 110, "z": 281, "size": (130, 12, 144)},
+            spawn("EastFields", 11, 120, 400, 36, ["npc_monster_dog"], 3, CHAPTER_ONE + list(range(23, 26)) + AGRO_ESCORT),
+            spawn("SouthRuins", 12, 190, 150, 30, ["npc_monster_wolf"], 2, CHAPTER_ONE + AGRO_ESCORT),
         ],
         "extra": [gate_extra],
         "steps": [("Dirt", 90, 280, (26, 3, 20), 0)],
@@ -253,10 +271,13 @@ def forest():
         "chests": [("ForestHunterCache", 150, 200, 30)],
         "eye": (124, 296, 10),
         "report": [("bangage", 125.2, 297.5), ("pipe", 123, 297.8)],
+        # Wolves and mutants roam the woods off the path, but not in chapter one (the wolf and
+        # the patrol's monsters are the forest's fights) nor in the fight with the swamp people.
         "zones": [
-            ("PickMedAndPipeVolume", "Wake", 124, 296, (8, 3, 8)),
-            ("SpawnZone", "DeepWoods", 90, 200, (40, 6, 60)), ("SpawnZone", "SouthGlade", 190, 120, (30, 6, 40)),
-            ("SleepZone", "HuntersHut", 150, 204, (4, 3, 4)),
+            spawn("DeepWoods", 21, 90, 200, 40, ["npc_monster_wolf"], 3, CHAPTER_ONE + list(range(32, 35))),
+            spawn("SouthGlade", 22, 190, 120, 34, ["npc_monster_wolf", "npc_monster_mutant"], 2,
+                  CHAPTER_ONE + list(range(32, 35))),
+            {"kind": "SleepZone", "name": "HuntersCache", "x": 150, "z": 203, "size": (6, 4, 6)},
         ],
         "shared": SHARED + ["Sound/ForestSound", "Story/ForestStory"],
     }
@@ -323,11 +344,15 @@ def swamp():
         "look": {"fog": "#8A9886", "fogStart": 15, "fogEnd": 110, "ambient": "#5A6660", "sky": "sky_overcast",
                  "sunRotation": (35, 200, 0), "sunColor": "#DCE4D0", "sunIntensity": 0.8},
         "chests": [("SwampFishermanChest", 163, 252, 200)],
+        # The hamlet is safe ground. Mutants roam the western marsh, but not while the scouts go
+        # out and are shot at (37 to 39); then a raider north of the scouts' posts
+        # throws at them and at the player from beside the causeway.
         "zones": [
-            ("SafeZone", "Hamlet", 150, 250, (30, 10, 30)),
-            ("SleepZone", "FishermanHut", 144, 258, (5, 3, 4)),
-            ("SpawnZone", "Marsh", 90, 160, (50, 6, 60)),
-            ("SniperController", "Ambush", 150, 190, (2, 2, 2)),
+            {"kind": "SafeZone", "name": "Hamlet", "x": 150, "z": 250, "size": (30, 12, 30)},
+            sleep("FishermanHut", 144, 258, 20, HOUSE, 0.9),
+            spawn("Marsh", 31, 90, 160, 50, ["npc_monster_mutant"], 3, list(range(37, 40))),
+            {"kind": "Sniper", "name": "Ambush", "x": 154, "z": 200, "yaw": 186, "shows": [38, 39], "reach": 30,
+             "damage": (5, 9), "enemies": ["npc_people_group_on_swamp_%d" % i for i in (1, 2, 3)]},
         ],
         "shared": SHARED + ["Sound/SwampSound", "Story/SwampStory"],
     }
@@ -371,10 +396,13 @@ def sawmill():
         "look": {"fog": "#C0B8A8", "fogStart": 30, "fogEnd": 150, "ambient": "#6E6A64", "sky": "sky_dusk",
                  "sunRotation": (25, 250, 0), "sunColor": "#FFD8B0", "sunIntensity": 0.9},
         "chests": [("SawmillMechanicQuest", 158, 150, 0), ("SawmillStoreChest", 182, 130, 90)],
+        # Dogs roam the yard until the swamp people's attackers come (53) and the sawmill is theirs;
+        # while the attackers hold it, one throws from the roof of the east shed.
         "zones": [
-            ("SpawnZone", "Yard", 160, 120, (40, 6, 40)),
-            ("SleepZone", "Bunkhouse", 128, 140, (8, 4, 5)),
-            ("SniperController", "ShedRoof", 182, 128, (2, 2, 2)),
+            spawn("Yard", 41, 160, 120, 40, ["npc_monster_dog"], 3, list(range(53, 56))),
+            sleep("Bunkhouse", 128, 140, 90, SHED),
+            {"kind": "Sniper", "name": "ShedRoof", "x": 182, "z": 128, "yaw": 270, "raised": 4.1, "shows": [53, 54],
+             "reach": 35, "damage": (6, 10)},
         ],
         "shared": SHARED + ["Sound/SawmillSound", "Story/SawmillStory"],
     }
@@ -438,10 +466,8 @@ def cave():
                  "sunRotation": (80, 0, 0), "sunColor": "#403830", "sunIntensity": 0.15},
         "chests": [("CaveSmugglersChest", 5, -14, 0)],
         "steps": steps,
-        "zones": [
-            ("SleepZone", "JailCell", -16, 12, (6, 3, 6)),
-            ("SpawnZone", "NorthTunnel", -4, 36, (8, 4, 10)),
-        ],
+        # No spawn zone: nowhere in the cave is far enough from the player for a beast to appear.
+        "zones": [{"kind": "SleepZone", "name": "JailCell", "x": -16, "z": 12, "size": (6, 4, 6)}],
         "extra": [ceiling],
         "shared": SHARED + ["Sound/CaveSound", "Story/CaveStory"],
     }

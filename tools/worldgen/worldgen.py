@@ -454,12 +454,11 @@ def build_scene(name, plan, hf):
             w.raw(line)
         w.close("</object>")
 
-    # volumes whose components come with other parts of the game: named and sized here
+    # where the player sleeps, is left alone, meets roaming beasts, and is shot at
     w.open('<object name="Zones">')
-    for kind, zname, x, z, size in plan.get("zones", []):
-        w.open('<object name="%s_%s">' % (kind, zname))
-        w.raw('<transform position="%s" scale="%s"/>' % (fmt((x, hf.sample(x, z) + size[1] / 2, z)), fmt(size)))
-        w.close("</object>")
+    for zone in plan.get("zones", []):
+        for line in zone_lines(zone, hf):
+            w.raw(line)
     w.close("</object>")
 
     # where the footsteps sound as another surface than the ground's: the shallows, a field, gravel
@@ -506,6 +505,60 @@ def build_scene(name, plan, hf):
 
 # components other parts of the game bring: the scenes name them once they exist
 AVAILABLE = {"BarrierFog", "BoundaryMessage"}
+
+# Every story phase; a zone lists the ones it sits out.
+PHASES = range(0, 56)
+
+
+def phases_xml(tag, phases):
+    return "<%s>%s</%s>" % (tag, "".join("<item>%d</item>" % p for p in phases), tag)
+
+
+def zone_lines(zone, hf):
+    """One volume of layouts' "zones": a dict with kind, name, x, z and the kind's values.
+
+    Trigger volumes are on "Ignore Raycast": the look's rays test triggers (aim colliders are
+    ones), and a camp-sized box round the player must not stand in front of what he looks at."""
+    kind, name, x, z = zone["kind"], zone["name"], zone["x"], zone["z"]
+    ground = hf.sample(x, z)
+    if kind in ("SleepZone", "SafeZone"):
+        size = zone["size"]
+        return ['<object name="%s_%s" layer="Ignore Raycast">' % (kind, name),
+                '  <transform position="%s" rotation="0 %g 0"/>' % (fmt((x, ground + size[1] / 2 - 0.5, z)),
+                                                                 zone.get("yaw", 0)),
+                '  <component type="BoxCollider"><isTrigger>true</isTrigger><size>%s</size></component>' % fmt(size),
+                '  <component type="%s"/>' % kind,
+                '</object>']
+    if kind == "SpawnZone":
+        # a flat round marker: its x and z scale are the zone's diameter
+        d = zone["diameter"]
+        return ['<object name="SpawnZone_%s">' % name,
+                '  <transform position="%s" scale="%g 1 %g"/>' % (fmt((x, ground, z)), d, d),
+                '  <component type="SpawnZone"><UniqueAreaIndex>%d</UniqueAreaIndex>' % zone["index"],
+                '    <spawnedNPC>%s</spawnedNPC>' % "".join("<item>NPC/%s</item>" % k for k in zone["kinds"]),
+                '    <maxNPCSpawned>%d</maxNPCSpawned>%s' % (zone["count"], phases_xml("exclusionPhases", zone["excluded"])),
+                '  </component>',
+                '</object>']
+    if kind == "Sniper":
+        # a raider on a post who throws stones; he is there only in the phases he shows in
+        hidden = [p for p in PHASES if p not in zone["shows"]]
+        figure, hand = "sniperFigure_" + name, "sniperHand_" + name
+        return ['<object name="Sniper_%s">' % name,
+                '  <transform position="%s" rotation="0 %g 0"/>' % (fmt((x, ground + zone.get("raised", 0), z)), zone["yaw"]),
+                '  <component type="SniperController"><bullet>NPC/Parts/SniperBullet</bullet><animator ref="%s"/>' % figure,
+                '    <enemiesNames>%s</enemiesNames>' % "".join("<item>%s</item>" % e for e in zone.get("enemies", [])),
+                '    %s%s' % (phases_xml("invisiblePhases", hidden), phases_xml("nonAgresivePhases", zone.get("peaceful", []))),
+                '    <distanceToAttack>%g</distanceToAttack><rotationSpeed>4</rotationSpeed><attackAngle>20</attackAngle>'
+                % zone["reach"],
+                '    <attackInterval>2.5</attackInterval><scatterAngle>4</scatterAngle>'
+                '<timeStartThrowInAnimation>0.5</timeStartThrowInAnimation>',
+                '    <bullerStartPoint ref="%s"/><damageFrom>%d</damageFrom><damageTo>%d</damageTo>' % ((hand,) + zone["damage"]),
+                '  </component>',
+                '  <instance template="Figures/%s" id="%s"/>' % (zone.get("figure", "Raider"), figure),
+                # in front of his right shoulder, clear of his own body
+                '  <object name="ThrowPoint" id="%s"><transform position="0.3 1.6 0.8"/></object>' % hand,
+                '</object>']
+    raise SystemExit("unknown kind of zone %s" % kind)
 
 
 def loading_overlay():
