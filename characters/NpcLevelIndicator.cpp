@@ -30,6 +30,13 @@ int NpcLevelIndicator::FontSizeAt(float distance) {
         std::floor(dv::Mathf::Clamp01(d / span) * float(maxFontSize - minFontSize) + float(minFontSize)));
 }
 
+float NpcLevelIndicator::CharacterSizeAt(float distance) {
+    // The font size alone would hold the label's size on screen only from 10 units on; nearer, the
+    // same world size grows on screen as the player closes in, up to a label filling the view.
+    const float nearness = dv::Mathf::Clamp01(distance / minDistance);
+    return float(FontSizeAt(distance)) * unitsPerFontSize * nearness;
+}
+
 void NpcLevelIndicator::Start() {
     character = GetGameObject().GetComponentInParent<NPCController>(true);
     if (UIText* ui = UIText::Instance())
@@ -61,8 +68,9 @@ dv::Routine NpcLevelIndicator::Follow() {
             dv::Transform& transform = GetTransform();
             const dv::Vector3 away = transform.Position() - player->Position();
             if (away.SqrMagnitude() > 1e-8f) transform.SetRotation(dv::Quaternion::LookRotation(away));
-            const int size = FontSizeAt(away.Magnitude());
-            label->characterSize = float(size) * unitsPerFontSize;
+            const float distance = away.Magnitude();
+            const int size = FontSizeAt(distance);
+            label->characterSize = CharacterSizeAt(distance);
             if (size > 0) {
                 label->fontSize = float(size);
                 // The table's text may hold the level's place itself ("Lv. {0}").

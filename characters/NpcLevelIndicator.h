@@ -1,6 +1,7 @@
 // The level label over a character's head: "Level 4", coloured against the player's level, turned
 // to the player and growing with distance so that it stays readable, hidden beyond 70 units and
-// for good once the character is dead or gone.
+// for good once the character is dead or gone. Nearer than 10 units it shrinks with the distance, so
+// that a character beside the player wears a label no larger on screen than one 10 units off.
 #pragma once
 
 #include "core/MyBehaviour.h"
@@ -29,6 +30,8 @@ public:
 
     /// The font size for a distance to the player, or 0 when the label is hidden there.
     static int FontSizeAt(float distance);
+    /// The label's world units per em for a distance to the player; 0 when it is hidden there.
+    static float CharacterSizeAt(float distance);
 
     void Start() override;
     void OnDestroy() override;

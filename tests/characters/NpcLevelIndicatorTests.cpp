@@ -16,6 +16,16 @@ TEST(NpcLevelIndicatorSizes, GrowFrom25At10UnitsTo200At70AndHideBeyond) {
         EXPECT_EQ(NpcLevelIndicator::FontSizeAt(c.distance), c.size) << c.distance;
 }
 
+TEST(NpcLevelIndicatorSizes, KeepAboutTheSameSizeOnScreenFromBesideThePlayerTo70Units) {
+    // World units per em over the distance: the label's height on screen, near enough.
+    for (float distance : {0.8f, 1.5f, 3.0f, 6.0f, 10.0f, 25.0f, 40.0f, 70.0f}) {
+        const float onScreen = NpcLevelIndicator::CharacterSizeAt(distance) / distance;
+        EXPECT_GE(onScreen, 0.024f) << distance;
+        EXPECT_LE(onScreen, 0.03f) << distance;
+    }
+    EXPECT_EQ(NpcLevelIndicator::CharacterSizeAt(70.5f), 0);
+}
+
 class NpcLevelIndicatorTest : public CharacterScene {
 protected:
     dv::TextMesh* LabelOver(Duskvane::NPCController& npc) {
