@@ -3,7 +3,9 @@
 #include "core/TypeConverter.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace Duskvane {
@@ -29,14 +31,48 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The plain form every writer makes ("-1.5", "1E-05"): from_chars takes it as it is; anything
-// else (blanks, a "+") goes through TypeConverter, which decides.
-std::optional<float> ParseFloat(std::string_view text) {
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty() && text.front() != '+')
-        return value;
-    return TypeConverter::TryStringToFloat(text);
+// Powers of ten that a double holds exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fixed notation nearly every number of a save is written in ("-12.375", "0.61", "40"), read
+// without from_chars, which costs several times as much. The digits (an integer up to 2^53) and
+// the power of ten are exact doubles, so their quotient is the true value rounded once to a
+// double; rounding that to a float gives the float nearest the true value unless the double
+// landed exactly halfway between two floats, which is then left to from_chars. Null for that and
+// for any other form (an exponent, more digits, no digit before or after the point).
+const char* ReadFixedFloat(const char* p, const char* end, float& value) {
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    const char* const first = p;
+    for (; p != end && uint8_t(*p - '0') < 10; ++p)
+        digits = digits * 10 + uint8_t(*p - '0');
+    if (p == first) return nullptr;
+    const char* const point = p;
+    if (p != end && *p == '.') {
+        for (++p; p != end && uint8_t(*p - '0') < 10; ++p)
+            digits = digits * 10 + uint8_t(*p - '0');
+        if (p == point + 1) return nullptr;
+    }
+    const ptrdiff_t fractionDigits = p == point ? 0 : p - point - 1;
+    // Up to 19 digits cannot overflow the integer.
+    if ((point - first) + fractionDigits > 19 || digits > (uint64_t(1) << 53) || fractionDigits > 22)
+        return nullptr;
+    if (p != end && (*p == 'e' || *p == 'E' || *p == '.')) return nullptr;
+    const double exact = double(digits) / exactPowersOfTen[fractionDigits];
+    // Halfway between two floats: the bit below a float's last and nothing under it.
+    if ((std::bit_cast<uint64_t>(exact) & 0x1FFFFFFFu) == 0x10000000u) return nullptr;
+    const float magnitude = float(exact);
+    value = negative ? -magnitude : magnitude;
+    return p;
+}
+
+// A number from `p` on as from_chars reads it; the end of what was read, or null.
+const char* ReadFloat(const char* p, const char* end, float& value) {
+    if (const char* stop = ReadFixedFloat(p, end, value)) return stop;
+    const auto [stop, ec] = std::from_chars(p, end, value);
+    return ec == std::errc() && stop != p ? stop : nullptr;
 }
 
 // "x;y;z" in the plain form, else as TypeConverter reads vectors (blanks, further pieces...).
@@ -49,9 +85,8 @@ std::optional<dv::Vector3> ParseVector(std::string_view text) {
             if (p == end || *p != ';') return TypeConverter::TryStringToVector3(text);
             ++p;
         }
-        const auto [stop, ec] = std::from_chars(p, end, parts[i]);
-        if (ec != std::errc() || stop == p) return TypeConverter::TryStringToVector3(text);
-        p = stop;
+        p = ReadFloat(p, end, parts[i]);
+        if (!p) return TypeConverter::TryStringToVector3(text);
     }
     if (p != end) return TypeConverter::TryStringToVector3(text);
     return dv::Vector3(parts[0], parts[1], parts[2]);
@@ -77,15 +112,28 @@ ElementReader::Node ElementReader::Child(Node parent, const char* name) const {
     return child;
 }
 
+namespace {
+
+// Attribute names are a few letters: compared in place, a call to strcmp costs more than the work.
+bool SameName(const char* a, const char* b) {
+    while (*a == *b && *a != '\0') {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+} // namespace
+
 pugi::xml_attribute ElementReader::Element::Find(const char* name) const {
     for (pugi::xml_attribute a = next_; a; a = a.next_attribute()) {
-        if (std::strcmp(a.name(), name) == 0) {
+        if (SameName(a.name(), name)) {
             next_ = a.next_attribute();
             return a;
         }
     }
     for (pugi::xml_attribute a = node_.first_attribute(); a != next_; a = a.next_attribute()) {
-        if (std::strcmp(a.name(), name) == 0) {
+        if (SameName(a.name(), name)) {
             next_ = a.next_attribute();
             return a;
         }
@@ -105,6 +153,16 @@ void ElementReader::BadValue(const Element& element, const char* name, const cha
     Fail(SaveError::Failure::BadValue, element.GetNode(),
          std::string("\"") + name + "\" is not " + kind + ": \"" + element.GetNode().attribute(name).value() +
              "\"");
+}
+
+// The plain form every writer makes ("-1.5", "1E-05") as it is; anything else (blanks, a "+")
+// goes through TypeConverter, which decides.
+std::optional<float> ElementReader::ParseFloat(std::string_view text) {
+    float value = 0.0f;
+    if (!text.empty() && text.front() != '+' &&
+        ReadFloat(text.data(), text.data() + text.size(), value) == text.data() + text.size())
+        return value;
+    return TypeConverter::TryStringToFloat(text);
 }
 
 std::optional<int> ElementReader::ParseInt(std::string_view text) {
@@ -196,21 +254,20 @@ namespace {
 std::optional<std::vector<SerializedItem>> ReadPlainItems(std::string_view text) {
     std::vector<SerializedItem> items;
     items.reserve(size_t(std::count(text.begin(), text.end(), ';')) + 1);
+    const char* p = text.data();
+    const char* const end = text.data() + text.size();
     while (true) {
-        const size_t end = std::min(text.find(';'), text.size());
-        const std::string_view piece = text.substr(0, end);
-        const size_t colon = piece.find(':');
-        if (colon == 0 || colon == std::string_view::npos) return {};
-        const std::string_view condition = piece.substr(colon + 1);
-        if (condition.empty() || condition.front() == '+' || condition.front() == ' ') return {};
+        const char* const name = p;
+        const char* const nameEnd = static_cast<const char*>(std::memchr(p, ':', size_t(end - p)));
+        if (!nameEnd || nameEnd == name || std::memchr(name, ';', size_t(nameEnd - name))) return {};
+        p = nameEnd + 1;
+        if (p == end || *p == '+' || *p == ' ') return {};
         float state = 0.0f;
-        const auto [stop, ec] = std::from_chars(condition.data(), condition.data() + condition.size(), state);
-        if (ec != std::errc() || stop != condition.data() + condition.size()) return {};
-        SerializedItem& item = items.emplace_back();
-        item.ItemNameInResources.assign(piece.data(), colon);
-        item.State = state;
-        if (end == text.size()) return items;
-        text.remove_prefix(end + 1);
+        p = ReadFloat(p, end, state);
+        if (!p || (p != end && *p != ';')) return {};
+        items.push_back({std::string(name, nameEnd), state});
+        if (p == end) return items;
+        ++p;
     }
 }
 

@@ -83,6 +83,8 @@ public:
     static std::string PathOf(Node node);
 
     static std::optional<int> ParseInt(std::string_view text);
+    /// As TypeConverter::TryStringToFloat reads it, bit for bit.
+    static std::optional<float> ParseFloat(std::string_view text);
     static std::optional<bool> ParseBool(std::string_view text);
 
 private:

@@ -10,9 +10,10 @@ CharacterRecord SaveSectionReader::Character(Node node) const {
     CharacterRecord c = Pose(e);
     // Records of the oldest layout, copied into other locations by a save made after loading one,
     // hold only the pose and health, and come back as the oldest loader brings them.
-    if (!node.attribute("type")) return c;
-    c.type = std::strcmp(r_.Text(e, "type"), "p") == 0 ? CharacterRecord::Type::Person
-                                                       : CharacterRecord::Type::Beast;
+    const pugi::xml_attribute type = e.Find("type");
+    if (!type) return c;
+    c.type =
+        std::strcmp(type.value(), "p") == 0 ? CharacterRecord::Type::Person : CharacterRecord::Type::Beast;
     if (std::optional<std::vector<SerializedItem>> items = r_.WholeItems(e, "corpseItems")) {
         c.corpseItems = std::move(*items);
         c.agg = r_.Bool(e, "agg");
