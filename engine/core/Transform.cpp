@@ -10,7 +10,8 @@ namespace dv {
 
 namespace {
 uint64_t g_transformClock = 0;
-}
+uint64_t g_hierarchyClock = 0;
+} // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
@@ -25,6 +26,10 @@ void Transform::Touch() {
 
 uint64_t Transform::ChangeClock() {
     return g_transformClock;
+}
+
+uint64_t Transform::HierarchyClock() {
+    return g_hierarchyClock;
 }
 
 uint64_t Transform::Version() const {
@@ -204,6 +209,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = parent;
     SiblingList().push_back(this);
+    ++g_hierarchyClock;
 
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;

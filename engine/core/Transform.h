@@ -76,6 +76,8 @@ public:
     uint64_t Version() const;
     /// The latest Version() handed out to any transform: unchanged means no transform moved since.
     static uint64_t ChangeClock();
+    /// Bumped whenever any transform changes its parent: unchanged means every ancestry still holds.
+    static uint64_t HierarchyClock();
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
 

@@ -23,6 +23,13 @@ BodyRecord* PhysicsWorld::Impl::ParentBody(const Collider& c) {
     return nullptr;
 }
 
+BodyRecord* PhysicsWorld::Impl::Follows(ColliderRecord& rec) {
+    rec.followsHierarchy = Transform::HierarchyClock();
+    rec.followsBodies = bodyChanges;
+    BodyRecord* own = OwnBody(*rec.collider);
+    return own ? own : ParentBody(*rec.collider);
+}
+
 void PhysicsWorld::Impl::Detach(ColliderRecord& rec) {
     if (rec.object) {
         if (rec.object->getBroadphaseHandle()) world.removeCollisionObject(rec.object.get());
@@ -185,7 +192,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& rec) {
     if (!rec.shape) return;
 
     BodyRecord* own = rec.controller ? nullptr : OwnBody(c);
-    rec.follows = own ? own : (rec.controller ? nullptr : ParentBody(c));
+    rec.follows = rec.controller ? nullptr : Follows(rec);
     if (own && !c.isTrigger) {
         rec.compoundOf = own;
         own->children.push_back(&rec);
@@ -206,7 +213,10 @@ void PhysicsWorld::Impl::BuildCollider(ColliderRecord& rec) {
     rec.object->forceActivationState(rec.follows || rec.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
-    ++addedSinceOptimize;
+    // A rebuilt one takes the place it left, as a moving one does every step: only new ones
+    // unbalance the trees.
+    if (!rec.placed) ++addedSinceOptimize;
+    rec.placed = true;
 }
 
 void PhysicsWorld::Impl::BuildInner(ColliderRecord& rec, float inset) {

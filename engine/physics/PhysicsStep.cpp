@@ -115,9 +115,9 @@ void PhysicsWorld::Impl::SyncFromScene() {
         if (rec.compoundOf && c.isTrigger) rebuild = true; // a trigger is never part of a body's shape
         if (moved && !rec.controller) {
             if (!Vector3::Approximately(AbsScale(t), rec.scale, 1e-5f)) rebuild = true;
-            BodyRecord* own = OwnBody(c);
-            BodyRecord* follows = own ? own : ParentBody(c);
-            if (follows != rec.follows) rebuild = true;
+            if ((rec.followsHierarchy != Transform::HierarchyClock() || rec.followsBodies != bodyChanges) &&
+                Follows(rec) != rec.follows)
+                rebuild = true;
         }
         if (rebuild) {
             MarkDirty(rec);

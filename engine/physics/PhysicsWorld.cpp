@@ -72,6 +72,7 @@ void PhysicsWorld::Calls::AddBody(Rigidbody& body) {
     body.record_ = rec.get();
     impl_.bodies.push_back(std::move(rec));
     impl_.pending = true;
+    ++impl_.bodyChanges;
 }
 
 void PhysicsWorld::Calls::RemoveBody(Rigidbody& body) {
@@ -87,6 +88,7 @@ void PhysicsWorld::Calls::RemoveBody(Rigidbody& body) {
         impl_.MarkDirty(*c);
     }
     body.record_ = nullptr;
+    ++impl_.bodyChanges;
     for (auto& b : impl_.bodies)
         if (b.get() == rec) {
             b.reset();

@@ -37,6 +37,7 @@ struct ColliderRecord : Entry {
     uint32_t serial = 0;
     bool built = false; ///< false until the next flush builds it
     bool controller = false;
+    bool placed = false; ///< has been in the world before
     ColliderShape desc;
     Vector3 scale;
     uint64_t version = 0;
@@ -50,6 +51,9 @@ struct ColliderRecord : Entry {
     std::unique_ptr<btCollisionObject> object;       ///< when standalone
     BodyRecord* compoundOf = nullptr;                ///< when part of a body's shape
     BodyRecord* follows = nullptr;                   ///< the body it moves with, if any
+    // The ancestry and the set of bodies when `follows` was last worked out: while neither changed,
+    // a move cannot change it, and the search up the tree is skipped.
+    uint64_t followsHierarchy = 0, followsBodies = 0;
     // Controllers: the capsule shrunk by the skin, for sweeps and penetration tests.
     std::unique_ptr<btCapsuleShape> innerShape;
     std::unique_ptr<btCollisionObject> probe;
@@ -340,6 +344,7 @@ struct PhysicsWorld::Impl {
     bool pending = false; ///< something waits to be built
     bool needsCompact = false;
     int addedSinceOptimize = 0;
+    uint64_t bodyChanges = 0; ///< bumped when a body comes or goes
     uint64_t syncedClock = 0; ///< transform clock at the last full sync
     Vector3 appliedGravity{0, 0, 0};
     ContactTracker tracker;
@@ -384,6 +389,8 @@ struct PhysicsWorld::Impl {
     // Shapes and records built from the components (PhysicsShapes.cpp).
     BodyRecord* OwnBody(const Collider& c);
     BodyRecord* ParentBody(const Collider& c);
+    /// The body a collider moves with (its own, else the nearest above it), noting when it looked.
+    BodyRecord* Follows(ColliderRecord& rec);
     void Detach(ColliderRecord& rec);
     std::unique_ptr<btCollisionShape> BuildShape(ColliderRecord& rec, const ColliderShape& d,
                                                  const Vector3& s);
