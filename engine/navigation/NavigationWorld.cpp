@@ -360,6 +360,14 @@ struct NavigationWorld::Impl {
                 else if (a.hasDestination_ && !rec.arrived)
                     Request(rec);
             }
+            // One without a target (stopped, arrived or never sent) holds still: the others steer
+            // round it, and it is not worth the search for a way out of their path, which costs
+            // most of the crowd's step and only made it drift.
+            dtCrowdAgent* ca = crowd->getEditableAgent(rec.index);
+            ca->params.updateFlags =
+                ca->targetState == DT_CROWDAGENT_TARGET_NONE
+                    ? static_cast<unsigned char>(rec.applied.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE)
+                    : rec.applied.updateFlags;
         }
         if (dt > 0) crowd->update(dt, nullptr);
         for (auto& rp : agents) {
