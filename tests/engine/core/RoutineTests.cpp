@@ -48,6 +48,12 @@ public:
         co_await Child();
         log.push_back("parent");
     }
+    dv::Routine Counting(int id, int frames, std::vector<int>& out) {
+        for (int i = 0; i < frames; ++i) {
+            co_await dv::WaitNextFrame();
+            out.push_back(id);
+        }
+    }
     dv::Routine Throws() {
         co_await dv::WaitNextFrame();
         throw std::runtime_error("boom");
@@ -209,6 +215,19 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectStopsAtItsNextWait) {
     Frames(3);
     EXPECT_EQ(s->after, 1);
     EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(RoutineTest, HundredsWaitingAtOnceResumeOnceAFrameInTheOrderTheyStarted) {
+    constexpr int kCount = 300, kFrames = 3;
+    std::vector<int> resumed, expected;
+    for (int id = 0; id < kCount; ++id)
+        r->StartRoutine(r->Counting(id, kFrames, resumed));
+    for (int frame = 0; frame < kFrames; ++frame)
+        for (int id = 0; id < kCount; ++id)
+            expected.push_back(id);
+    Frames(kFrames + 2);
+    EXPECT_EQ(resumed, expected);
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
 }
 
 } // namespace

@@ -112,6 +112,19 @@ TEST_F(AgentTest, HoldsStillWhileStoppedAndWalksOnWhenReleased) {
     ASSERT_GE(WalkUntilArrived(*agent, 50 * 10), 0);
 }
 
+TEST_F(AgentTest, AStoppedAgentHoldsItsPlaceWhileAnotherSteersPastIt) {
+    NavMeshAgent* guard = Agent("guard", {0, 0, -6.2f}); // beside the walker's line, not on it
+    NavMeshAgent* walker = Agent("walker", {-6, 0, -5});
+    Frames(1);
+    guard->SetDestination({0, 0, -6.2f});
+    guard->isStopped = true;
+    walker->SetDestination({6, 0, -5});
+    Frames(2);
+    const Vector3 held = guard->GetTransform().Position();
+    ASSERT_GE(WalkUntilArrived(*walker, 50 * 10), 0);
+    EXPECT_TRUE(NearFlat(guard->GetTransform().Position(), held, 0.01f));
+}
+
 TEST_F(AgentTest, StandsStillWhileTimeIsFrozenAndTurnsOnlyWhenAsked) {
     NavMeshAgent* agent = Agent("boar", {-5, 0, -5});
     agent->updateRotation = false;

@@ -4,6 +4,8 @@
 
 #include "engine/physics/CharacterController.h"
 
+#include <algorithm>
+
 namespace {
 
 using dv::GameObject;
@@ -147,6 +149,19 @@ TEST_F(TriggerTest, StaticCollidersDoNotTriggerEachOther) {
     Sphere("marker", {-0.5f, 0, 0}, 0.5f)->isTrigger = true;
     Frames(3);
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, AColliderParentedUnderABodyIsCarriedIntoTheZoneAsPartOfIt) {
+    dv::BoxCollider* crate = Box("crate", {10, 0, 0}, Vector3::one()); // static: the zone never hears it
+    GameObject* cart = Mover("cart", {10, 5, 0});
+    Frames(2);
+    crate->GetTransform().SetParent(&cart->GetTransform());
+    Frames(1);
+    Take();
+    cart->GetTransform().SetPosition({0, 5, 0}); // the crate hangs 5 below, in the zone; the cart is above it
+    Frames(1);
+    const V heard = Take();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "zone.Enter:crate"), heard.end());
 }
 
 TEST_F(TriggerTest, IgnoredLayersAndIgnoredPairsNeverTrigger) {
