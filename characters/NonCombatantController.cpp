@@ -1,5 +1,6 @@
 #include "characters/NonCombatantController.h"
 
+#include "characters/FigureCapsule.h"
 #include "characters/NonCombatantStory.h"
 #include "core/GameSettings.h"
 #include "engine/animation/Animator.h"
@@ -12,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Managers.h"
 #include "text/NamesText.h"
@@ -58,6 +59,7 @@ void NonCombatantController::Start() {
 
     OnChangedPhase();
     phaseToken = NonCombatantStory::OnPhaseChanged().Add(this, &NonCombatantController::OnChangedPhase);
+    StartRoutine(FittingDialogCollider());
 
     if (points.empty()) {
         dv::Log::Error("peaceful character '", TemplateName(),
@@ -222,6 +224,16 @@ dv::Routine NonCombatantController::StepsRoutine() {
         const dv::SoundRef& pick =
             audioClipsSteps[size_t(Dice().RangeExclusive(0, int(audioClipsSteps.size())))];
         if (auto clip = dv::AudioClip::Get(pick.Path())) source->PlayOneShot(clip);
+    }
+}
+
+dv::Routine NonCombatantController::FittingDialogCollider() {
+    while (true) {
+        auto* capsule = dynamic_cast<dv::CapsuleCollider*>(dialogCollider.Get());
+        const dv::Animator* figure = animator.Get();
+        if (!capsule || !figure) co_return;
+        FitCapsuleRoundLimbs(*capsule, figure->GetGameObject(), 0.05f);
+        co_await dv::WaitForSeconds(poseFitInterval);
     }
 }
 

@@ -34,6 +34,7 @@ public:
     static constexpr float distanceToArrive = 1.5f;    ///< to the point, checked every checkInterval
     static constexpr float checkInterval = 0.5f;       ///< seconds
     static constexpr float turnOnPointDuration = 1.0f; ///< seconds
+    static constexpr float poseFitInterval = 0.25f;    ///< seconds between fits of the dialog collider
 
     // Scene data.
     std::vector<dv::Handle<NonCombatantPoint>> points;
@@ -80,6 +81,8 @@ private:
     dv::Routine StayRoutine();
     dv::Routine LeavePoint(NonCombatantPoint::TypeActionOnPoint endedAction);
     dv::Routine StepsRoutine();
+    /// Keeps a capsule dialog collider round the figure's limbs as it stands, sits or lies.
+    dv::Routine FittingDialogCollider();
     void StartPointAction();
     void WalkToCurrentPoint();
     void ChooseNextPoint();

@@ -3,7 +3,9 @@
 #include "characters/NonCombatantController.h"
 #include "characters/NonCombatantPoint.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Templates.h"
 #include "text/DialogFile.h"
 
 #include <set>
@@ -27,8 +29,11 @@ protected:
         Action action;
     };
 
+    /// With `figure`, the figure of that template stands in the character's object and plays its
+    /// animations, as in the game.
     NonCombatantController* Villager(const std::vector<Place>& places,
-                                     const std::function<void(NonCombatantController&)>& before = {}) {
+                                     const std::function<void(NonCombatantController&)>& before = {},
+                                     const char* figure = nullptr) {
         dv::Scene& scene = engine.ActiveScene();
         dv::GameObject* root = scene.CreateGameObject("noncombatants_vilage_regular_1");
         root->SetActive(false); // its fields are set before it wakes, as a template's are
@@ -37,15 +42,24 @@ protected:
         auto* agent = body->AddComponent<dv::NavMeshAgent>();
         agent->speed = 1.5f;
         agent->stoppingDistance = 0.3f;
-        auto* anim = body->AddComponent<dv::Animator>();
-        anim->SetController(dv::AnimatorController::Get("Animation/Figures/Person"));
+        dv::Animator* anim = nullptr;
+        if (figure) {
+            dv::GameObject* posed = dv::Templates::Instantiate(figure, &body->GetTransform());
+            anim = posed ? posed->GetComponent<dv::Animator>() : nullptr;
+        } else {
+            anim = body->AddComponent<dv::Animator>();
+            anim->SetController(dv::AnimatorController::Get("Animation/Figures/Person"));
+        }
         body->AddComponent<dv::AudioSource>();
         dv::GameObject* talk = scene.CreateGameObject("DialogCollider", &body->GetTransform());
         talk->SetLayer(14);
         auto* collider = talk->AddComponent<dv::CapsuleCollider>();
         collider->isTrigger = true;
-        dv::GameObject* figure = scene.CreateGameObject("Figure", &body->GetTransform());
-        figure->AddComponent<dv::MeshRenderer>();
+        collider->radius = 0.35f; // upright, as every template has it
+        collider->height = 1.8f;
+        collider->center = {0, 0.9f, 0};
+        dv::GameObject* drawn = scene.CreateGameObject("Figure", &body->GetTransform());
+        drawn->AddComponent<dv::MeshRenderer>();
         dv::GameObject* shadow = scene.CreateGameObject("Shadow", &body->GetTransform());
         shadow->AddComponent<dv::MeshRenderer>();
 
@@ -53,6 +67,7 @@ protected:
         npc->dialogSchemaName = "noncombatants_vilage_regular_1";
         npc->dialogNameKey = "noncombatants_vilage_regular_1";
         npc->dialogCollider = collider;
+        npc->animator = anim;
         npc->projectorShadow = shadow;
         npc->disablePhases = {int(Phase::AfterPlanting)};
         for (size_t i = 0; i < places.size(); ++i) {
@@ -216,6 +231,48 @@ TEST_F(NonCombatantTest, ItTalksWalkingStandingOrSittingButNotAsleep) {
         EXPECT_EQ(npc->CapableDialog(), c.talks) << c.name;
         ASSERT_TRUE(npc->IsDialogPhases()) << c.name;
         EXPECT_EQ(npc->GetDialogPhrase(Duskvane::DialogFile::firstPhraseId).ID, "1.1") << c.name;
+        dv::GameObject::DestroyImmediate(&npc->GetTransform().Parent()->GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(NonCombatantTest, ItsDialogColliderFollowsItsPoseSoThatALookFindsItStandingSittingOrAsleep) {
+    // Looks along +x across its place at the origin, where it faces +z.
+    struct Look {
+        float height, along; ///< over its feet, and ahead of it
+        bool finds;
+    };
+    struct Case {
+        const char* name;
+        Action action;
+        const char* state; ///< the pose it settles into
+        std::vector<Look> looks;
+    } cases[] = {
+        {"standing", Action::Staying, "Stay", {{1.6f, 0, true}, {1.0f, 0, true}, {2.0f, 0, false}}},
+        {"sitting", Action::Sitting, "Sitting", {{0.6f, 0, true}, {0.6f, 0.7f, true}, {1.6f, 0, false}}},
+        {"asleep",
+         Action::Sleeping,
+         "Sleeping",
+         {{0.25f, 0, true}, {0.25f, -0.6f, true}, {0.25f, 0.6f, true}, {1.0f, 0, false}, {1.6f, 0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NonCombatantController* npc = Villager(
+            {{{0, 0, 0}, 0, c.action}},
+            [&](NonCombatantController& n) {
+                n.gotPoint = true;
+                n.currentPointIndex = 0;
+                n.endPointDate = Now().AddSeconds(3600);
+            },
+            "Figures/VillagerWoman");
+        ASSERT_NE(npc->animator.Get(), nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return Playing(*npc) == c.state; }, 400));
+        Frames(30); // settled, and fitted since
+        for (const Look& look : c.looks)
+            EXPECT_EQ(dv::Physics::Raycast({-3, look.height, look.along}, dv::Vector3::right(), 6, 1u << 14,
+                                           dv::QueryTriggerInteraction::Collide),
+                      look.finds)
+                << "looking " << look.height << " high, " << look.along << " ahead";
         dv::GameObject::DestroyImmediate(&npc->GetTransform().Parent()->GetGameObject());
         Frames(1);
     }
