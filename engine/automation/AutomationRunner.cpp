@@ -83,6 +83,7 @@ void AutomationRunner::Load(const AutomationScript& script, std::string origin) 
     atEnd_.clear();
     nextInput_ = nextEnd_ = 0;
     holding_.reset();
+    loopStarted_.clear();
     errors_.clear();
     failure_.clear();
     shift_ = 0;
@@ -469,7 +470,7 @@ bool AutomationRunner::Loop(Holding& hold) {
     const bool atEnd = c.action == AutomationAction::End;
     const size_t repeat = atEnd ? c.pair : hold.command;
     const AutomationCommand& r = commands_[repeat];
-    if (!atEnd) loopStarted_ = Time::UnscaledTime();
+    if (!atEnd) loopStarted_[repeat] = Time::UnscaledTime(); // an inner one each time the outer comes round
     std::string now;
     const std::optional<bool> done = Evaluate(r.condition, now);
     if (!done) {
@@ -482,7 +483,7 @@ bool AutomationRunner::Loop(Holding& hold) {
         hold.anchor = commands_[end].frame;
         return true;
     }
-    if (atEnd && Time::UnscaledTime() - loopStarted_ >= double(r.timeout)) {
+    if (atEnd && Time::UnscaledTime() - loopStarted_[repeat] >= double(r.timeout)) {
         Stop(r.line, "repeat until " + r.condition.source + ": still not true after " + Metres(r.timeout) +
                          " s" + (now.empty() ? "" : " (" + now + ")"));
         return true;

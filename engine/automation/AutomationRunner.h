@@ -142,11 +142,11 @@ private:
 
     std::string origin_;
     std::vector<AutomationCommand> commands_;
-    size_t nextPart_ = 0;     ///< the first command not loaded yet
-    int64_t shift_ = 0;       ///< frames the part loaded last runs later than written
-    double loopStarted_ = 0;  ///< unscaled time when the running repeat began
-    std::vector<Step> input_; ///< sorted by frame, script order within a frame
-    std::vector<Step> atEnd_; ///< screenshots and quit
+    size_t nextPart_ = 0;                  ///< the first command not loaded yet
+    int64_t shift_ = 0;                    ///< frames the part loaded last runs later than written
+    std::map<size_t, double> loopStarted_; ///< unscaled time when each running repeat began
+    std::vector<Step> input_;              ///< sorted by frame, script order within a frame
+    std::vector<Step> atEnd_;              ///< screenshots and quit
     size_t nextInput_ = 0, nextEnd_ = 0;
     std::optional<Holding> holding_;
     std::vector<std::string> errors_;

@@ -289,8 +289,7 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
                                                         std::string_view origin) {
     AutomationScript script;
     std::string problems;
-    constexpr size_t none = std::string_view::npos;
-    size_t open = none; // the repeat whose end has not come yet
+    std::vector<size_t> open; // the repeats whose ends have not come yet, innermost last
     int64_t previous = 0;
     int lineNumber = 0;
     size_t at = 0;
@@ -322,15 +321,12 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             c.frame = frame;
             c.line = lineNumber;
             if (c.action == AutomationAction::Repeat) {
-                if (open != none)
-                    throw "a repeat inside the repeat of line " + std::to_string(script.commands[open].line) +
-                        " (they do not nest)";
-                open = script.commands.size();
+                open.push_back(script.commands.size());
             } else if (c.action == AutomationAction::End) {
-                if (open == none) throw std::string("an end without a repeat");
-                c.pair = open;
-                script.commands[open].pair = script.commands.size();
-                open = none;
+                if (open.empty()) throw std::string("an end without a repeat");
+                c.pair = open.back();
+                script.commands[open.back()].pair = script.commands.size();
+                open.pop_back();
             }
             previous = frame;
             script.commands.push_back(std::move(c));
@@ -338,8 +334,8 @@ std::optional<AutomationScript> AutomationScript::Parse(std::string_view text, s
             problems += std::string(origin) + ":" + std::to_string(lineNumber) + ": " + message + "\n";
         }
     }
-    if (open != none)
-        problems += std::string(origin) + ":" + std::to_string(script.commands[open].line) +
+    for (const size_t repeat : open)
+        problems += std::string(origin) + ":" + std::to_string(script.commands[repeat].line) +
                     ": this repeat has no end\n";
     if (!problems.empty()) {
         problems.pop_back();

@@ -128,6 +128,12 @@ TEST(AutomationScriptParse, PairsEachRepeatWithItsEndAndReportsLoopsThatDoNotClo
     EXPECT_EQ(s.commands[4].pair, 5u);
     EXPECT_FLOAT_EQ(s.commands[4].timeout, AutomationScript::DefaultTimeout);
     EXPECT_EQ(s.ValueNames(), (std::vector<std::pair<int, std::string>>{{2, "alive"}, {5, "phase"}}));
+    // An end closes the innermost repeat still open.
+    const AutomationScript nested = Script("1 repeat until phase > 3\n+0 repeat until phase > 1\n+1 end\n"
+                                           "+0 repeat until phase > 2\n+1 end\n+1 end\n");
+    const std::vector<size_t> pairs = {5, 2, 1, 4, 3, 0};
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(nested.commands[i].pair, pairs[i]) << "line " << i + 1;
 
     struct Case {
         const char* text;
@@ -137,7 +143,7 @@ TEST(AutomationScriptParse, PairsEachRepeatWithItsEndAndReportsLoopsThatDoNotClo
         {"1 repeat until phase > 1\n+1 tap A\n", "bad.script:1: this repeat has no end"},
         {"1 tap A\n+1 end\n", "bad.script:2: an end without a repeat"},
         {"1 repeat until phase > 1\n+1 repeat until phase > 2\n+1 end\n",
-         "bad.script:2: a repeat inside the repeat of line 1 (they do not nest)"},
+         "bad.script:1: this repeat has no end"},
         {"1 repeat phase > 1\n+1 end\n", "bad.script:1: repeat is followed by until and a condition"},
         {"1 repeat until\n+1 end\n", "bad.script:1: missing a condition"},
         {"1 repeat until phase > 1\n+1 end now\n", "bad.script:2: unexpected 'now'"},
@@ -245,6 +251,59 @@ TEST_F(AutomationHoldTest, ARepeatThatNeverEndsFailsTheRunWithItsLine) {
     EXPECT_EQ(std::count(log.begin(), log.end(), std::string("1 return")), 1);
     EXPECT_EQ(log.back().find("return"), std::string::npos) << "nothing after the loop ran";
     EXPECT_GE(log.size(), 5u) << "it went round several times";
+}
+
+TEST_F(AutomationHoldTest, ALoopInsideALoopRunsOnlyWhileItsOwnConditionIsFalse) {
+    // Space on every round of the outer loop; Return, inside, only while there is no pipe (a
+    // player who binds his wounds only when they are bad). The inner loop's timeout starts anew
+    // each time it is entered: two stretches of 0.75 s without a pipe stay within its second.
+    runner.Load(Script("1 repeat until phase == 3 timeout 20\n"
+                       "+0 repeat until item:Pipe >= 1 timeout 1\n"
+                       "+1 tap Return\n"
+                       "+4 end\n"
+                       "+1 tap Space\n"
+                       "+4 end\n"
+                       "+1 tap Space\n+1 tap Return"),
+                "nest.script");
+    auto kinds = [&] {
+        std::string seen;
+        for (const std::string& entry : log)
+            seen += entry.back() == 'e' ? 'S' : 'R'; // "... space" or "... return"
+        log.clear();
+        return seen;
+    };
+    pipes = 1;
+    Run(20);
+    const std::string first = kinds();
+    EXPECT_GE(first.size(), 3u) << first;
+    EXPECT_EQ(first.find('R'), std::string::npos) << "the inner loop is skipped while it holds: " << first;
+    for (int stretch = 0; stretch < 2; ++stretch) {
+        pipes = 0;
+        Run(45);
+        pipes = 1;
+        Run(20);
+        const std::string seen = kinds();
+        EXPECT_NE(seen.find("RRR"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("RS"), std::string::npos) << "the outer loop went on: " << seen;
+    }
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    phase = 3;
+    Run(20);
+    const std::string last = kinds();
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(last.substr(last.size() - 2), "SR") << "the lines after the outer loop: " << last;
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_FALSE(runner.Failed()) << runner.Failure();
+    // An inner loop that never holds fails the run with its own line.
+    pipes = 0;
+    phase = 0;
+    runner.Load(Script("1 repeat until phase == 3 timeout 20\n+0 repeat until item:Pipe >= 1 timeout 1\n"
+                       "+1 tap Return\n+4 end\n+1 end"),
+                "nest.script");
+    LogCapture capture;
+    Run(120);
+    EXPECT_EQ(runner.Failure(),
+              "nest.script:2: repeat until item:Pipe >= 1: still not true after 1.00 s (item:Pipe is 0)");
 }
 
 TEST_F(AutomationHoldTest, AWaitThatNeverHoldsFailsTheRunWithItsLineAndWhatItSaw) {
