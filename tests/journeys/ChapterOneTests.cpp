@@ -2,6 +2,8 @@
 // (tests/journeys/chapter1*.script, played one after the other as one run): the state the run
 // ends in and what its named saves hold.
 #include "app/GameApp.h"
+#include "core/WallClock.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "persistence/JsonWriter.h"
 #include "persistence/SaveError.h"
@@ -28,6 +30,24 @@ std::string ReadAll(const fs::path& file) {
     text << in.rdbuf();
     return text.str();
 }
+
+/// The wall clock of a run at a fixed frame time: it moves on with the frames, so that what the
+/// game times in real seconds (a sleep) lasts as many frames on every machine.
+class FrameWallClock final : public WallClock {
+public:
+    FrameWallClock() : previous(Use(this)) {}
+    ~FrameWallClock() override { Use(previous); }
+    FrameWallClock(const FrameWallClock&) = delete;
+    FrameWallClock& operator=(const FrameWallClock&) = delete;
+    TimePoint Read() const override {
+        return start + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(dv::Time::UnscaledTime()));
+    }
+
+private:
+    TimePoint start = Clock::now();
+    const WallClock* previous;
+};
 
 class ChapterOne : public ::testing::Test {
 public:
@@ -57,6 +77,7 @@ public:
         return RunGame(options);
     }
     std::string State() const { return ReadAll(dir / "state.json"); }
+    FrameWallClock clock;
     /// The save NAME of the run as the save tool's inspect shows it (the JSON of --dump-state).
     std::string SaveState(const std::string& name) const {
         const fs::path file = dir / "saves" / (name + ".xml");
