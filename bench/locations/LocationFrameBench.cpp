@@ -75,6 +75,7 @@ void DrawLocation(benchmark::State& state, const char* scene) {
     const auto& stats = frontEnd.Scene3D().LastStats();
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = double(stats.drawCalls);
+    state.counters["triangles"] = double(stats.triangles);
     state.counters["engineMs"] = engineMs;
     state.counters["pixels"] = double(dv::Screen::Width()) * double(dv::Screen::Height());
     state.SetLabel(std::string(scene) + " " + std::string(dv::EnumName(level)) + " " +

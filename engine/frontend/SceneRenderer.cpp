@@ -206,7 +206,7 @@ void SceneRenderer::Collect() {
     if (!Engine::HasCurrent()) return;
     for (Renderer* r : Engine::Current().ActiveScene().FindObjectsOfType<Renderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
-        Item item{r, nullptr, nullptr, nullptr, {}, {}, nullptr, 0};
+        Item item{r, nullptr, nullptr, nullptr, {}, {}, nullptr, 0, nullptr};
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             item.mesh = mr->GetMesh();
             if (!item.mesh) continue;
@@ -222,6 +222,7 @@ void SceneRenderer::Collect() {
             for (const Terrain::Chunk& chunk : terrain->GetChunks()) {
                 Item piece = item;
                 piece.mesh = chunk.mesh;
+                piece.chunk = &chunk;
                 const dv::Bounds b = WorldBounds(*piece.model, chunk.localBounds);
                 piece.center = b.center;
                 piece.extents = b.extents;
@@ -457,9 +458,24 @@ void SceneRenderer::DrawInstances(const GlMesh& mesh, const SubMesh& part, size_
                             reinterpret_cast<void*>(size_t(part.indexStart) * sizeof(uint32_t)),
                             GLsizei(count));
     ++stats_.drawCalls;
+    stats_.triangles += int64_t(part.indexCount / 3) * int64_t(count);
 }
 
 std::shared_ptr<Mesh> SceneRenderer::DetailFor(const RenderView& view, const Item& item) const {
+    if (item.chunk) {
+        // Ground far off is drawn from its coarse pieces: past this distance a cell of the fine
+        // grid is a few pixels, and most of its triangles only cost the driver setting them up.
+        const Vector3 d = item.center - view.cameraPosition;
+        const Vector3 out(std::max(std::fabs(d.x) - item.extents.x, 0.0f),
+                          std::max(std::fabs(d.y) - item.extents.y, 0.0f),
+                          std::max(std::fabs(d.z) - item.extents.z, 0.0f));
+        const float reach = kCoarseGroundDistance * QualitySettings::LodBias() / 2.0f;
+        const float distance = out.Magnitude();
+        for (int level = Terrain::coarseLevels; level > 0; --level)
+            if (distance > reach * float(level) && item.chunk->coarse[size_t(level - 1)])
+                return item.chunk->coarse[size_t(level - 1)];
+        return item.mesh;
+    }
     // A shared shape that covers few pixels is drawn from its coarse mesh; the level-of-detail
     // bias moves the switch (2 is neutral, lower switches earlier).
     std::shared_ptr<Mesh> low = PrimitiveMeshes::LowDetailOf(*item.mesh);

@@ -15,6 +15,7 @@
 #include "engine/frontend/RenderView.h"
 #include "engine/frontend/SkyRenderer.h"
 #include "engine/frontend/TextMeshRenderer.h"
+#include "engine/render/Terrain.h"
 
 #include <array>
 #include <memory>
@@ -36,6 +37,7 @@ public:
         int cameras = 0;
         int renderers = 0; ///< drawn after culling
         int drawCalls = 0;
+        int64_t triangles = 0; ///< in the meshes drawn (not the grass, sky or text)
         int grassTufts = 0;
     };
 
@@ -66,6 +68,7 @@ private:
         Vector3 center, extents;
         SkinnedMeshRenderer* skinned;
         uint32_t subMesh = 0;
+        const Terrain::Chunk* chunk = nullptr; ///< the piece of ground this is, with its coarse meshes
     };
     struct Drawn {
         const Item* item;
@@ -95,6 +98,9 @@ private:
     const Matrix4x4& ModelOf(Renderer& r);
 
     static constexpr unsigned kSkinned = 1, kLit = 2, kLightmap = 4, kPointLights = 8, kKinds = 16;
+    /// Ground past this many units (at the neutral level-of-detail bias) is drawn coarse; twice as
+    /// far, coarser still.
+    static constexpr float kCoarseGroundDistance = 24;
 
     GlTextureCache& textures_;
     GlMeshCache meshes_;

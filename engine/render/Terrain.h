@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TerrainData.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,14 @@ public:
 
     /// The same grid cut into square pieces of at most chunkCells cells a side, each with its
     /// bounds in local space, so that a renderer can leave out what the camera does not see.
+    /// coarse[k] is the piece with every (2 << k)-th sample inside and every sample along its
+    /// edges, so that pieces of any two levels meet without a gap.
+    static constexpr int chunkCells = 32, coarseLevels = 2;
     struct Chunk {
         std::shared_ptr<Mesh> mesh;
         dv::Bounds localBounds;
+        std::array<std::shared_ptr<Mesh>, coarseLevels> coarse;
     };
-    static constexpr int chunkCells = 32;
     const std::vector<Chunk>& GetChunks() const;
 
     dv::Bounds LocalBounds() const override;

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +114,63 @@ TEST_F(TerrainTest, ThePiecesCoverTheWholeGridWithoutGapsOrOverlapsAndFollowTheD
     terrain->GetChunks();
     data->SetHeights(3, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_NEAR(terrain->GetChunks().front().localBounds.max().y, 0, 1e-5f) << "new heights, new pieces";
+}
+
+TEST_F(TerrainTest, CoarsePiecesKeepTheFinePieceOutlineAndCoverItFacingUp) {
+    // A gap or a crack where a coarse piece meets a fine one shows the sky through the ground.
+    using Point = std::tuple<float, float, float>;
+    using Edge = std::pair<Point, Point>;
+    auto outline = [](const dv::Mesh& m) { // edges used by one triangle only
+        std::map<Edge, int> uses;
+        for (size_t t = 0; t < m.triangles.size(); t += 3)
+            for (size_t k = 0; k < 3; ++k) {
+                const Vector3 a = m.vertices[m.triangles[t + k]],
+                              b = m.vertices[m.triangles[t + (k + 1) % 3]];
+                Point pa{a.x, a.y, a.z}, pb{b.x, b.y, b.z};
+                ++uses[std::minmax(pa, pb)];
+            }
+        std::set<Edge> once;
+        for (const auto& [edge, count] : uses)
+            if (count == 1) once.insert(edge);
+        return once;
+    };
+    auto flatArea = [](const dv::Mesh& m, bool& allUp) { // of the triangles seen from above
+        double area = 0;
+        for (size_t t = 0; t < m.triangles.size(); t += 3) {
+            const Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]],
+                          c = m.vertices[m.triangles[t + 2]];
+            const double cross =
+                double(b.x - a.x) * double(c.z - a.z) - double(b.z - a.z) * double(c.x - a.x);
+            allUp = allUp && cross <= 1e-9; // the grid's own turn
+            area -= cross / 2;
+        }
+        return area;
+    };
+    for (int samples : {4, 33, 34, 70, 81}) {
+        auto field = std::make_shared<dv::TerrainData>(samples, Vector3{70, 10, 70});
+        std::vector<float> heights(size_t(samples) * size_t(samples));
+        for (size_t i = 0; i < heights.size(); ++i)
+            heights[i] = float((i * 7919) % 13) / 13.0f;
+        ASSERT_TRUE(field->SetHeights(samples, heights));
+        terrain->terrainData = field;
+        for (const auto& piece : terrain->GetChunks()) {
+            bool up = true;
+            const double fineArea = flatArea(*piece.mesh, up);
+            const auto fineOutline = outline(*piece.mesh);
+            size_t triangles = piece.mesh->triangles.size();
+            for (const auto& coarse : piece.coarse) {
+                ASSERT_TRUE(coarse) << samples;
+                EXPECT_EQ(outline(*coarse), fineOutline) << samples;
+                EXPECT_NEAR(flatArea(*coarse, up), fineArea, fineArea * 1e-5) << samples;
+                EXPECT_TRUE(up) << samples;
+                EXPECT_LE(coarse->triangles.size(), triangles) << samples;
+                triangles = coarse->triangles.size();
+            }
+            if (piece.mesh->vertices.size() == 33u * 33u) {
+                EXPECT_LT(piece.coarse.back()->triangles.size(), piece.mesh->triangles.size() / 4) << samples;
+            }
+        }
+    }
 }
 
 TEST_F(TerrainTest, ActiveTerrainSkipsDisabledOnes) {
