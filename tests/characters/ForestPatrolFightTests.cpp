@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(stats && weapons && move);
         move->movedTransform->SetPosition(SpawnGroupInForest::CaptainGuard + dv::Vector3{0, 1, 2});
         dv::Cursor::SetLocked(true);
-        stats->SetHealth(100);
+        stats->SetHealth(85); // as he comes from the camp, healed by the trader's bandages
         DuskvaneTest::HoldThePipe(0.9f);
     }
     void TearDown() override { dv::Cursor::Reset(); }
@@ -71,8 +71,9 @@ protected:
 };
 
 // The player plays it as the chapter's journey does: he walks up to a monster, turns the view onto
-// it and clicks, again and again until it lies still, first the big one and then the others.
-TEST_F(PatrolFight, EverySwingAtTheMonsterInTheCrossStrikesItThoughThePatrolCrowdsRoundIt) {
+// it and clicks, again and again until it lies still, first the big one and then the others. The
+// monsters he strikes stay on him to the end.
+TEST_F(PatrolFight, EverySwingAtTheMonsterInTheCrossStrikesItAndThePlayerComesOutHurtButAlive) {
     const char* text = R"(
 1 repeat until alive:npc_monster_forest_2 == 0 timeout 60
 +0 walk-to npc_monster_forest_2 within 1.8 timeout 20
@@ -113,7 +114,8 @@ TEST_F(PatrolFight, EverySwingAtTheMonsterInTheCrossStrikesItThoughThePatrolCrow
         monsters[i]->HitedDamage.Remove(tokens[i]);
 
     EXPECT_TRUE(runner.Failure().empty()) << runner.Failure();
-    EXPECT_GT(stats->Health(), 0);
+    EXPECT_GE(stats->Health(), 15) << "a fair fight beside the patrol";
+    EXPECT_LE(stats->Health(), 70) << "the monsters bite";
     EXPECT_GE(swings, 4);
     EXPECT_EQ(struck, swings) << "a swing that met a soldier first struck nothing";
 }

@@ -83,8 +83,8 @@ CHARACTERS = {
     # Beasts.
     "WolfInForest": beast(28, (3, 6), ["player"], 20, 1),
     "npc_monster_dog_agro": beast(25, (3, 6), ["player"] + AGRO, 10, 2, speed=5.5, figure="Dog"),
-    "npc_monster_forest_1": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
-    "npc_monster_forest_2": beast(55, (6, 9), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
+    "npc_monster_forest_1": beast(55, (4, 7), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
+    "npc_monster_forest_2": beast(55, (4, 7), ["player", "npc_people_forest_captain", "npc_people_forest_soldier_1", "npc_people_forest_soldier_2"], 35, 4, dist=2.0, interval=1.9, speed=4.5, figure="ForestMonster"),
     # The beasts that roam the spawn zones of the locations: ids of their own, so that no story
     # step that finds its wolf or its monsters by id takes one of them for its own.
     "npc_monster_wolf": beast(30, (3, 6), ["player"], 20, 2),
