@@ -478,6 +478,9 @@ def build_scene(name, plan, hf):
         for line in extra(hf):
             w.raw(line)
 
+    # where the items of the location live, hidden in the player's bag or shown on the ground
+    w.raw('<object name="ItemsCollection"></object>')
+
     # the overlay shown while travelling
     for line in loading_overlay():
         w.raw(line)
