@@ -28,6 +28,28 @@ CHESTS = {
 }
 
 CACHES = {
+    # The camp's store by the barracks: what the camp spares a hand, bandages and tins; now and then
+    # a crowbar or a few rounds for the guards' rifles.
+    "VillageChestCamp": (24, [
+        (0.9, [("MeleeCrowbar", 0.7), ("ProvisionCannedMeat", 1), ("bangage", 1)]),
+        (0.6, [("AmmoRifle", 1, 3), ("ProvisionBread", 1)]),
+        (0.3, [("ProvisionBread", 1, 2), ("bangage", 1)]),
+        (0.0, [("ProvisionApple", 1, 2)]),
+    ]),
+    # A chest left in the ruined east village: what its people had no time to take.
+    "VillageChestEast": (36, [
+        (0.9, [("OutfitJacket", 0.6), ("ProvisionFood", 1)]),
+        (0.6, [("MeleeMachete", 0.5), ("ProvisionApple", 1, 2)]),
+        (0.3, [("nouse_pocket_watch", 1), ("ProvisionBread", 1)]),
+        (0.0, [("nouse_scrap_metal", 1), ("ProvisionApple", 1)]),
+    ]),
+    # The sawmill's store shed: the workers' tools and rations, and bolts for the watchman's crossbow.
+    "SawmillStoreChest": (36, [
+        (0.9, [("MeleeAxe", 0.7), ("AmmoBolt", 1, 4)]),
+        (0.6, [("MeleeSledgehammer", 0.5), ("ProvisionCannedMeat", 1)]),
+        (0.3, [("AmmoBolt", 1, 3), ("ProvisionBread", 1)]),
+        (0.0, [("nouse_scrap_metal", 1, 2), ("ProvisionApple", 1)]),
+    ]),
     # A hunter's stash off the forest path: his bow when luck is kind, arrows and a meal otherwise.
     "ForestHunterCache": (24, [
         (0.9, [("RangedBow", 0.7), ("AmmoArrow", 1, 6), ("ProvisionCannedMeat", 1)]),

@@ -395,7 +395,8 @@ def sawmill():
         "playArea": (43, 3, 217, 197), "groundTag": "Ground", "groundMaterial": "dirt", "grass": "#6A7A36FF",
         "look": {"fog": "#C0B8A8", "fogStart": 30, "fogEnd": 150, "ambient": "#6E6A64", "sky": "sky_dusk",
                  "sunRotation": (25, 250, 0), "sunColor": "#FFD8B0", "sunIntensity": 0.9},
-        "chests": [("SawmillMechanicQuest", 158, 150, 0), ("SawmillStoreChest", 182, 130, 90)],
+        # against the sheds' walls, outside: the sheds are shut boxes
+        "chests": [("SawmillMechanicQuest", 158, 148.9, 0), ("SawmillStoreChest", 179.1, 130, 90)],
         # Dogs roam the yard until the swamp people's attackers come (53) and the sawmill is theirs;
         # while the attackers hold it, one throws from the roof of the east shed.
         "zones": [
