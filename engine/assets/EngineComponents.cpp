@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshModifierVolume.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -60,6 +61,7 @@ void RegisterEngineComponents() {
 
     R::Register<NavMeshAgent>();
     R::Register<NavMeshSurface>();
+    R::Register<NavMeshModifierVolume>();
 
     R::Register<BoxCollider>();
     R::Register<CapsuleCollider>();

@@ -28,6 +28,14 @@ bool NavMesh::RandomPoint(const Vector3& center, float radius, Vector3& result, 
     return World().RandomPoint(center, radius, areaMask, random, result);
 }
 
+void NavMesh::SetAreaEnabled(int area, bool enabled) {
+    World().SetAreaEnabled(area, enabled);
+}
+
+bool NavMesh::IsAreaEnabled(int area) {
+    return World().IsAreaEnabled(area);
+}
+
 bool NavMesh::Build() {
     return World().EnsureMesh();
 }

@@ -30,6 +30,11 @@ public:
     static bool RandomPoint(const Vector3& center, float radius, Vector3& result, Random& random,
                             int areaMask = AllAreas);
 
+    /// Closes an area (0..15, NavMeshModifierVolume) to every query and agent until it is opened
+    /// again or the scene is unloaded: a way shut for a while. Nothing is baked again.
+    static void SetAreaEnabled(int area, bool enabled);
+    static bool IsAreaEnabled(int area);
+
     /// Bakes (or loads) the active scene's mesh now rather than on first use; false if it has none.
     static bool Build();
     /// Forgets the mesh, to bake again after the static geometry changed.

@@ -17,8 +17,7 @@ namespace dv {
 
 namespace {
 
-constexpr unsigned char kWalkableArea = 0; ///< the one area: bit 0 of an area mask
-constexpr unsigned short kWalkableFlag = 1 << 0;
+constexpr unsigned char kWalkableArea = 0; ///< the ordinary ground: bit 0 of an area mask
 constexpr int kMaxVertsPerPoly = 6;
 
 /// Frees a Recast object with its own function when the owning pointer goes.
@@ -88,6 +87,15 @@ std::string BuildTile(const NavMeshGeometry& geometry, const std::vector<int>& t
         return {};
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+    // Recast's area 0 is "not walkable": area k is marked as k + 1 and given back below.
+    for (const NavMeshAreaVolume& volume : geometry.AreaVolumes()) {
+        float corners[12];
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 3; ++k)
+                corners[i * 3 + k] = volume.corners[i][k];
+        rcMarkConvexPolyArea(&ctx, corners, 4, volume.minY, volume.maxY,
+                             static_cast<unsigned char>(volume.area + 1), *chf);
+    }
     if (!rcBuildDistanceField(&ctx, *chf)) return {};
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
 
@@ -102,9 +110,10 @@ std::string BuildTile(const NavMeshGeometry& geometry, const std::vector<int>& t
         return {};
     if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return {};
 
+    // A polygon's flags are the bit of its area, which is what an area mask selects.
     for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = kWalkableArea;
-        pmesh->flags[i] = kWalkableFlag;
+        pmesh->areas[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableArea : pmesh->areas[i] - 1;
+        pmesh->flags[i] = static_cast<unsigned short>(1u << pmesh->areas[i]);
     }
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;

@@ -297,6 +297,13 @@ std::string NavMeshCache::Key(const NavMeshGeometry& geometry, const NavMeshBuil
     h.Add(geometry.Vertices().data(), geometry.Vertices().size() * sizeof(float));
     h.AddValue(uint64_t(geometry.Triangles().size()));
     h.Add(geometry.Triangles().data(), geometry.Triangles().size() * sizeof(int));
+    // Added only when there are some, so that the keys of scenes without any stay as they were.
+    for (const NavMeshAreaVolume& v : geometry.AreaVolumes()) {
+        h.Add(v.corners, sizeof v.corners);
+        for (float f : {v.minY, v.maxY})
+            h.AddValue(f);
+        h.AddValue(int32_t(v.area));
+    }
     return Hex(h.Finish());
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshModifierVolume.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dv {
@@ -16,7 +18,29 @@ NavMeshGeometry NavMeshGeometry::Collect(const Scene& scene, uint32_t layerMask)
         if ((layerMask & (1u << c->GetGameObject().Layer())) == 0 || c->AttachedRigidbody()) continue;
         g.AddCollider(*c);
     }
+    for (NavMeshModifierVolume* volume : scene.FindObjectsOfType<NavMeshModifierVolume>())
+        if (volume->IsActiveAndEnabled()) g.AddAreaVolume(*volume);
     return g;
+}
+
+void NavMeshGeometry::AddAreaVolume(const Matrix4x4& localToWorld, const Vector3& center, const Vector3& size,
+                                    int area) {
+    NavMeshAreaVolume v;
+    v.area = std::clamp(area, 0, 15); // the bits of a polygon's 16 flags
+    const Vector3 h = size * 0.5f;
+    const Vector3 local[4] = {{-h.x, 0, -h.z}, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = localToWorld.MultiplyPoint3x4(center + local[i]);
+        v.corners[i][0] = p.x, v.corners[i][1] = p.y, v.corners[i][2] = p.z;
+    }
+    const Vector3 bottom = localToWorld.MultiplyPoint3x4(center - Vector3(0, h.y, 0));
+    const Vector3 top = localToWorld.MultiplyPoint3x4(center + Vector3(0, h.y, 0));
+    v.minY = std::min(bottom.y, top.y), v.maxY = std::max(bottom.y, top.y);
+    volumes_.push_back(v);
+}
+
+void NavMeshGeometry::AddAreaVolume(const NavMeshModifierVolume& volume) {
+    AddAreaVolume(volume.GetTransform().LocalToWorldMatrix(), volume.center, volume.size, volume.area);
 }
 
 int NavMeshGeometry::AddVertex(const Vector3& v) {

@@ -91,6 +91,16 @@ struct NavigationWorld::Impl {
     Bounds bounds; ///< of the mesh's tiles
     NavMeshBuildInfo info;
     std::vector<std::unique_ptr<AgentRecord>> agents;
+    unsigned short enabledAreas = 0xFFFF; ///< bits of the areas open to queries and agents
+
+    dtQueryFilter Filter(int areaMask) const {
+        dtQueryFilter filter;
+        filter.setIncludeFlags(IncludeFlags(areaMask) & enabledAreas);
+        return filter;
+    }
+    void ApplyAreasToCrowd() {
+        if (crowd) crowd->getEditableFilter(0)->setIncludeFlags(enabledAreas);
+    }
 
     void Drop() {
         for (auto& a : agents)
@@ -140,6 +150,7 @@ struct NavigationWorld::Impl {
         dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
         avoidance.adaptiveDepth = 3;
         crowd->setObstacleAvoidanceParams(0, &avoidance);
+        ApplyAreasToCrowd();
         return true;
     }
 
@@ -214,8 +225,7 @@ struct NavigationWorld::Impl {
     /// then one box as large as that distance makes sure nothing nearer hides in a corner.
     bool Sample(const Vector3& source, float maxDistance, int areaMask, dtPolyRef& ref,
                 Vector3& point) const {
-        dtQueryFilter filter;
-        filter.setIncludeFlags(IncludeFlags(areaMask));
+        const dtQueryFilter filter = Filter(areaMask);
         const float reachAll =
             Vector3::Distance(source, bounds.ClosestPoint(source)) + bounds.size().Magnitude();
         const float limit = std::min(std::isfinite(maxDistance) ? maxDistance : reachAll, reachAll);
@@ -417,6 +427,19 @@ void NavigationWorld::AfterUpdate() {
 void NavigationWorld::SceneUnloading(Scene&) {
     impl_->Drop();
     impl_->info = NavMeshBuildInfo{};
+    impl_->enabledAreas = 0xFFFF; // the next scene starts with every area open
+}
+
+void NavigationWorld::SetAreaEnabled(int area, bool enabled) {
+    if (area < 0 || area > 15) return;
+    const auto bit = static_cast<unsigned short>(1u << area);
+    impl_->enabledAreas =
+        static_cast<unsigned short>(enabled ? impl_->enabledAreas | bit : impl_->enabledAreas & ~bit);
+    impl_->ApplyAreasToCrowd();
+}
+
+bool NavigationWorld::IsAreaEnabled(int area) const {
+    return area >= 0 && area <= 15 && (impl_->enabledAreas & (1u << area)) != 0;
 }
 
 bool NavigationWorld::EnsureMesh() {
@@ -451,8 +474,7 @@ bool NavigationWorld::CalculatePath(const Vector3& source, const Vector3& target
                                     NavMeshPath& path) {
     path = NavMeshPath{};
     if (!impl_->EnsureMesh()) return false;
-    dtQueryFilter filter;
-    filter.setIncludeFlags(IncludeFlags(areaMask));
+    const dtQueryFilter filter = impl_->Filter(areaMask);
     // Both ends must lie near the mesh, as an agent standing there would.
     const float extents[3] = {kPlacementReach, kPlacementReach * 2, kPlacementReach};
     dtPolyRef startRef = 0, endRef = 0;
@@ -485,8 +507,7 @@ bool NavigationWorld::RandomPoint(const Vector3& center, float radius, int areaM
     Vector3 start;
     if (!impl_->Sample(center, std::numeric_limits<float>::infinity(), areaMask, startRef, start))
         return false;
-    dtQueryFilter filter;
-    filter.setIncludeFlags(IncludeFlags(areaMask));
+    const dtQueryFilter filter = impl_->Filter(areaMask);
     g_random = &random;
     // Detour picks among polygons touching the circle; a point from the part outside is drawn again.
     for (int attempt = 0; attempt < 16; ++attempt) {

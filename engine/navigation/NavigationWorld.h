@@ -49,6 +49,9 @@ public:
     bool SamplePosition(const Vector3& source, float maxDistance, int areaMask, NavMeshHit& hit);
     bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path);
     bool RandomPoint(const Vector3& center, float radius, int areaMask, Random& random, Vector3& result);
+    /// Opens or closes an area (0..15) to every query and agent of the scene, whatever their mask.
+    void SetAreaEnabled(int area, bool enabled);
+    bool IsAreaEnabled(int area) const;
 
     // For NavMeshAgent.
     void AddAgent(NavMeshAgent& agent);
