@@ -107,10 +107,14 @@ void GameUIManager::ShowAddedScoresMessage(int countAdded, int bonusScores) {
 
 dv::Routine GameUIManager::ShowingAddedScores() {
     addedScoresShowing = true;
+    // Also when the routine dies with its object: by then the manager may be gone, so it is held
+    // by a handle, which lets go when the manager is destroyed.
     struct Done {
-        GameUIManager* self;
-        ~Done() { self->addedScoresShowing = false; }
-    } done{this}; // also when the routine dies with its object
+        dv::Handle<GameUIManager> self;
+        ~Done() {
+            if (GameUIManager* manager = self.Get()) manager->addedScoresShowing = false;
+        }
+    } done{dv::Handle<GameUIManager>(this)};
     if (dv::Text* label = addedScoresText.Get()) label->GetGameObject().SetActive(true);
     while (timerToAddedScores > 0) {
         co_await dv::WaitNextFrame();

@@ -88,6 +88,16 @@ TEST_F(GameUIManagerTest, TheExperienceMessageStaysUntilTwoSecondsAfterTheLastAw
     EXPECT_FALSE(Shown(ui->addedScoresText));
 }
 
+TEST_F(GameUIManagerTest, ADisplayDestroyedWhileTheExperienceMessageShowsLeavesNothingBehind) {
+    Open();
+    ui->ShowAddedScoresMessage(5, 0);
+    Run(0.5);
+    dv::GameObject::Destroy(hud); // a travel unloads the scene with the message still up
+    Frame();
+    Frame();
+    EXPECT_EQ(dv::Engine::Current().ActiveScene().FindObjectOfType<Duskvane::GameUIManager>(), nullptr);
+}
+
 TEST_F(GameUIManagerTest, MessagesStandStillWhileTheGameIsFrozen) {
     Open();
     ui->ShowAddedScoresMessage(5, 0);
