@@ -15,9 +15,7 @@ namespace Duskvane {
 
 void ChestsManager::Initialize(const SaveDocument& document) {
     serializedChests.clear();
-    allChestsOnScene.clear();
-    for (ChestModel* chest : GetGameObject().GetScene().FindObjectsOfType<ChestModel>())
-        allChestsOnScene.emplace_back(chest);
+    chestsListed = false;
     for (const ChestContent& saved : document.chests) {
         if (ChestModel* chest = GetChestById(saved.UniqueId)) {
             chest->LastRefillDate = saved.LastRefillDate;
@@ -30,7 +28,7 @@ void ChestsManager::Initialize(const SaveDocument& document) {
 
 std::vector<ChestContent>& ChestsManager::SerializeChests(SaveDocument& document) const {
     document.chests = serializedChests;
-    for (const dv::Handle<ChestModel>& chest : allChestsOnScene)
+    for (const dv::Handle<ChestModel>& chest : ChestsOnScene())
         if (const ChestModel* model = chest.Get()) document.chests.emplace_back(*model);
     return document.chests;
 }
@@ -84,8 +82,18 @@ bool ChestsManager::DoesChestContainItem(std::string_view chestUniqueId, std::st
                        [&](const SerializedItem& i) { return i.ItemNameInResources == itemId; });
 }
 
+const std::vector<dv::Handle<ChestModel>>& ChestsManager::ChestsOnScene() const {
+    if (!chestsListed) {
+        allChestsOnScene.clear();
+        for (ChestModel* chest : GetGameObject().GetScene().FindObjectsOfType<ChestModel>())
+            allChestsOnScene.emplace_back(chest);
+        chestsListed = true;
+    }
+    return allChestsOnScene;
+}
+
 ChestModel* ChestsManager::GetChestById(std::string_view chestUniqueId) const {
-    for (const dv::Handle<ChestModel>& chest : allChestsOnScene)
+    for (const dv::Handle<ChestModel>& chest : ChestsOnScene())
         if (ChestModel* model = chest.Get(); model && model->UniqueId == chestUniqueId) return model;
     return nullptr;
 }

@@ -48,9 +48,14 @@ public:
 
 private:
     const ChestContent* FindSerialized(std::string_view chestUniqueId) const;
+    /// The chests of this scene, listed on first use and again after each load into the registry:
+    /// a location opened without a save, or from the oldest layout (which keeps no chests), has its
+    /// chests found all the same.
+    const std::vector<dv::Handle<ChestModel>>& ChestsOnScene() const;
 
     std::vector<ChestContent> serializedChests;
-    std::vector<dv::Handle<ChestModel>> allChestsOnScene;
+    mutable std::vector<dv::Handle<ChestModel>> allChestsOnScene;
+    mutable bool chestsListed = false;
 };
 
 } // namespace Duskvane

@@ -3,10 +3,17 @@
 #include "persistence/ChestsManager.h"
 #include "persistence/SavedCachesService.h"
 
+#include "core/GameLayers.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
 #include "items/ChestModel.h"
 #include "persistence/SaveError.h"
+#include "story/chapter1/FindingTraderItems.h"
 #include "tests/persistence/SampleSaves.h"
 #include "tests/services/AnalyticsTestSupport.h"
 #include "ui/MessagesBarService.h"
@@ -235,6 +242,35 @@ TEST_F(ChestsAndCaches, ACacheFoundInTheCaveIsNotOnTheVillageMapButIsOnTheCaveMa
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.at("CaveStash").x, 4.0f);
     EXPECT_EQ(map.at("CaveStash").y, 9.5f) << "the map gives x and z";
+}
+
+// A location opened by name, as a tester opens one, has never had a save loaded into its registry.
+TEST(ChestsWithoutASave, EveryChestOfTheVillageIsFoundByItsIdAndTakesWhatTheStoryPutsIntoIt) {
+    GameLayers::Install();
+    dv::Physics::ResetSettings();
+    dv::Time::SetTimeScale(1);
+    dv::Engine engine;
+    ASSERT_TRUE(dv::SceneManager::LoadScene("l1_vilage"));
+    for (int i = 0; i < 3; ++i)
+        engine.Step(1.0 / 60);
+    ChestsManager* registry = ChestsManager::Instance();
+    ASSERT_NE(registry, nullptr);
+    const std::vector<ChestModel*> chests = engine.ActiveScene().FindObjectsOfType<ChestModel>();
+    ASSERT_FALSE(chests.empty());
+    for (ChestModel* chest : chests)
+        EXPECT_EQ(registry->GetChestById(chest->UniqueId), chest) << chest->UniqueId;
+
+    // The trader's errand puts his photo back into its chest here, not into one kept for elsewhere.
+    const auto& [photo, photoChest] = FindingTraderItems::QuestItems[0];
+    FindingTraderItems::ReturnQuestItemsToChests();
+    ChestModel* chest = registry->GetChestById(photoChest);
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->CurrentContent, (std::vector<SerializedItem>{{photo, 1.0f}}));
+    EXPECT_TRUE(registry->SerializedChests().empty());
+    SaveDocument saved;
+    registry->SerializeChests(saved);
+    EXPECT_EQ(saved.chests.size(), chests.size()) << "a save holds every chest of the scene";
+    dv::Cursor::Reset();
 }
 
 } // namespace
