@@ -40,7 +40,8 @@ constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
 // the power of ten are exact doubles, so their quotient is the true value rounded once to a
 // double; rounding that to a float gives the float nearest the true value unless the double
 // landed exactly halfway between two floats, which is then left to from_chars. Null for that and
-// for any other form (an exponent, more digits, no digit before or after the point).
+// for any other form (an exponent, more digits, no digit before or after the point). `end` null:
+// the text ends with its NUL, as an attribute's value does, and is not measured first.
 const char* ReadFixedFloat(const char* p, const char* end, float& value) {
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
@@ -68,27 +69,38 @@ const char* ReadFixedFloat(const char* p, const char* end, float& value) {
     return p;
 }
 
-// A number from `p` on as from_chars reads it; the end of what was read, or null.
+// A number from `p` on as from_chars reads it; the end of what was read, or null. `end` as above.
 const char* ReadFloat(const char* p, const char* end, float& value) {
     if (const char* stop = ReadFixedFloat(p, end, value)) return stop;
+    if (!end) end = p + std::strlen(p);
     const auto [stop, ec] = std::from_chars(p, end, value);
     return ec == std::errc() && stop != p ? stop : nullptr;
 }
 
-// "x;y;z" in the plain form, else as TypeConverter reads vectors (blanks, further pieces...).
-std::optional<dv::Vector3> ParseVector(std::string_view text) {
+// An attribute's number in the plain form, else as TypeConverter reads it (blanks, a "+").
+std::optional<float> ParseAttributeFloat(const char* text) {
+    float value = 0.0f;
+    if (*text != '+') {
+        const char* const stop = ReadFloat(text, nullptr, value);
+        if (stop && stop != text && *stop == '\0') return value;
+    }
+    return TypeConverter::TryStringToFloat(text);
+}
+
+// An attribute's "x;y;z" in the plain form, else as TypeConverter reads vectors (blanks, further
+// pieces...).
+std::optional<dv::Vector3> ParseVector(const char* text) {
     float parts[3];
-    const char* p = text.data();
-    const char* const end = text.data() + text.size();
+    const char* p = text;
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
-            if (p == end || *p != ';') return TypeConverter::TryStringToVector3(text);
+            if (*p != ';') return TypeConverter::TryStringToVector3(text);
             ++p;
         }
-        p = ReadFloat(p, end, parts[i]);
+        p = ReadFloat(p, nullptr, parts[i]);
         if (!p) return TypeConverter::TryStringToVector3(text);
     }
-    if (p != end) return TypeConverter::TryStringToVector3(text);
+    if (*p != '\0') return TypeConverter::TryStringToVector3(text);
     return dv::Vector3(parts[0], parts[1], parts[2]);
 }
 
@@ -188,7 +200,7 @@ int ElementReader::Int(const Element& element, const char* name) const {
 }
 
 float ElementReader::Float(const Element& element, const char* name) const {
-    if (auto value = ParseFloat(Text(element, name))) return *value;
+    if (auto value = ParseAttributeFloat(Text(element, name))) return *value;
     BadValue(element, name, "a number");
 }
 
@@ -243,7 +255,7 @@ std::optional<int> ElementReader::OptionalInt(const Element& element, const char
 }
 
 std::optional<float> ElementReader::OptionalFloat(const Element& element, const char* name) const {
-    return Optional<float>(element, name, [](const char* text) { return ParseFloat(text); });
+    return Optional<float>(element, name, [](const char* text) { return ParseAttributeFloat(text); });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace Duskvane {
@@ -154,6 +155,7 @@ private:
                 return n.type() == pugi::node_element && std::strcmp(n.name(), "chests") == 0;
             });
         if (!chests) return;
+        d_.chests.reserve(size_t(std::distance(chests.begin(), chests.end())));
         for (Node e = chests.first_child(); e; e = e.next_sibling()) {
             if (e.type() != pugi::node_element) continue;
             ChestContent chest;
