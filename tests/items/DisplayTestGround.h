@@ -2,6 +2,7 @@
 // managers) driven through the interface's real input at 1280 x 720, in English.
 #pragma once
 
+#include "core/GameLayers.h"
 #include "core/GameSettings.h"
 #include "engine/automation/AutomationRunner.h"
 #include "engine/automation/AutomationScript.h"
@@ -26,6 +27,7 @@ class DisplayTestGround : public ::testing::Test {
 protected:
     DisplayTestGround()
         : config("DUSKVANE_CONFIG_DIR", dir.path.string()), data("DUSKVANE_DATA_DIR", dir.path.string()) {
+        Duskvane::GameLayers::Install(); // items lie on their own layer
         dv::Paths::ResetForTests();
         dv::Preferences::ResetInstanceForTests();
         dv::Preferences::Instance().SetInt(Duskvane::PreferenceKeys::Lang, Duskvane::Language::English);

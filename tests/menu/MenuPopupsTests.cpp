@@ -14,6 +14,7 @@
 #include "engine/scene/Managers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "menu/MainMenuManager.h"
 #include "persistence/LoadGameManager.h"
@@ -64,6 +65,7 @@ protected:
         dv::Preferences::ResetInstanceForTests();
         dv::Paths::SetDataDirOverride({});
         dv::Paths::SetConfigDirOverride({});
+        dv::Screen::Reset(); // the menu's quality level sizes the picture
     }
     void OpenMenu() {
         ASSERT_TRUE(dv::SceneManager::LoadScene("MainMenu"));

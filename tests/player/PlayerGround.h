@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Screen.h"
 #include "player/MoveControl.h"
 #include "player/PlayerStats.h"
 #include "player/StaminaParameter.h"
@@ -28,6 +29,7 @@ protected:
         Duskvane::GameLayers::Install();
         dv::Physics::ResetSettings();
         dv::Time::SetTimeScale(1);
+        dv::Screen::SetResolution(1280, 720); // the touch controls' places in the scripts
         ASSERT_TRUE(dv::SceneManager::LoadScene("PlayerTest"));
         move = Duskvane::MoveControl::Instance();
         ASSERT_NE(move, nullptr);
@@ -35,7 +37,10 @@ protected:
         ASSERT_NE(body, nullptr);
         Frames(30); // starts, then settles on the ground
     }
-    void TearDown() override { dv::Cursor::Reset(); }
+    void TearDown() override {
+        dv::Cursor::Reset();
+        dv::Screen::Reset();
+    }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)

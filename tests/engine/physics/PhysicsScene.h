@@ -14,18 +14,24 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 class PhysicsScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (int layer = 0; layer < dv::Layers::Count; ++layer)
+            namesBefore[size_t(layer)] = dv::Layers::LayerToName(layer);
         dv::Physics::ResetSettings();
         dv::Layers::ResetToDefaults();
     }
+    // The layer names go back to what the process had (the game's, in the game's test binary), so
+    // that tests running after these in the same process find them.
     void TearDown() override {
         dv::Physics::ResetSettings();
-        dv::Layers::ResetToDefaults();
+        for (int layer = 0; layer < dv::Layers::Count; ++layer)
+            dv::Layers::SetLayerName(layer, namesBefore[size_t(layer)]);
     }
 
     dv::GameObject* Make(const std::string& name, const dv::Vector3& position, int layer = 0) {
@@ -55,6 +61,9 @@ protected:
     }
 
     dv::Engine engine; ///< a test may open a nested one for a fresh scene; the helpers use the current
+
+private:
+    std::array<std::string, dv::Layers::Count> namesBefore;
 };
 
 /// Records the trigger and collision callbacks its object receives, as "Enter:other" lines.
