@@ -8,6 +8,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "persistence/LoadGameManager.h"
 #include "player/PlayerStats.h"
 #include "story/StoryManager.h"
 #include "story/StoryRequests.h"
@@ -41,6 +42,10 @@ protected:
     void TearDown() override {
         dv::Time::SetTimeScale(1);
         dv::Cursor::Reset();
+        // A travel asked for here has its load waiting for a scene change the test never makes;
+        // the next scene a test opens would restore it.
+        LoadGameManager::SaveGamePath.clear();
+        LoadGameManager::SceneLoaded = false;
     }
     void Seconds(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60)
