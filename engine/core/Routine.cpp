@@ -106,12 +106,12 @@ void detail::FreeFrame(void* frame, std::size_t size) noexcept {
     pools.free[cls] = node;
 }
 
-void detail::EnqueueWait(RoutineState* s) {
-    RoutineScheduler::Queue q = s->wait == WaitKind::EndOfFrame  ? RoutineScheduler::EndOfFrameQueue
-                                : s->wait == WaitKind::FixedStep ? RoutineScheduler::FixedQueue
-                                                                 : RoutineScheduler::FrameQueue;
-    s->queued = true;
-    s->scheduler->queues_[q].push_back(s);
+void detail::WaitQueue::Grow() {
+    const std::size_t capacity = std::max<std::size_t>(64, capacity_ * 2);
+    auto items = std::make_unique_for_overwrite<RoutineState*[]>(capacity);
+    std::copy(begin(), end(), items.get());
+    items_ = std::move(items);
+    capacity_ = capacity;
 }
 
 detail::RoutineState* RoutineHandle::State() const {
@@ -220,7 +220,8 @@ void RoutineScheduler::StopAll(Component& owner) {
 
 template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
     // Waits begun while the queue runs land on the fresh queue: they are for a later pass.
-    std::vector<detail::RoutineState*> batch = std::move(spare_);
+    detail::WaitQueue batch;
+    batch.swap(spare_);
     batch.clear();
     batch.swap(queues_[q]);
     for (detail::RoutineState* s : batch) {
@@ -230,13 +231,13 @@ template <class Ready> void RoutineScheduler::RunQueue(Queue q, Ready ready) {
             continue;
         }
         if (!ready(*s)) {
-            queues_[q].push_back(s);
+            queues_[q].Push(s);
             continue;
         }
         s->queued = false;
         Resume(*s);
     }
-    spare_ = std::move(batch);
+    spare_.swap(batch);
 }
 
 void RoutineScheduler::RunFrameStep() {

@@ -32,7 +32,7 @@ enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, End
 
 struct RoutineState;
 /// Puts a routine that just began a wait on its scheduler's queue for that wait.
-void EnqueueWait(RoutineState* state);
+inline void EnqueueWait(RoutineState* state);
 
 /// Coroutine frames come from size-class pools so that the frames of many routines lie close
 /// together; the frame loop walks them every frame. Each frame starts on a cache line. Main thread
@@ -67,6 +67,31 @@ struct RoutineSlot {
     RoutineState* state = nullptr;
     uint32_t generation = 1;
     uint32_t nextFree = 0;
+};
+
+/// The routines waiting for one step of the frame. Every wait puts its routine back on one, so a
+/// push is a compare and a store; growing is out of line.
+class WaitQueue {
+public:
+    void Push(RoutineState* s) {
+        if (size_ == capacity_) [[unlikely]]
+            Grow();
+        items_[size_++] = s;
+    }
+    RoutineState** begin() const { return items_.get(); }
+    RoutineState** end() const { return items_.get() + size_; }
+    void clear() { size_ = 0; }
+    void swap(WaitQueue& other) noexcept {
+        std::swap(items_, other.items_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    void Grow();
+    std::unique_ptr<RoutineState*[]> items_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 } // namespace detail
@@ -265,9 +290,17 @@ private:
     friend class RoutineHandle;
     static inline std::vector<detail::RoutineSlot> slots_{1}; ///< slot 0 means "none"
     static inline uint32_t freeSlot_ = 0;
-    std::vector<detail::RoutineState*> queues_[QueueCount];
-    std::vector<detail::RoutineState*> spare_;
+    detail::WaitQueue queues_[QueueCount];
+    detail::WaitQueue spare_;
     size_t live_ = 0;
 };
+
+inline void detail::EnqueueWait(RoutineState* s) {
+    RoutineScheduler::Queue q = s->wait == WaitKind::EndOfFrame  ? RoutineScheduler::EndOfFrameQueue
+                                : s->wait == WaitKind::FixedStep ? RoutineScheduler::FixedQueue
+                                                                 : RoutineScheduler::FrameQueue;
+    s->queued = true;
+    s->scheduler->queues_[q].Push(s);
+}
 
 } // namespace dv
