@@ -11,8 +11,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 namespace dv {
@@ -102,6 +104,37 @@ private:
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     std::vector<detail::RoutineState*> routines_;
 };
+
+namespace detail {
+
+/// dynamic_cast<T*> for the lookups by class, with its answer kept per class of component: a
+/// lookup tries every component of an object (or of a tree), and each cast that fails compares
+/// class names. Main thread only, like the rest of the engine.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c; // every component is one
+    } else {
+        struct Answer {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        static Answer answers[64];
+        const std::type_info* type = &typeid(*c);
+        Answer& a = answers[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+        if (a.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            a = {type, t != nullptr};
+            return t;
+        }
+        if (!a.is) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c); // an interface beside Component: the cast finds where it sits
+    }
+}
+
+} // namespace detail
 
 /// How the defaults of Clone, RemapReferences and TypeName reach the component registry, which
 /// sits above the core (engine/assets/ComponentRegistry.h installs them).

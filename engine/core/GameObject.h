@@ -41,14 +41,14 @@ public:
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// This object first, then its parents.
@@ -109,7 +109,7 @@ private:
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_->Children())
             child->GetGameObject().CollectInChildren<T>(out, includeInactive);
     }

@@ -46,7 +46,7 @@ public:
             if constexpr (std::is_base_of_v<T, Component>)
                 return true; // every component is one
             else
-                return dynamic_cast<T*>(&c) != nullptr;
+                return detail::ComponentAs<T>(&c) != nullptr;
         });
         std::vector<T*> out;
         out.reserve(hits.size());
@@ -54,7 +54,7 @@ public:
             if constexpr (std::is_base_of_v<Component, T>)
                 out.push_back(static_cast<T*>(c));
             else
-                out.push_back(dynamic_cast<T*>(c));
+                out.push_back(detail::ComponentAs<T>(c));
         }
         return out;
     }
