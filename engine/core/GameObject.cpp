@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace dv {
 
@@ -53,10 +55,18 @@ void GameObject::UpdateActiveInHierarchy() {
         else
             Engine::Current().ObjectDeactivated(*this);
     }
-    // A callback may have changed this object again; children follow whatever holds now.
-    const auto children = transform_->Children();
-    for (Transform* child : children)
-        child->GetGameObject().UpdateActiveInHierarchy();
+    // A callback may have changed this object again; children follow whatever holds now. The
+    // children as they stand are listed on one stack for the whole walk, not copied per object.
+    static std::vector<Transform*> listed;
+    struct Trim {
+        size_t base = listed.size();
+        ~Trim() { listed.resize(base); }
+    } trim;
+    const auto& children = transform_->Children();
+    listed.insert(listed.end(), children.begin(), children.end());
+    const size_t end = listed.size();
+    for (size_t i = trim.base; i < end; ++i)
+        listed[i]->GetGameObject().UpdateActiveInHierarchy();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -92,22 +102,27 @@ void GameObject::DestroyImmediate(Object* object) {
 
 namespace {
 
+/// Originals and their copies, gathered while cloning and sorted once before the references are
+/// remapped: a vector and a binary search instead of a hash node per object and component.
 class TreeRemap final : public HandleRemap {
 public:
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<Component*> clones; ///< in tree order
+    void Add(const Object* original, Object* copy) { pairs.emplace_back(original, copy); }
+    void Seal() { std::sort(pairs.begin(), pairs.end()); }
     Object* Find(const Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? nullptr : it->second;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                   [](const auto& pair, const Object* o) { return pair.first < o; });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
     }
+    std::vector<std::pair<const Object*, Object*>> pairs;
+    std::vector<Component*> clones; ///< in tree order
 };
 
 GameObject* CloneTree(const GameObject& src, Scene& scene, Transform* parent, TreeRemap& remap) {
     auto t = src.GetTransform().Clone();
     auto* transform = static_cast<Transform*>(t.release());
     GameObject* copy = scene.CreateGameObject(src.Name(), parent, std::unique_ptr<Transform>(transform));
-    remap.map[&src] = copy;
-    remap.map[&src.GetTransform()] = transform;
+    remap.Add(&src, copy);
+    remap.Add(&src.GetTransform(), transform);
     remap.clones.push_back(transform);
     copy->SetLayer(src.Layer());
     copy->SetTag(src.Tag());
@@ -120,7 +135,7 @@ GameObject* CloneTree(const GameObject& src, Scene& scene, Transform* parent, Tr
             continue;
         }
         Component* added = copy->AddComponent(std::move(cloned));
-        remap.map[c.get()] = added;
+        remap.Add(c.get(), added);
         remap.clones.push_back(added);
     }
     for (Transform* child : src.GetTransform().Children())
@@ -139,6 +154,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, Tr
         // Nothing wakes in a scene that is not live yet, so no holder is needed.
         TreeRemap remap;
         GameObject* copy = CloneTree(original, scene, parent, remap);
+        remap.Seal();
         for (Component* c : remap.clones)
             c->RemapReferences(remap);
         return copy;
@@ -149,6 +165,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Scene& scene, Tr
     holder->SetActive(false);
     TreeRemap remap;
     GameObject* copy = CloneTree(original, scene, &holder->GetTransform(), remap);
+    remap.Seal();
     for (Component* c : remap.clones)
         c->RemapReferences(remap);
     copy->GetTransform().SetParent(parent, false);
@@ -164,6 +181,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, const Vector3& p
     holder->SetActive(false);
     TreeRemap remap;
     GameObject* copy = CloneTree(original, scene, &holder->GetTransform(), remap);
+    remap.Seal();
     for (Component* c : remap.clones)
         c->RemapReferences(remap);
     copy->GetTransform().SetPositionAndRotation(position, rotation); // the holder stands at the origin
