@@ -38,9 +38,13 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
+    NavigationWorld* world = record_ ? NavigationWorld::Find() : nullptr;
+    // The same point again while the crowd walks it there (a chase of a target standing still
+    // asks every frame): the path in hand is the one a new search would find.
+    if (hasDestination_ && target == destination_ && world && world->IsHeadingForDestination(*this))
+        return true;
     destination_ = target;
     hasDestination_ = true;
-    NavigationWorld* world = record_ ? NavigationWorld::Find() : nullptr;
     return world && world->RequestDestination(*this);
 }
 

@@ -550,6 +550,14 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent) {
     return rec->index >= 0 && impl_->Request(*rec);
 }
 
+bool NavigationWorld::IsHeadingForDestination(const NavMeshAgent& agent) const {
+    const AgentRecord* rec = agent.record_;
+    if (!rec || rec->index < 0 || !impl_->crowd || rec->arrived || rec->stopped || agent.isStopped)
+        return false;
+    const unsigned char state = impl_->crowd->getAgent(rec->index)->targetState;
+    return state == DT_CROWDAGENT_TARGET_VALID || Pending(state);
+}
+
 void NavigationWorld::ResetPath(NavMeshAgent& agent) {
     AgentRecord* rec = agent.record_;
     if (!rec || rec->index < 0) return;

@@ -57,6 +57,8 @@ public:
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
     bool RequestDestination(NavMeshAgent& agent);
+    /// Walking to its destination, on a path found or being found (not stopped, not arrived).
+    bool IsHeadingForDestination(const NavMeshAgent& agent) const;
     void ResetPath(NavMeshAgent& agent);
     bool Warp(NavMeshAgent& agent, const Vector3& position);
     Vector3 AgentVelocity(const NavMeshAgent& agent) const;
