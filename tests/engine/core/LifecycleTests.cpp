@@ -298,4 +298,39 @@ TEST_F(LifecycleTest, InstantiateClonesATreeRemapsInternalReferencesAndWakesItCo
     EXPECT_EQ(GameObject::Find("__instantiate"), nullptr);
 }
 
+/// An interface beside Component, as the game's Damageable is.
+struct Noisy {
+    virtual ~Noisy() = default;
+    virtual int Loudness() const = 0;
+};
+class Animal : public Component {};
+class Dog final : public Animal {};
+class Bell : public Noisy, public Component {
+public:
+    int Loudness() const override { return 3; }
+};
+class Stone : public Component {};
+
+TEST_F(LifecycleTest, LookupsByClassFindSubclassesAndInterfacesAndNothingElseEveryTimeTheyAreAsked) {
+    GameObject* go = engine.ActiveScene().CreateGameObject("things");
+    Stone* stone = go->AddComponent<Stone>();
+    Dog* dog = go->AddComponent<Dog>();
+    Bell* bell = go->AddComponent<Bell>();
+    GameObject* heap = engine.ActiveScene().CreateGameObject("heap");
+    heap->AddComponent<Stone>();
+    for (int pass = 0; pass < 2; ++pass) { // the second pass is answered from what the first found
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(go->GetComponent<Animal>(), dog);
+        EXPECT_EQ(go->GetComponent<Dog>(), dog);
+        EXPECT_EQ(go->GetComponent<Stone>(), stone);
+        ASSERT_EQ(go->GetComponent<Noisy>(), static_cast<Noisy*>(bell));
+        EXPECT_EQ(go->GetComponent<Noisy>()->Loudness(), 3);
+        EXPECT_EQ(go->GetComponents<Component>().size(), 4u); // and the transform
+        EXPECT_EQ(heap->GetComponent<Animal>(), nullptr);
+        EXPECT_EQ(heap->GetComponent<Noisy>(), nullptr);
+        EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<Noisy>(), std::vector<Noisy*>{bell});
+        EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<Stone>().size(), 2u);
+    }
+}
+
 } // namespace

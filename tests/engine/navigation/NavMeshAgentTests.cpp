@@ -112,6 +112,25 @@ TEST_F(AgentTest, HoldsStillWhileStoppedAndWalksOnWhenReleased) {
     ASSERT_GE(WalkUntilArrived(*agent, 50 * 10), 0);
 }
 
+TEST_F(AgentTest, AskedForTheSamePointEveryFrameItWalksAroundTheWallAsAskedOnce) {
+    NavMeshAgent* once = Agent("once", {-8, 0, 8});
+    NavMeshAgent* chaser = Agent("chaser", {-6.5f, 0, 8});
+    once->stoppingDistance = chaser->stoppingDistance = 0.5f;
+    Frames(1);
+    once->SetDestination({-8, 0, -8});
+    int arrived = -1;
+    for (int frame = 0; frame < 50 * 20 && arrived < 0; ++frame) {
+        chaser->SetDestination({-6.5f, 0, -8}); // as a chase of someone standing still does
+        Frames(1);
+        ASSERT_FALSE(InWall(chaser->GetTransform().Position())) << "frame " << frame;
+        if (!chaser->PathPending() && chaser->RemainingDistance() <= chaser->stoppingDistance)
+            arrived = frame;
+    }
+    ASSERT_GE(arrived, 0);
+    EXPECT_TRUE(NearFlat(chaser->GetTransform().Position(), {-6.5f, 0, -8}, 0.6f));
+    ASSERT_GE(WalkUntilArrived(*once, 50 * 5), 0); // walking side by side, both get there
+}
+
 TEST_F(AgentTest, AStoppedAgentHoldsItsPlaceWhileAnotherSteersPastIt) {
     NavMeshAgent* guard = Agent("guard", {0, 0, -6.2f}); // beside the walker's line, not on it
     NavMeshAgent* walker = Agent("walker", {-6, 0, -5});
