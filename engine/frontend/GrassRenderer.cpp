@@ -12,11 +12,13 @@ namespace dv {
 
 namespace {
 
-// Two crossed quads per tuft, made from the vertex number; the instance gives the root, the size
-// and the turn.
+// Two crossed quads per tuft, eight corners: each corner carries its tuft's root, size and turn,
+// and its number (0 to 7) in the shape's last value. One plain indexed draw: Mesa's software
+// renderer runs its whole vertex pipeline once for each instance of an instanced draw, which cost
+// it thousands of instructions a tuft.
 const char* kVertex = R"(
 layout(location = 0) in vec4 iRoot;  // xyz, height
-layout(location = 1) in vec4 iShape; // turn (radians), shade, fade, unused
+layout(location = 1) in vec4 iShape; // turn (radians), shade, fade, corner
 uniform mat4 uViewProj;
 uniform mat4 uView;
 out vec2 vUv;
@@ -24,10 +26,10 @@ out float vShade;
 out vec3 vLight;
 out float vFog;
 void main() {
-    int quad = gl_VertexID / 6;
-    int corner = gl_VertexID % 6;
-    vec2 c = vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : 0.0,
-                  corner == 2 || corner == 4 || corner == 5 ? 1.0 : 0.0);
+    int corner = int(iShape.w);
+    int quad = corner / 4;
+    int k = corner % 4;
+    vec2 c = vec2(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0);
     float angle = iShape.x + float(quad) * 1.5708;
     vec3 across = vec3(cos(angle), 0.0, sin(angle));
     float h = iRoot.w * iShape.z;
@@ -69,6 +71,7 @@ float Hash(int x, int z, int salt) {
 
 GrassRenderer::~GrassRenderer() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -79,6 +82,10 @@ bool GrassRenderer::Init() {
     if (!program_.Build("grass", vertex.c_str(), fragment.c_str())) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBindVertexArray(0);
     return true;
 }
 
@@ -99,7 +106,7 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
     const int x1 = std::min(int(size.x / spacing), int(std::ceil((local.x + reach) / spacing)));
     const int z1 = std::min(int(size.z / spacing), int(std::ceil((local.z + reach) / spacing)));
 
-    instances_.clear();
+    corners_.clear();
     int count = 0;
     for (int gz = z0; gz <= z1 && count < MaxTufts; ++gz)
         for (int gx = x0; gx <= x1 && count < MaxTufts; ++gx) {
@@ -115,8 +122,10 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
                 continue;
             // Tufts shrink into the ground over the last fifth of the reach instead of popping.
             const float fade = std::clamp((reach - distance) / (reach * 0.2f), 0.0f, 1.0f);
-            instances_.insert(instances_.end(), {world.x, world.y, world.z, height, Hash(gx, gz, 4) * 6.2832f,
-                                                 0.75f + 0.25f * Hash(gx, gz, 5), fade, 0});
+            const float turn = Hash(gx, gz, 4) * 6.2832f, shade = 0.75f + 0.25f * Hash(gx, gz, 5);
+            for (int corner = 0; corner < 8; ++corner)
+                corners_.insert(corners_.end(),
+                                {world.x, world.y, world.z, height, turn, shade, fade, float(corner)});
             ++count;
         }
     if (count == 0) return 0;
@@ -129,16 +138,28 @@ int GrassRenderer::Draw(const RenderView& view, const Terrain& terrain) {
     glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, 1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners_.size() * sizeof(float)), corners_.data(),
                  GL_STREAM_DRAW);
     for (GLuint i = 0; i < 2; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
                               reinterpret_cast<void*>(i * 4 * sizeof(float)));
-        glVertexAttribDivisor(i, 1);
+    }
+    if (count > indexedTufts_) { // the same two quads for every tuft; grown, never shrunk
+        std::vector<uint32_t> indices;
+        indices.reserve(size_t(count) * 12);
+        for (uint32_t tuft = 0; tuft < uint32_t(count); ++tuft)
+            for (uint32_t quad = 0; quad < 2; ++quad) {
+                const uint32_t b = tuft * 8 + quad * 4;
+                indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_); // the vertex array keeps it
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        indexedTufts_ = count;
     }
     glDisable(GL_CULL_FACE);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 12, count);
+    glDrawElements(GL_TRIANGLES, GLsizei(count) * 12, GL_UNSIGNED_INT, nullptr);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
     return count;

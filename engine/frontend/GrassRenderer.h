@@ -28,8 +28,9 @@ public:
 
 private:
     GlProgram program_;
-    GLuint vao_ = 0, vbo_ = 0;
-    std::vector<float> instances_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int indexedTufts_ = 0;       ///< tufts the index buffer holds
+    std::vector<float> corners_; ///< eight a tuft
 };
 
 } // namespace dv
