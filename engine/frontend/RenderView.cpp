@@ -96,6 +96,10 @@ void RenderView::ApplyLightingAndFog(GlProgram& p) const {
     glUniform3fv(p.Uniform("uPointPos"), 4, &pointPositions[0].x);
     glUniform3fv(p.Uniform("uPointColor"), 4, &pointColors[0].x);
     glUniform1fv(p.Uniform("uPointRange"), 4, pointRanges.data());
+    float inverse[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+        inverse[i] = pointRanges[i] > 0 ? 1.0f / pointRanges[i] : 0.0f;
+    glUniform1fv(p.Uniform("uPointInvRange"), 4, inverse);
     glUniform1i(p.Uniform("uFogMode"), fogMode);
     glUniform3f(p.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
     glUniform3f(p.Uniform("uFogParams"), fogStart, fogEnd, fogDensity);

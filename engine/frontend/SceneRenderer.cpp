@@ -105,6 +105,19 @@ in vec3 vSunAndSky;
 #ifdef POINT_LIGHTS
 in vec3 vWorldPos;
 in vec3 vNormal;
+uniform float uPointInvRange[4];
+// The torches near the view, as many as there are (a loop of known length, unrolled), with one
+// inverse square root each and no division: per pixel this was a third of a frame in the cave.
+vec3 NearLights(vec3 p, vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < POINT_COUNT; ++i) {
+        vec3 d = uPointPos[i] - p;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float fade = clamp(1.0 - dot(d, d) * inv * uPointInvRange[i], 0.0, 1.0);
+        sum += uPointColor[i] * (fade * fade * max(dot(n, d) * inv, 0.0));
+    }
+    return sum;
+}
 #endif
 out vec4 outColor;
 void main() {
@@ -119,7 +132,7 @@ void main() {
     vec3 light = vSunAndSky;
 #endif
 #ifdef POINT_LIGHTS
-    light += PointLights(vWorldPos, normalize(vNormal));
+    light += NearLights(vWorldPos, normalize(vNormal));
 #endif
     color *= light;
 #endif
@@ -157,6 +170,7 @@ bool SceneRenderer::Init() {
 
 GlProgram* SceneRenderer::Program(unsigned kind) {
     kind &= kKinds - 1;
+    if (!(kind & kPointLights)) kind &= ~(3u << kLightCountShift);
     if (!(kind & kLit)) kind &= kSkinned; // an unlit surface takes no light of any kind
     std::unique_ptr<GlProgram>& slot = programs_[kind];
     if (slot) return slot->Valid() ? slot.get() : nullptr;
@@ -165,7 +179,9 @@ GlProgram* SceneRenderer::Program(unsigned kind) {
         defines += "#define SKINNED\n#define MAX_BONES " + std::to_string(SkinnedModel::kMaxBones) + "\n";
     if (kind & kLit) defines += "#define LIT\n";
     if (kind & kLightmap) defines += "#define LIGHTMAP\n";
-    if (kind & kPointLights) defines += "#define POINT_LIGHTS\n";
+    if (kind & kPointLights)
+        defines += "#define POINT_LIGHTS\n#define POINT_COUNT " +
+                   std::to_string(((kind >> kLightCountShift) & 3) + 1) + "\n";
     const std::string shared = defines + RenderView::LightingGlsl() + RenderView::FogGlsl();
     const std::string vertex = shared + kVertex, fragment = shared + kFragmentBody;
     slot = std::make_unique<GlProgram>();
@@ -405,7 +421,7 @@ bool SceneRenderer::BindMaterial(const RenderView& view, const Material& m, int 
     if (m.Shader() == MaterialShader::Lit) {
         kind |= kLit;
         if (lightmap) kind |= kLightmap;
-        if (view.pointCount > 0) kind |= kPointLights;
+        if (view.pointCount > 0) kind |= kPointLights | (unsigned(view.pointCount - 1) << kLightCountShift);
     }
     GlProgram* found = Program(kind);
     if (!found) return false;

@@ -97,7 +97,9 @@ private:
     void DrawInstances(const GlMesh& mesh, const SubMesh& part, size_t firstInstance, size_t count);
     const Matrix4x4& ModelOf(Renderer& r);
 
-    static constexpr unsigned kSkinned = 1, kLit = 2, kLightmap = 4, kPointLights = 8, kKinds = 16;
+    /// With kPointLights, the number of point lights less one sits in the two bits from kLightCountShift.
+    static constexpr unsigned kSkinned = 1, kLit = 2, kLightmap = 4, kPointLights = 8, kLightCountShift = 4,
+                              kKinds = 64;
     /// Ground past this many units (at the neutral level-of-detail bias) is drawn coarse; twice as
     /// far, coarser still.
     static constexpr float kCoarseGroundDistance = 24;
