@@ -4,6 +4,9 @@
 #include "engine/frontend/RenderView.h"
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace dv {
 
 namespace {
@@ -48,8 +51,10 @@ bool TextMeshRenderer::Init() {
 
 void TextMeshRenderer::Draw(const RenderView& view, const TextMesh& text, const Matrix4x4& model) {
     const TextLayout& layout = text.Layout();
-    // Glyphs are rasterised at fontSize pixels per em, whatever their distance.
-    const float pixelsPerUnit = std::max(text.fontSize, 4.0f) / TextMesh::LayoutEm;
+    // Glyphs are rasterised at fontSize pixels per em, whatever their distance, rounded up to a
+    // step of 8: a label whose size follows the distance would otherwise rasterise its glyphs
+    // anew at each size it passes through and fill the atlas.
+    const float pixelsPerUnit = std::ceil(std::max(text.fontSize, 4.0f) / 8.0f) * 8.0f / TextMesh::LayoutEm;
     vertices_.clear();
     for (const GlyphPlacement& g : layout.glyphs) {
         GlyphAtlas::Quad q;
